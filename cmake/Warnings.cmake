@@ -1,0 +1,10 @@
+# Common compile flags for every Snackline target.
+add_library(snackline_flags INTERFACE)
+target_compile_options(snackline_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(SNACKLINE_WERROR)
+  target_compile_options(snackline_flags INTERFACE -Werror)
+endif()
+if(SNACKLINE_SANITIZE)
+  target_compile_options(snackline_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(snackline_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,32 @@
+// What a backend provides to the World: input for the frame, drawing, sound output, and device acts
+// (opening a link, a haptic, the screen saver). The headless backend does all of it without a device;
+// the desktop backend with SDL2, OpenGL and SDL2_mixer. Game code never sees which one runs.
+#pragma once
+
+#include <string>
+
+#include "platform/Device.h"
+
+namespace platform {
+
+class World;
+class AudioSource;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Frame step 1: queue the input that arrived since the last frame into world.input.
+    virtual void PollInput(World& world) = 0;
+    // Frame step 9.
+    virtual void Render(World& world) = 0;
+    virtual void SoundStarted(AudioSource& /*source*/) {}
+    virtual void SoundStopped(AudioSource& /*source*/) {}
+    virtual void VolumeChanged(AudioSource& /*source*/) {}
+    virtual void OpenURL(const std::string& /*url*/) {}
+    virtual void Haptic(HapticPreset /*preset*/) {}
+    virtual void SetSleepTimeout(int /*timeout*/) {}
+    // True when the user asked to close the program.
+    virtual bool QuitRequested() const { return false; }
+};
+
+}  // namespace platform

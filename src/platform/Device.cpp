@@ -1,0 +1,127 @@
+// Device services: files, integer preferences, links, haptics, screen sleep and random numbers.
+#include "platform/Device.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/World.h"
+
+namespace platform {
+
+const char* HapticPresetName(HapticPreset p) {
+    switch (p) {
+        case HapticPreset::SoftImpact: return "SoftImpact";
+        case HapticPreset::LightImpact: return "LightImpact";
+        case HapticPreset::MediumImpact: return "MediumImpact";
+    }
+    return "Unknown";
+}
+
+void Device::SetPersistentDataPath(const std::filesystem::path& p) {
+    dataPath_ = p;
+    std::error_code ec;
+    std::filesystem::create_directories(p, ec);
+    if (ec) world_.log.Error("Cannot create the data directory " + p.string() + ": " + ec.message());
+    prefsLoaded_ = false;
+    prefs_.clear();
+}
+
+std::optional<std::vector<uint8_t>> Device::ReadAllBytes(const std::filesystem::path& p, size_t maxBytes) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return std::nullopt;
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+}
+
+bool Device::WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+void Device::LoadPrefs() {
+    if (prefsLoaded_) return;
+    prefsLoaded_ = true;
+    if (dataPath_.empty()) return;
+    std::ifstream in(dataPath_ / "prefs.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        try {
+            prefs_[line.substr(0, tab)] = std::stoi(line.substr(tab + 1));
+        } catch (...) {
+            world_.log.Error("Ignoring a bad preference line: " + line);
+        }
+    }
+}
+
+void Device::SavePrefs() {
+    if (dataPath_.empty()) return;
+    std::ostringstream out;
+    for (auto& [k, v] : prefs_) out << k << '\t' << v << '\n';
+    const std::string text = out.str();
+    if (!WriteAllBytes(dataPath_ / "prefs.txt", std::vector<uint8_t>(text.begin(), text.end())))
+        world_.log.Error("Cannot write the preferences file");
+}
+
+int Device::GetInt(const std::string& key, int fallback) {
+    LoadPrefs();
+    auto it = prefs_.find(key);
+    return it == prefs_.end() ? fallback : it->second;
+}
+
+void Device::SetInt(const std::string& key, int value) {
+    LoadPrefs();
+    prefs_[key] = value;
+    SavePrefs();
+}
+
+bool Device::HasKey(const std::string& key) {
+    LoadPrefs();
+    return prefs_.count(key) != 0;
+}
+
+void Device::DeleteAll() {
+    LoadPrefs();
+    prefs_.clear();
+    SavePrefs();
+}
+
+void Device::SetSleepTimeout(int t) {
+    sleepTimeout_ = t;
+    world_.backend().SetSleepTimeout(t);
+}
+
+void Device::OpenURL(const std::string& url) {
+    openedUrls_.push_back(url);
+    world_.events.Emit("url", {{"url", url}});
+    world_.backend().OpenURL(url);
+}
+
+void Device::Haptic(HapticPreset preset) {
+    haptics_.push_back(preset);
+    world_.events.Emit("haptic", {{"preset", HapticPresetName(preset)}});
+    world_.backend().Haptic(preset);
+}
+
+int Device::RandomRange(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+    return d(rng_);
+}
+
+float Device::RandomRange(float min, float max) {
+    if (max <= min) return min;
+    std::uniform_real_distribution<float> d(min, max);
+    return d(rng_);
+}
+
+}  // namespace platform

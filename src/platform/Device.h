@@ -1,0 +1,69 @@
+// Device services: the persistent data directory and whole-file access, a key-value store of
+// integers kept in the data directory, the screen sleep timeout, opening outside addresses,
+// haptic presets, and one seedable source of random numbers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class World;
+
+enum class HapticPreset { SoftImpact, LightImpact, MediumImpact };
+const char* HapticPresetName(HapticPreset p);
+
+inline constexpr int kSleepNever = -1;
+
+class Device {
+public:
+    explicit Device(World& world) : world_(world) {}
+
+    const std::filesystem::path& persistentDataPath() const { return dataPath_; }
+    // Creates the directory when missing.
+    void SetPersistentDataPath(const std::filesystem::path& p);
+
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& p, size_t maxBytes = 64u << 20);
+    static bool WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
+
+    // Integer preferences, stored in "prefs.txt" of the data directory.
+    int GetInt(const std::string& key, int fallback = 0);
+    void SetInt(const std::string& key, int value);
+    bool HasKey(const std::string& key);
+    void DeleteAll();
+
+    int sleepTimeout() const { return sleepTimeout_; }
+    void SetSleepTimeout(int t);
+
+    // Opens an address in the system browser or store (the result is not examined).
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+    void Haptic(HapticPreset preset);
+    const std::vector<HapticPreset>& haptics() const { return haptics_; }
+
+    // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
+    int RandomRange(int minInclusive, int maxExclusive);
+    // Uniform float in [min, max].
+    float RandomRange(float min, float max);
+    void Seed(uint64_t seed) { rng_.seed(seed); }
+
+private:
+    void LoadPrefs();
+    void SavePrefs();
+    World& world_;
+    std::filesystem::path dataPath_;
+    std::map<std::string, int> prefs_;
+    bool prefsLoaded_ = false;
+    int sleepTimeout_ = 0;
+    std::vector<std::string> openedUrls_;
+    std::vector<HapticPreset> haptics_;
+    std::mt19937_64 rng_{12345};
+};
+
+}  // namespace platform

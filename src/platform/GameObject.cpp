@@ -1,0 +1,37 @@
+// GameObject: component attachment and the active flag, which propagates down the hierarchy.
+#include "platform/GameObject.h"
+
+#include "platform/World.h"
+
+namespace platform {
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+
+GameObject::~GameObject() {
+    life_->alive = false;
+    LifeRef::Release(life_);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.owner_ = this;
+    components_.push_back(std::move(c));
+    world_.ComponentAdded(ref);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const Transform* p = transform_.parent();
+    UpdateActiveInHierarchy(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    world_.ActiveChanged(*this, now);
+    for (Transform* child : transform_.children()) child->gameObject().UpdateActiveInHierarchy(now);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// Input state of one frame: the pointer (mouse or first finger, in reference coordinates), keyboard
+// keys, and the touch gestures the game binds to: per-frame finger movement and swipes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+enum class Key : uint8_t { A, D, Up, Down, Left, Right, Space, Escape, F11, Count };
+
+enum class PointerAction : uint8_t { Down, Move, Up };
+
+struct PointerEvent {
+    PointerAction action;
+    Vector2 position;  // reference space (1080x1920, top-left origin)
+};
+
+struct KeyEvent {
+    Key key;
+    bool down;
+};
+
+class Input {
+public:
+    // Backends queue what happened since the last frame; the world consumes it at the frame's start.
+    void QueuePointer(PointerAction action, const Vector2& position) { queue_.push_back({action, position}); }
+    void QueueKey(Key key, bool down) { keyQueue_.push_back({key, down}); }
+
+    bool GetKey(Key k) const { return held_[static_cast<int>(k)]; }
+    bool GetKeyDown(Key k) const { return pressedThisFrame_[static_cast<int>(k)]; }
+    bool pointerHeld() const { return pointerHeld_; }
+    Vector2 pointerPosition() const { return pointerPos_; }
+    // Finger movement during this frame while held (reference pixels).
+    Vector2 fingerDelta() const { return fingerDelta_; }
+    // A swipe ended this frame: its direction (unit vector) when it did, zero otherwise.
+    Vector2 swipe() const { return swipe_; }
+    float swipeMinDistance = 80.0f;   // reference pixels
+    float swipeMaxSeconds = 0.6f;
+
+    // Applies the queued events; returns the pointer events of this frame in order.
+    const std::vector<PointerEvent>& BeginFrame(double now);
+
+private:
+    std::vector<PointerEvent> queue_, frame_;
+    std::vector<KeyEvent> keyQueue_;
+    bool held_[static_cast<int>(Key::Count)] = {};
+    bool pressedThisFrame_[static_cast<int>(Key::Count)] = {};
+    bool pointerHeld_ = false;
+    Vector2 pointerPos_{0.0f}, fingerDelta_{0.0f}, swipe_{0.0f}, pressPos_{0.0f};
+    double pressTime_ = 0;
+};
+
+}  // namespace platform

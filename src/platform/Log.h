@@ -1,0 +1,77 @@
+// The engine log (two levels) and the events stream: one JSON object a line, each with the game time
+// `t`, the `frame` and a `type`, followed by the event's own fields. Tests read both back.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+class World;
+
+struct EventField {
+    const char* key;
+    std::variant<int64_t, double, bool, std::string_view> value;
+    EventField(const char* k, int v) : key(k), value(static_cast<int64_t>(v)) {}
+    EventField(const char* k, int64_t v) : key(k), value(v) {}
+    EventField(const char* k, uint64_t v) : key(k), value(static_cast<int64_t>(v)) {}
+    EventField(const char* k, double v) : key(k), value(v) {}
+    EventField(const char* k, float v) : key(k), value(static_cast<double>(v)) {}
+    EventField(const char* k, bool v) : key(k), value(v) {}
+    EventField(const char* k, std::string_view v) : key(k), value(v) {}
+    EventField(const char* k, const char* v) : key(k), value(std::string_view(v)) {}
+    EventField(const char* k, const std::string& v) : key(k), value(std::string_view(v)) {}
+};
+
+class EventStream {
+public:
+    explicit EventStream(World& world) : world_(world) {}
+    ~EventStream();
+    // Writes to a file ("-" = standard output). Returns false when it cannot be opened.
+    bool Open(const std::string& path);
+    // Keep lines in memory (tests).
+    void Capture(bool on) { capture_ = on; }
+    bool enabled() const { return file_ != nullptr || capture_; }
+    void Emit(std::string_view type, std::initializer_list<EventField> fields = {});
+    const std::vector<std::string>& lines() const { return lines_; }
+    void ClearCaptured() { lines_.clear(); }
+    // Hash of every line emitted so far (FNV-1a), for determinism checks.
+    uint64_t hash() const { return hash_; }
+
+private:
+    World& world_;
+    FILE* file_ = nullptr;
+    bool ownsFile_ = false;
+    bool capture_ = false;
+    std::vector<std::string> lines_;
+    std::string buf_;
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+void AppendJsonString(std::string& out, std::string_view s);
+
+class Log {
+public:
+    explicit Log(World& world) : world_(world) {}
+    void Info(std::string_view text);
+    void Error(std::string_view text);
+    bool echoToStderr = true;
+    struct Line {
+        bool error;
+        std::string text;
+    };
+    const std::vector<Line>& lines() const { return lines_; }
+    bool Contains(std::string_view text) const;
+
+private:
+    void Write(bool error, std::string_view text);
+    World& world_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace platform

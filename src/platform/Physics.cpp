@@ -1,0 +1,159 @@
+// Sort-and-sweep contacts. Colliders stay sorted by their lower bound along the sweep axis between
+// frames, so the insertion sort costs little when things move smoothly. Pairs are kept sorted by
+// collider serial; enters and exits are the differences from the previous step.
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+void Collider::OnEnable() { world().contacts.Register(*this); }
+void Collider::OnDisable() { world().contacts.Unregister(*this); }
+
+Bounds BoxCollider::ComputeBounds() const {
+    const Transform& t = transform();
+    const Quaternion r = t.rotation();
+    const Vector3 c = t.TransformPoint(center);
+    Vector3 half = 0.5f * size * t.lossyScale();
+    half = glm::abs(half);
+    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) {
+        // Rotated box: the axis-aligned box around its corners.
+        const glm::mat3 m = glm::mat3_cast(r);
+        const Vector3 e = half;
+        half = Vector3(std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
+                       std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
+                       std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z);
+    }
+    return {c - half, c + half};
+}
+
+GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+Vector3 Rigidbody::position() const { return transform().position(); }
+void Rigidbody::SetPosition(const Vector3& p) { transform().SetPosition(p); }
+void Rigidbody::OnEnable() { world().contacts.Register(*this); }
+void Rigidbody::OnDisable() { world().contacts.Unregister(*this); }
+
+void ContactSystem::Register(Collider& c) {
+    if (c.slot_ >= 0) return;
+    if (c.serial_ == 0) c.serial_ = nextSerial_++;
+    c.slot_ = 1;
+    c.bounds_ = c.ComputeBounds();
+    colliders_.push_back(&c);
+}
+
+void ContactSystem::Unregister(Collider& c) {
+    if (c.slot_ < 0) return;
+    c.slot_ = -1;
+    colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
+    // Pairs of the previous step must not point at it any more (it may be freed before the next step).
+    for (auto& p : previous_) {
+        if (p.ca == &c) p.ca = nullptr;
+        if (p.cb == &c) p.cb = nullptr;
+    }
+    for (auto& p : pairs_) {
+        if (p.ca == &c) p.ca = nullptr;
+        if (p.cb == &c) p.cb = nullptr;
+    }
+}
+
+void ContactSystem::Register(Rigidbody& b) {
+    if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
+}
+void ContactSystem::Unregister(Rigidbody& b) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+}
+
+void ContactSystem::Step(float dt) {
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic || !b->isActiveAndEnabled()) continue;
+        if (b->useGravity) b->velocity += gravity * dt;
+        b->SetPosition(b->position() + b->velocity * dt);
+    }
+    const int axis = sweepAxis;
+    for (Collider* c : colliders_) c->bounds_ = c->ComputeBounds();
+    // Insertion sort by lower bound: nearly sorted from the last step.
+    for (size_t i = 1; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        const float key = c->bounds_.min[axis];
+        size_t j = i;
+        while (j > 0 && colliders_[j - 1]->bounds_.min[axis] > key) {
+            colliders_[j] = colliders_[j - 1];
+            --j;
+        }
+        colliders_[j] = c;
+    }
+    pairs_.clear();
+    const size_t n = colliders_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Collider* a = colliders_[i];
+        const Bounds& ba = a->bounds_;
+        const float end = ba.max[axis];
+        for (size_t j = i + 1; j < n; ++j) {
+            Collider* b = colliders_[j];
+            if (b->bounds_.min[axis] >= end) break;
+            if (!ba.Overlaps(b->bounds_)) continue;
+            if (&a->gameObject() == &b->gameObject()) continue;
+            if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) continue;
+            if (a->serial_ < b->serial_)
+                pairs_.push_back({a->serial_, b->serial_, a, b});
+            else
+                pairs_.push_back({b->serial_, a->serial_, b, a});
+        }
+    }
+    std::sort(pairs_.begin(), pairs_.end());
+
+    // Differences from the previous step, in pair order: exits and enters interleaved deterministically.
+    events_.clear();
+    eventIsEnter_.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < previous_.size()) {
+        if (j == previous_.size() || (i < pairs_.size() && pairs_[i] < previous_[j])) {
+            events_.push_back(pairs_[i++]);
+            eventIsEnter_.push_back(1);
+        } else if (i == pairs_.size() || previous_[j] < pairs_[i]) {
+            events_.push_back(previous_[j++]);
+            eventIsEnter_.push_back(0);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    previous_.swap(pairs_);
+    for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k], eventIsEnter_[k] != 0);
+}
+
+void ContactSystem::Dispatch(const Pair& p, bool enter) {
+    // The pointers are re-checked before each side: an earlier callback may have disabled a collider.
+    auto live = [](Collider* c) { return c && c->slot_ >= 0 && !c->destroyed(); };
+    for (int side = 0; side < 2; ++side) {
+        Collider* self = side == 0 ? p.ca : p.cb;
+        Collider* other = side == 0 ? p.cb : p.ca;
+        if (!live(self) || !live(other)) return;
+        GameObject& go = self->gameObject();
+        const bool trigger = self->isTrigger || other->isTrigger;
+        auto& comps = go.components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c->destroyed() || !c->enabled()) continue;
+            if (trigger) {
+                if (enter)
+                    c->OnTriggerEnter(*other);
+                else
+                    c->OnTriggerExit(*other);
+            } else if (enter) {
+                Collision col{other, other->attachedRigidbody()};
+                c->OnCollisionEnter(col);
+            }
+            if (!live(self) || !live(other)) return;
+        }
+    }
+}
+
+}  // namespace platform

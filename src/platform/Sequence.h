@@ -1,0 +1,145 @@
+// Timed sequences as C++20 coroutines. A function returning Sequence may co_await:
+//   WaitSeconds(s)      game seconds (scaled time)
+//   WaitRealSeconds(s)  real seconds (virtual in headless runs, advancing with the frame time)
+//   WaitFrame()         resumes in the next frame's sequence step
+//   WaitTween(handle)   until the tween completes or is killed
+//   WaitTask(task)      until an asynchronous task (or another started sequence) is done
+//   AnotherSequence()   runs it inline and continues when it ends
+// Sequences are started through Component::StartSequence and die with the object that started them:
+// a sequence whose owner is gone never resumes.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "platform/Ref.h"
+
+namespace platform {
+
+class World;
+
+// Completion flag of an asynchronous operation, shared between the operation and its waiters.
+class Task {
+public:
+    Task() : state_(std::make_shared<bool>(false)) {}
+    static Task Completed() {
+        Task t;
+        t.Complete();
+        return t;
+    }
+    void Complete() { *state_ = true; }
+    bool done() const { return *state_; }
+
+private:
+    std::shared_ptr<bool> state_;
+};
+
+struct TweenHandle;
+struct SequenceState;
+
+class Sequence {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        SequenceState* state = nullptr;
+        std::coroutine_handle<> continuation;
+        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+
+    Sequence() = default;
+    explicit Sequence(Handle h) : handle_(h) {}
+    Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~Sequence() {
+        if (handle_) handle_.destroy();
+    }
+
+    // Awaiting a sequence from another one runs it inline.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        handle_.promise().state = parent.promise().state;
+        handle_.promise().continuation = parent;
+        return handle_;
+    }
+    void await_resume() const noexcept {}
+
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    Handle handle_;
+};
+
+// A started sequence: can be stopped, and awaited through its task.
+class SequenceHandle {
+public:
+    SequenceHandle() = default;
+    SequenceHandle(World* world, uint64_t id, Task done) : world_(world), id_(id), done_(std::move(done)) {}
+    void Stop();
+    bool running() const { return world_ && !done_.done(); }
+    const Task& task() const { return done_; }
+
+private:
+    World* world_ = nullptr;
+    uint64_t id_ = 0;
+    Task done_ = Task::Completed();
+};
+
+enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, Frame, Tween, Task };
+
+// Scheduler record of one started sequence (and any sequence it awaits inline).
+struct SequenceState {
+    uint64_t id = 0;
+    World* world = nullptr;
+    LifeRef owner;
+    Sequence::Handle root;
+    std::coroutine_handle<> resumePoint;
+    WaitKind wait = WaitKind::None;
+    double until = 0;
+    uint64_t frame = 0;
+    uint32_t tweenId = 0;
+    uint32_t tweenGen = 0;
+    Task task;
+    Task done;
+    bool finished = false;
+};
+
+// Awaitables.
+struct SequenceWait {
+    WaitKind kind;
+    float seconds = 0;
+    uint32_t tweenId = 0, tweenGen = 0;
+    Task task;
+    bool await_ready() const noexcept { return kind == WaitKind::Task && task.done(); }
+    void await_suspend(Sequence::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+inline SequenceWait WaitSeconds(float s) { return {WaitKind::GameSeconds, s}; }
+inline SequenceWait WaitRealSeconds(float s) { return {WaitKind::RealSeconds, s}; }
+inline SequenceWait WaitFrame() { return {WaitKind::Frame}; }
+SequenceWait WaitTween(const TweenHandle& tween);
+inline SequenceWait WaitTask(Task task) { return {WaitKind::Task, 0, 0, 0, std::move(task)}; }
+inline SequenceWait WaitSequence(const SequenceHandle& s) { return WaitTask(s.task()); }
+
+}  // namespace platform

@@ -1,0 +1,354 @@
+// Tween storage and stepping. Records live in a slot vector reused through a free list; handles carry
+// a generation so that a reused slot never answers for an old tween.
+#include "platform/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Transform.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+namespace platform {
+
+float EvaluateEase(Ease ease, float t) {
+    constexpr float kPi = 3.14159265358979f;
+    constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1.0f;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            const float u = 1.0f - t;
+            return 1.0f - u * u * u;
+        }
+        case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack: {
+            const float u = t - 1.0f;
+            return 1.0f + c3 * u * u * u + c1 * u * u;
+        }
+        case Ease::InOutBack:
+            return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((c2 + 1.0f) * 2.0f * t - c2)) / 2.0f
+                            : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c2 + 1.0f) * (t * 2.0f - 2.0f) + c2) + 2.0f) / 2.0f;
+        case Ease::OutBounce: {
+            constexpr float n1 = 7.5625f, d1 = 2.75f;
+            if (t < 1.0f / d1) return n1 * t * t;
+            if (t < 2.0f / d1) {
+                t -= 1.5f / d1;
+                return n1 * t * t + 0.75f;
+            }
+            if (t < 2.5f / d1) {
+                t -= 2.25f / d1;
+                return n1 * t * t + 0.9375f;
+            }
+            t -= 2.625f / d1;
+            return n1 * t * t + 0.984375f;
+        }
+        case Ease::OutElastic: {
+            if (t <= 0.0f || t >= 1.0f) return t;
+            return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * (2.0f * kPi / 3.0f)) + 1.0f;
+        }
+    }
+    return t;
+}
+
+bool TweenHandle::active() const { return system && system->Find(id, gen) != nullptr; }
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    if (auto* r = system ? system->Find(id, gen) : nullptr) r->ease = ease;
+    return *this;
+}
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    if (auto* r = system ? system->Find(id, gen) : nullptr) r->delay = std::max(0.0f, seconds);
+    return *this;
+}
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+    if (auto* r = system ? system->Find(id, gen) : nullptr) {
+        r->loops = loops == 0 ? 1 : loops;
+        r->loopType = type;
+    }
+    return *this;
+}
+TweenHandle& TweenHandle::SetRealTime(bool real) {
+    if (auto* r = system ? system->Find(id, gen) : nullptr) r->realTime = real;
+    return *this;
+}
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+    if (auto* r = system ? system->Find(id, gen) : nullptr) r->onComplete = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
+    if (auto* r = system ? system->Find(id, gen) : nullptr) r->onUpdate = std::move(fn);
+    return *this;
+}
+void TweenHandle::Kill(bool complete) {
+    auto* r = system ? system->Find(id, gen) : nullptr;
+    if (!r) return;
+    if (complete && r->owner.Alive()) {
+        if (!r->started) system->Capture(*r);
+        system->Apply(*r, r->loopType == LoopType::Yoyo && r->loops > 0 && r->loops % 2 == 0 ? 0.0f : 1.0f);
+        auto fn = std::move(r->onComplete);
+        system->Free(id);
+        if (fn) fn();
+        return;
+    }
+    system->Free(id);
+}
+
+TweenSystem::Rec* TweenSystem::Find(uint32_t id, uint32_t gen) {
+    if (id >= recs_.size()) return nullptr;
+    Rec& r = recs_[id];
+    return r.alive && r.gen == gen ? &r : nullptr;
+}
+
+void TweenSystem::Free(uint32_t id) {
+    Rec& r = recs_[id];
+    if (!r.alive) return;
+    r.alive = false;
+    ++r.gen;
+    r.owner = LifeRef();
+    r.setter = nullptr;
+    r.onComplete = nullptr;
+    r.onUpdate = nullptr;
+    r.fromS.clear();
+    r.toS.clear();
+    free_.push_back(id);
+}
+
+TweenHandle TweenSystem::Create(Kind kind, LifeRef owner, void* target, float duration) {
+    uint32_t id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<uint32_t>(recs_.size());
+        recs_.emplace_back();
+    }
+    Rec& r = recs_[id];
+    const uint32_t gen = r.gen;
+    r = Rec{};
+    r.gen = gen;
+    r.alive = true;
+    r.kind = kind;
+    r.owner = std::move(owner);
+    r.target = target;
+    r.duration = std::max(0.0f, duration);
+    pending_.push_back({id, gen});
+    return TweenHandle{this, id, gen};
+}
+
+static LifeRef OwnerOf(Transform& t) { return t.gameObject().lifeRef(); }
+
+TweenHandle TweenSystem::Move(Transform& t, const Vector3& to, float duration) {
+    auto h = Create(Kind::Move, OwnerOf(t), &t, duration);
+    recs_[h.id].to = to;
+    if (duration <= 0) t.SetPosition(to);
+    return h;
+}
+TweenHandle TweenSystem::LocalMove(Transform& t, const Vector3& to, float duration) {
+    auto h = Create(Kind::LocalMove, OwnerOf(t), &t, duration);
+    recs_[h.id].to = to;
+    if (duration <= 0) t.localPosition = to;
+    return h;
+}
+TweenHandle TweenSystem::MoveAxis(Transform& t, int axis, float to, float duration) {
+    auto h = Create(Kind::MoveAxis, OwnerOf(t), &t, duration);
+    recs_[h.id].axis = std::clamp(axis, 0, 2);
+    recs_[h.id].toF = to;
+    if (duration <= 0) {
+        Vector3 p = t.position();
+        p[recs_[h.id].axis] = to;
+        t.SetPosition(p);
+    }
+    return h;
+}
+TweenHandle TweenSystem::Jump(Transform& t, const Vector3& to, float jumpPower, int numJumps, float duration) {
+    auto h = Create(Kind::Jump, OwnerOf(t), &t, duration);
+    recs_[h.id].to = to;
+    recs_[h.id].jumpPower = jumpPower;
+    recs_[h.id].numJumps = std::max(1, numJumps);
+    if (duration <= 0) t.SetPosition(to);
+    return h;
+}
+TweenHandle TweenSystem::Scale(Transform& t, const Vector3& to, float duration) {
+    auto h = Create(Kind::Scale, OwnerOf(t), &t, duration);
+    recs_[h.id].to = to;
+    if (duration <= 0) t.localScale = to;
+    return h;
+}
+TweenHandle TweenSystem::LocalRotate(Transform& t, const Vector3& eulerTo, float duration) {
+    auto h = Create(Kind::LocalRotate, OwnerOf(t), &t, duration);
+    recs_[h.id].toQ = EulerDegrees(eulerTo);
+    if (duration <= 0) t.localRotation = recs_[h.id].toQ;
+    return h;
+}
+TweenHandle TweenSystem::Float(LifeRef owner, float from, float to, float duration, std::function<void(float)> setter) {
+    auto h = Create(Kind::Float, std::move(owner), nullptr, duration);
+    Rec& r = recs_[h.id];
+    r.fromF = from;
+    r.toF = to;
+    r.started = true;  // the start value is given, not captured
+    r.setter = std::move(setter);
+    if (duration <= 0 && r.setter) r.setter(to);
+    return h;
+}
+TweenHandle TweenSystem::FloatTo(LifeRef owner, float* target, float to, float duration) {
+    auto h = Create(Kind::FloatPtr, std::move(owner), target, duration);
+    recs_[h.id].toF = to;
+    if (duration <= 0) *target = to;
+    return h;
+}
+TweenHandle TweenSystem::TextTo(Text& text, std::string to, float duration) {
+    auto h = Create(Kind::Text, text.lifeRef(), &text, duration);
+    recs_[h.id].toS = std::move(to);
+    if (duration <= 0) text.text = recs_[h.id].toS;
+    return h;
+}
+TweenHandle TweenSystem::Fade(Image& image, float alpha, float duration) {
+    auto h = Create(Kind::Fade, image.lifeRef(), &image, duration);
+    recs_[h.id].toF = alpha;
+    if (duration <= 0) image.color.a = alpha;
+    return h;
+}
+TweenHandle TweenSystem::Fill(Image& image, float fillAmount, float duration) {
+    auto h = Create(Kind::Fill, image.lifeRef(), &image, duration);
+    recs_[h.id].toF = fillAmount;
+    if (duration <= 0) image.fillAmount = fillAmount;
+    return h;
+}
+
+void TweenSystem::Capture(Rec& r) {
+    r.started = true;
+    switch (r.kind) {
+        case Kind::Move:
+        case Kind::Jump: r.from = static_cast<Transform*>(r.target)->position(); break;
+        case Kind::LocalMove: r.from = static_cast<Transform*>(r.target)->localPosition; break;
+        case Kind::MoveAxis: r.fromF = static_cast<Transform*>(r.target)->position()[r.axis]; break;
+        case Kind::Scale: r.from = static_cast<Transform*>(r.target)->localScale; break;
+        case Kind::LocalRotate: r.fromQ = static_cast<Transform*>(r.target)->localRotation; break;
+        case Kind::Float: break;
+        case Kind::FloatPtr: r.fromF = *static_cast<float*>(r.target); break;
+        case Kind::Text: r.fromS = static_cast<Text*>(r.target)->text; break;
+        case Kind::Fade: r.fromF = static_cast<Image*>(r.target)->color.a; break;
+        case Kind::Fill: r.fromF = static_cast<Image*>(r.target)->fillAmount; break;
+    }
+}
+
+// Progressive text: the first part of the new string replaces the old one from the left.
+static std::string BlendText(const std::string& from, const std::string& to, float p) {
+    if (p >= 1.0f) return to;
+    const size_t shown = static_cast<size_t>(std::floor(p * static_cast<float>(to.size())));
+    std::string out = to.substr(0, shown);
+    if (from.size() > shown) out += from.substr(shown);
+    return out;
+}
+
+void TweenSystem::Apply(Rec& r, float p) {
+    const float e = p >= 1.0f ? 1.0f : (p <= 0.0f ? 0.0f : EvaluateEase(r.ease, p));
+    switch (r.kind) {
+        case Kind::Move: static_cast<Transform*>(r.target)->SetPosition(glm::mix(r.from, r.to, e)); break;
+        case Kind::LocalMove: static_cast<Transform*>(r.target)->localPosition = glm::mix(r.from, r.to, e); break;
+        case Kind::MoveAxis: {
+            auto* t = static_cast<Transform*>(r.target);
+            Vector3 pos = t->position();
+            pos[r.axis] = r.fromF + (r.toF - r.fromF) * e;
+            t->SetPosition(pos);
+            break;
+        }
+        case Kind::Jump: {
+            Vector3 pos = glm::mix(r.from, r.to, e);
+            if (p < 1.0f) {
+                const float f = std::fmod(p * static_cast<float>(r.numJumps), 1.0f);
+                pos.y += r.jumpPower * 4.0f * f * (1.0f - f);
+            }
+            static_cast<Transform*>(r.target)->SetPosition(pos);
+            break;
+        }
+        case Kind::Scale: static_cast<Transform*>(r.target)->localScale = glm::mix(r.from, r.to, e); break;
+        case Kind::LocalRotate: static_cast<Transform*>(r.target)->localRotation = glm::slerp(r.fromQ, r.toQ, e); break;
+        case Kind::Float:
+            if (r.setter) r.setter(r.fromF + (r.toF - r.fromF) * e);
+            break;
+        case Kind::FloatPtr: *static_cast<float*>(r.target) = r.fromF + (r.toF - r.fromF) * e; break;
+        case Kind::Text: static_cast<Text*>(r.target)->text = BlendText(r.fromS, r.toS, e); break;
+        case Kind::Fade: static_cast<Image*>(r.target)->color.a = r.fromF + (r.toF - r.fromF) * e; break;
+        case Kind::Fill: static_cast<Image*>(r.target)->fillAmount = r.fromF + (r.toF - r.fromF) * e; break;
+    }
+}
+
+void TweenSystem::Step(float dt, float realDt) {
+    // Tweens created before this step join now; those created by callbacks below wait for the next.
+    active_.insert(active_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    scratch_.clear();
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t id = active_[i].id;
+        const uint32_t gen = active_[i].gen;
+        Rec* r = Find(id, gen);
+        if (!r) continue;
+        if (!r->owner.Alive()) {
+            Free(id);
+            continue;
+        }
+        r->elapsed += r->realTime ? realDt : dt;
+        if (r->elapsed < r->delay) {
+            scratch_.push_back({id, gen});
+            continue;
+        }
+        if (!r->started) Capture(*r);
+        float local = r->elapsed - r->delay;
+        bool finished = false;
+        float progress;
+        if (r->duration <= 0.0f) {
+            finished = true;
+            progress = 1.0f;
+        } else {
+            // Leftover time of a finished loop carries into the next one within the same step.
+            while (local >= r->duration && (r->loops < 0 || r->loopIndex + 1 < r->loops)) {
+                local -= r->duration;
+                r->elapsed -= r->duration;
+                ++r->loopIndex;
+            }
+            if (local >= r->duration) {
+                finished = true;
+                progress = 1.0f;
+            } else {
+                progress = local / r->duration;
+            }
+        }
+        const bool backwards = r->loopType == LoopType::Yoyo && (r->loopIndex % 2 == 1);
+        Apply(*r, backwards ? 1.0f - progress : progress);
+        r = Find(id, gen);  // a setter may have created tweens and moved the records
+        if (!r) continue;
+        if (r->onUpdate) {
+            auto fn = r->onUpdate;
+            fn();
+            r = Find(id, gen);
+            if (!r) continue;
+        }
+        if (finished) {
+            auto fn = std::move(r->onComplete);
+            Free(id);
+            if (fn) fn();
+        } else {
+            scratch_.push_back({id, gen});
+        }
+    }
+    // Keep survivors in order, then anything that became active meanwhile is already in pending_.
+    for (size_t i = count; i < active_.size(); ++i) scratch_.push_back(active_[i]);
+    active_.swap(scratch_);
+}
+
+void TweenSystem::KillAllOf(const LifeRef& owner) {
+    for (uint32_t id = 0; id < recs_.size(); ++id)
+        if (recs_[id].alive && recs_[id].owner.SameAs(owner)) Free(id);
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The headless backend: no window, no sound card, no network. Input comes from a script of pointer
+// and key events at given frames; sounds, haptics and opened links are recorded for reading back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+public:
+    struct Played {
+        uint64_t frame;
+        std::string player;
+        std::string clip;
+    };
+
+    void PollInput(World& world) override;
+    void Render(World&) override { ++rendered_; }
+    void SoundStarted(AudioSource& source) override;
+    void OpenURL(const std::string& url) override { urls.push_back(url); }
+    void Haptic(HapticPreset preset) override { haptics.push_back(preset); }
+    void SetSleepTimeout(int t) override { sleepTimeout = t; }
+
+    // Script: events delivered at the start of the given frame (1 = the first Step).
+    void PointerAt(uint64_t frame, PointerAction action, Vector2 position);
+    void KeyAt(uint64_t frame, Key key, bool down);
+    // Queued for the next frame.
+    void Pointer(PointerAction action, Vector2 position) { PointerAt(0, action, position); }
+
+    std::vector<Played> played;
+    std::vector<HapticPreset> haptics;
+    std::vector<std::string> urls;
+    int sleepTimeout = 0;
+    uint64_t rendered() const { return rendered_; }
+
+private:
+    struct Scripted {
+        uint64_t frame;
+        bool isKey;
+        PointerAction action;
+        Vector2 position;
+        Key key;
+        bool down;
+    };
+    std::vector<Scripted> script_;
+    uint64_t rendered_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// A world on the headless backend for tests: step frames at a fixed frame time, script input,
+// read back log lines, events, sounds and haptics.
+#pragma once
+
+#include <string>
+
+#include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace testing_support {
+
+struct TestWorld {
+    platform::HeadlessBackend backend;
+    platform::World world{backend};
+    float dt = 1.0f / 60.0f;
+
+    TestWorld() {
+        world.log.echoToStderr = false;
+        world.events.Capture(true);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(dt);
+    }
+    // Steps until at least `seconds` of game time have passed.
+    void StepSeconds(double seconds) {
+        const double end = world.time.time + seconds - 1e-9;
+        while (world.time.time < end) world.Step(dt);
+    }
+    // A tap (press and release) at a reference-space point, over the next two frames.
+    void Tap(platform::Vector2 p) {
+        backend.Pointer(platform::PointerAction::Down, p);
+        Step();
+        backend.Pointer(platform::PointerAction::Up, p);
+        Step();
+    }
+    bool LogContains(const std::string& text) const { return world.log.Contains(text); }
+    int CountEvents(const std::string& type) const {
+        int n = 0;
+        const std::string needle = "\"type\":\"" + type + "\"";
+        for (auto& l : world.events.lines())
+            if (l.find(needle) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+}  // namespace testing_support
