@@ -111,6 +111,10 @@ void VisitDrawOrder(World& world, Fn&& fn) {
 
 }  // namespace
 
+void VisitUIDrawOrder(World& world, const std::function<void(GameObject&)>& fn) {
+    VisitDrawOrder(world, [&](GameObject* go) { fn(*go); });
+}
+
 Graphic* EventSystem::RaycastGraphic(const Vector2& p) const {
     Graphic* hit = nullptr;
     VisitDrawOrder(world_, [&](GameObject* go) {

@@ -141,6 +141,10 @@ private:
     std::vector<std::function<void(float)>> onValueChanged_;
 };
 
+// Visits every active UI object in draw order: canvases by sortingOrder, then the hierarchy depth-first
+// (later siblings on top). Backends draw in this order; hit testing uses it too.
+void VisitUIDrawOrder(World& world, const std::function<void(GameObject&)>& fn);
+
 // Routes pointer input to UI elements. Lives in the World; fed by Input once per frame.
 class EventSystem {
 public:

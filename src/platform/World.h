@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Pictures.h"
 #include "platform/Render.h"
 #include "platform/Sequence.h"
 #include "platform/Tween.h"
@@ -81,6 +82,7 @@ public:
     EventSystem ui{*this};
     AudioService audio{*this};
     CameraBrain cameras;
+    PictureLibrary pictures;
 
     // Objects. CreateObject makes a root of the active scene unless a parent is given.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
