@@ -83,7 +83,7 @@ public:
     // Integrates bodies, finds overlaps and dispatches enter/exit events for this frame.
     void Step(float dt);
     size_t colliderCount() const { return colliders_.size(); }
-    size_t pairCount() const { return pairs_.size(); }
+    size_t pairCount() const { return previous_.size(); }  // overlapping pairs as of the last step
 
 private:
     struct Pair {
