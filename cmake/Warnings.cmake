@@ -8,3 +8,8 @@ if(SNACKLINE_SANITIZE)
   target_compile_options(snackline_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(snackline_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(SNACKLINE_FUZZ)
+  # Instrument every library for coverage so the fuzzer sees inside the code it drives.
+  target_compile_options(snackline_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(snackline_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,84 @@
+// The player's progress record: wallet, level, food rotation, owned and equipped food variations,
+// hands and pans with their video-unlock progress, and the three settings. DataManager owns the one
+// live copy; every other module reads and writes its fields in place. The field order is the key
+// order of the save file's JSON, so do not reorder or insert fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/GameTypes.h"
+
+namespace snackline {
+
+// Video-unlock progress of one hand or pan. The list position, not `index`, ties an entry to its
+// catalogue entry; `index` is stored only (always 0 in records the game makes).
+template <class Tag>
+struct UnlockProgress {
+    int32_t index = 0;
+    int32_t watchedVideos = 0;
+
+    bool operator==(const UnlockProgress&) const = default;
+};
+using HandData = UnlockProgress<struct HandTag>;
+using PanData = UnlockProgress<struct PanTag>;
+
+// Default construction gives the bare record: every number 0, every flag false, every list empty.
+struct GameData {
+    int32_t coins = 0;
+    int32_t level = 0;
+    int32_t keys = 0;
+    int32_t currentLevelCoins = 0;
+    int32_t levelindexToSpawn = 0;
+    ItemType currentOngoingItem = ItemType::PIZZA;
+    ItemType nextItemToGo = ItemType::PIZZA;
+    bool allPizzasUnlockedBool = false;
+    int32_t currentSelectedPizza = 0;
+    std::vector<int32_t> unlockedPizzas;
+    bool allDonutsUnlockedBool = false;
+    int32_t currentSelectedDonut = 0;
+    std::vector<int32_t> unlockedDonuts;
+    bool allHotdogsUnlockedBool = false;
+    int32_t currentSelectedHotDog = 0;
+    std::vector<int32_t> unlockedHotDogs;
+    bool allBurgerUnlockedBool = false;
+    int32_t currentSelectedBurger = 0;
+    std::vector<int32_t> unlockedBurgers;
+    bool allCoffeeUnlockedBool = false;
+    int32_t currentSelectedCoffee = 0;
+    std::vector<int32_t> unlockedCoffee;
+    bool allPansUnlockedBool = false;
+    int32_t currentPanSelected = 0;
+    std::vector<int32_t> unlockedPans;
+    std::vector<PanData> pansData;
+    bool allHandsUnlockedBool = false;
+    int32_t currentSelectedHand = 0;
+    std::vector<int32_t> unlockedHands;
+    std::vector<HandData> handsData;
+    bool music = false;
+    bool sound = false;
+    bool vibration = false;
+
+    // The starting record of a new player: 1 coin, level 1, pizza then donut, variation 0, hand 0
+    // and pan 0 owned, one zero progress entry per catalogue pan and hand, all settings on.
+    static GameData Fresh(int panCount, int handCount);
+
+    bool operator==(const GameData&) const = default;
+};
+
+// Compact JSON of the record, every field, keys in field order: the innermost layer of the save file.
+std::string ToJsonText(const GameData& data);
+
+// Reads a record from JSON: keys in any order, unknown keys ignored, absent keys keep their bare
+// value. nullopt on malformed JSON, a non-object root or a value of the wrong type or range.
+// Never throws.
+std::optional<GameData> FromJsonText(std::string_view text);
+
+// Same as above, as the hook GameSaver::Load finds by argument lookup: on success `out` becomes the
+// parsed record and true is returned; on failure `out` is left untouched.
+bool FromJsonText(std::string_view text, GameData& out);
+
+}  // namespace snackline
