@@ -1,1 +1,44 @@
-int main() { return 0; }
+// snackline: parses the command line and hands over to the game, a save-file decoder or the content check.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    snackline::AppOptions o;
+    CLI::App app{"Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
+    app.add_flag("--headless", o.headless, "Run without window or audio at a fixed frame time");
+    app.add_option("--dt", o.dt, "Frame time in seconds for headless runs (default 1/60)")->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--data-dir", o.dataDir, "Persistent data directory (save file, preferences)");
+    app.add_option("--content", o.contentDir, "Content folder (catalogue.json, levels/)");
+    app.add_option("--seed", o.seed, "Seed of the random source: the same seed and input repeat a run");
+    app.add_option("--autoplay", o.autoplay, "Let a bot play N levels through every panel, then exit")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window backend)");
+    app.add_option("--events", o.events, "Write the events stream, one JSON object a line ('-' = stdout)");
+
+    std::string saveFile;
+    CLI::App* save = app.add_subcommand("save", "Save file tools");
+    CLI::App* show = save->add_subcommand("show", "Decode a save file to JSON (exit 1 when it cannot be read)");
+    show->add_option("FILE", saveFile, "The save file")->required();
+    save->require_subcommand(1);
+    CLI::App* content = app.add_subcommand("content", "Content tools");
+    content->add_subcommand("check", "Validate the content folder (exit 1 on a problem)");
+    content->require_subcommand(1);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "snackline: %s (see --help)\n", e.what());
+        return 2;
+    }
+    o.seeded = app.count("--seed") > 0;
+    if (*show) return snackline::SaveShow(saveFile);
+    if (*content) return snackline::ContentCheck(o.contentDir);
+    return snackline::RunGame(o);
+}

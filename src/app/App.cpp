@@ -1,0 +1,123 @@
+// Run loop, save-file decoding and the content check.
+#include "app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AutoplayBot.h"
+#include "game/data/GameSaver.h"
+#include "game/data/InGameData.h"
+#include "game/scenes/GameContext.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
+#ifdef SNACKLINE_HAS_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+namespace snackline {
+
+namespace {
+
+std::string DefaultDataDir() {
+#ifdef SNACKLINE_HAS_SDL
+    const std::string pref = platform::SdlBackend::PrefPath();
+    if (!pref.empty()) return pref;
+#endif
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/snackline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/snackline";
+    return ".snackline";
+}
+
+// One run of the game on a backend. frames < 0: until the bot is done or the backend quits.
+int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::function<float()> frameSeconds) {
+    platform::World world(backend);
+    if (!o.events.empty() && !world.events.Open(o.events)) {
+        std::fprintf(stderr, "snackline: cannot write the events stream to %s\n", o.events.c_str());
+        return 2;
+    }
+    world.device.Seed(o.seeded ? o.seed : (realTime ? std::random_device{}() : 1));
+    world.device.SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    const std::string contentDir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
+    std::unique_ptr<GameContext> context = MakeGameContext(contentDir, world.log);
+    if (!context) {
+        std::fprintf(stderr, "snackline: the content folder %s cannot be read\n", contentDir.c_str());
+        return 1;
+    }
+    RegisterScenes(world, *context);
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);
+    world.LoadSceneImmediately(0);
+    for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        if (backend.QuitRequested() || world.quitRequested()) break;
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->done()) break;
+        }
+        const float dt = realTime ? frameSeconds() : o.dt;
+        world.Step(dt, dt);
+        if (!bot && !realTime && o.frames < 0 && world.time.time >= 600.0) break;  // a bare headless run ends
+    }
+    world.Quit();
+    if (bot) return bot->ExitCode();
+    return 0;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& o) {
+    if (!o.headless) {
+#ifdef SNACKLINE_HAS_SDL
+        platform::SdlBackend sdl;
+        platform::SdlOptions so;
+        so.screenshotPath = o.screenshot;
+        so.screenshotFrame = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
+        std::string error;
+        if (sdl.Init(so, &error)) return Play(sdl, o, true, [&] { return sdl.FrameSeconds(); });
+        std::fprintf(stderr, "snackline: no window can be opened here (%s); playing headless instead\n",
+                     error.c_str());
+#else
+        std::fprintf(stderr, "snackline: built without the window backend; playing headless instead\n");
+#endif
+        AppOptions fallback = o;
+        fallback.headless = true;
+        if (fallback.autoplay == 0 && fallback.frames < 0) fallback.autoplay = 3;
+        platform::HeadlessBackend headless;
+        return Play(headless, fallback, false, {});
+    }
+    platform::HeadlessBackend headless;
+    return Play(headless, o, false, {});
+}
+
+int SaveShow(const std::string& file) {
+    auto json = GameSaver::DecodeFileToJson(file);
+    if (!json) {
+        std::fprintf(stderr, "snackline: %s is not a readable save file\n", file.c_str());
+        return 1;
+    }
+    std::printf("%s\n", json->c_str());
+    return 0;
+}
+
+int ContentCheck(const std::string& dirOption) {
+    const std::string dir = dirOption.empty() ? DefaultContentDir() : dirOption;
+    ContentLoad load = LoadContent(dir);
+    std::vector<ContentProblem> problems = load.problems;
+    if (load.catalogue) {
+        auto more = CheckContent(*load.catalogue, dir);
+        problems.insert(problems.end(), more.begin(), more.end());
+    }
+    for (const ContentProblem& p : problems) std::printf("%s\n", p.ToString().c_str());
+    if (problems.empty()) {
+        size_t layouts = 0;
+        for (const Level& l : load.catalogue->levelsData) layouts += l.allLevels.size();
+        std::printf("content ok: %zu layouts, %zu food types, %zu hands, %zu pans\n", layouts,
+                    load.catalogue->InGameItems.size(), load.catalogue->inGameHands.size(),
+                    load.catalogue->inGamePans.size());
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace snackline

@@ -1,0 +1,29 @@
+// The command line and the run loop of the snackline program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace snackline {
+
+struct AppOptions {
+    bool headless = false;
+    float dt = 1.0f / 60.0f;
+    std::string dataDir;
+    std::string contentDir;
+    uint64_t seed = 1;
+    bool seeded = false;
+    int autoplay = 0;
+    int64_t frames = -1;
+    std::string screenshot;
+    std::string events;
+};
+
+// Plays (window or headless) until the frames run out, the bot is done or the window closes.
+int RunGame(const AppOptions& options);
+// `snackline save show FILE`: 0 and the record's JSON on stdout, 1 when the file cannot be read.
+int SaveShow(const std::string& file);
+// `snackline content check`: 0 when the content folder is sound, 1 with every problem listed.
+int ContentCheck(const std::string& contentDir);
+
+}  // namespace snackline

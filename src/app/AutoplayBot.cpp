@@ -1,0 +1,180 @@
+// The autoplay bot: panel handling, steering and the per-level report.
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ads/AdsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/TagsManager.h"
+#include "game/data/DataManager.h"
+#include "game/runner/FoodItems.h"
+#include "game/runner/MyManualTranslate.h"
+#include "game/runner/PlayerController.h"
+
+namespace snackline {
+
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+// A person looks at a panel for a moment before tapping.
+constexpr double kReactionSeconds = 0.35;
+}  // namespace
+
+AutoplayBot::AutoplayBot(platform::World& world, int levels, std::FILE* out)
+    : world_(world), levels_(levels), out_(out) {}
+
+void AutoplayBot::Tap(const Vector2& p) {
+    world_.input.QueuePointer(platform::PointerAction::Down, p);
+    releaseNext_ = true;
+    releaseAt_ = p;
+}
+
+bool AutoplayBot::TapIfShown(const char* name) {
+    platform::GameObject* go = world_.FindObject(name);
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* button = go->GetComponent<platform::Selectable>();
+    if (button && !button->interactable) return false;
+    auto* rt = go->GetComponent<platform::RectTransform>();
+    if (!rt) return false;
+    // Wait until the panel has been visible for a moment.
+    if (panel_ != name) {
+        panel_ = name;
+        panelSince_ = world_.time.time;
+        return true;
+    }
+    if (world_.time.time - panelSince_ < kReactionSeconds || world_.time.time < nextActionAt_) return true;
+    Tap(rt->ScreenRect().center());
+    nextActionAt_ = world_.time.time + kReactionSeconds;
+    panel_.clear();
+    return true;
+}
+
+void AutoplayBot::WatchProgress() {
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return;
+    const GameData& d = dm->gameDta;
+    if (GameManager* gm = GameManager::Instance(); gm && !gm->currentLayoutName().empty()) {
+        lastFood_ = ItemTypeName(gm->currentFood());
+        lastLayout_ = gm->currentLayoutName();
+        if (gm->currentGameState == GameState::OVER) lastCash_ = d.currentLevelCoins;
+    }
+    if (lastLevel_ < 0) {
+        lastLevel_ = d.level;
+        return;
+    }
+    if (d.level != lastLevel_) {
+        ++completed_;
+        std::fprintf(out_, "level=%d food=%s layout=%s cash=%d coins=%d\n", lastLevel_, lastFood_.c_str(),
+                     lastLayout_.c_str(), lastCash_, d.coins);
+        std::fflush(out_);
+        lastLevel_ = d.level;
+    }
+}
+
+void AutoplayBot::BeforeFrame() {
+    WatchProgress();
+    if (done()) return;
+    if (releaseNext_) {
+        world_.input.QueuePointer(platform::PointerAction::Up, releaseAt_);
+        releaseNext_ = false;
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->currentGameState == GameState::PLAY) {
+        Steer();
+        return;
+    }
+    if (fingerDown_) {
+        world_.input.QueuePointer(platform::PointerAction::Up, finger_);
+        fingerDown_ = false;
+        return;
+    }
+    // Panels, most specific first. Offers are declined unless a video can be shown.
+    const bool video = AdsRewardAvailable();
+    if (TapIfShown(video ? "YesButton" : "NoButton")) return;
+    if (video && TapIfShown("RewardClaimButton")) return;
+    if (TapIfShown("RewardLooseButton")) return;
+    if (video && TapIfShown("ClaimButton")) return;
+    if (TapIfShown("GetButton")) return;
+    if (gm && gm->currentGameState == GameState::IDLE) TapIfShown("StartButton");
+}
+
+float AutoplayBot::ChooseLane() const {
+    PlayerController* pc = PlayerController::Instance();
+    if (!pc || !pc->gameManager || !pc->gameManager->levelParent) return 0.0f;
+    const float z0 = pc->transform().position().z;
+    const float reach = 6.0f + 4.0f * static_cast<float>(pc->seriesItems.size());
+    bool anyBaked = false;
+    for (auto& r : pc->seriesItems)
+        if (Item* it = r.Get())
+            if (auto* p = dynamic_cast<PizzaItem*>(it); p && p->bakingApplied) anyBaked = true;
+    struct Thing {
+        float x, z, value;
+    };
+    std::vector<Thing> things;
+    std::vector<platform::Collider*> colliders;
+    pc->gameManager->levelParent->gameObject().GetComponentsInChildren(colliders);
+    for (platform::Collider* c : colliders) {
+        const Vector3 p = c->transform().position();
+        if (p.z < z0 - 1.0f || p.z > z0 + reach + 20.0f) continue;
+        const std::string& tag = c->gameObject().tag;
+        float v = 0.0f;
+        if (tag == TagsManager::item) {
+            if (pc->Contains(c->GetComponent<Item>())) continue;
+            v = 3.0f;
+        } else if (tag == TagsManager::breakSeriesHurdle || tag == TagsManager::takeAwayHurdle ||
+                   tag == TagsManager::destroyHurdle) {
+            v = -12.0f;
+        } else if (tag == TagsManager::sellHurdle) {
+            v = -4.0f;
+        } else if (tag == TagsManager::bake) {
+            v = anyBaked ? -6.0f : 4.0f;
+        } else if (TagsManager::IsGateTag(tag)) {
+            v = 4.0f;
+        } else {
+            continue;
+        }
+        things.push_back({p.x, p.z - z0, v});
+    }
+    float best = pc->transform().position().x, bestScore = -1e9f;
+    for (float x = -3.0f; x <= 3.01f; x += 0.5f) {
+        float s = -0.05f * std::fabs(x - pc->transform().position().x);
+        for (const Thing& t : things) {
+            const float near = std::max(0.0f, 1.0f - std::fabs(t.x - x) / 2.2f);
+            const float soon = 1.0f / (1.0f + 0.04f * std::max(0.0f, t.z));
+            s += t.value * near * soon;
+        }
+        if (s > bestScore) {
+            bestScore = s;
+            best = x;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::Steer() {
+    PlayerController* pc = PlayerController::Instance();
+    if (!pc) return;
+    if (!fingerDown_) {
+        finger_ = Vector2(540.0f, 1500.0f);
+        world_.input.QueuePointer(platform::PointerAction::Down, finger_);
+        fingerDown_ = true;
+        return;
+    }
+    const float pending = pc->manualTranslate ? pc->manualTranslate->remainingDelta.x : 0.0f;
+    const float error = ChooseLane() - (pc->transform().position().x + pending);
+    const float pixels = std::clamp(error * platform::kReferenceWidth / 8.0f, -40.0f, 40.0f);
+    if (std::fabs(pixels) < 1.0f) return;
+    if (finger_.x + pixels < 40.0f || finger_.x + pixels > 1040.0f) {
+        // Out of room: lift the finger and put it down again in the middle.
+        world_.input.QueuePointer(platform::PointerAction::Up, finger_);
+        fingerDown_ = false;
+        return;
+    }
+    finger_.x += pixels;
+    world_.input.QueuePointer(platform::PointerAction::Move, finger_);
+}
+
+}  // namespace snackline

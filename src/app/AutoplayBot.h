@@ -1,0 +1,46 @@
+// A bot that plays as a person would, through the same input path as a finger: it taps the buttons
+// of whatever panel is showing at their screen positions and drags to steer toward items and good
+// gates and away from hurdles. It stops after the given number of completed levels and prints one
+// line per level.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/World.h"
+
+namespace snackline {
+
+class AutoplayBot {
+public:
+    AutoplayBot(platform::World& world, int levels, std::FILE* out = stdout);
+    // Looks at the world and queues this frame's input.
+    void BeforeFrame();
+    bool done() const { return completed_ >= levels_; }
+    int completed() const { return completed_; }
+    int ExitCode() const { return done() ? 0 : 1; }
+
+private:
+    bool TapIfShown(const char* name);
+    void Tap(const platform::Vector2& p);
+    void Steer();
+    float ChooseLane() const;
+    void WatchProgress();
+
+    platform::World& world_;
+    int levels_;
+    std::FILE* out_;
+    int completed_ = 0;
+    int lastLevel_ = -1;
+    std::string lastFood_, lastLayout_;
+    int lastCash_ = 0;
+    bool fingerDown_ = false;
+    platform::Vector2 finger_{540.0f, 1500.0f};
+    bool releaseNext_ = false;
+    platform::Vector2 releaseAt_{0.0f};
+    double nextActionAt_ = 0.0;
+    std::string panel_;
+    double panelSince_ = 0.0;
+};
+
+}  // namespace snackline

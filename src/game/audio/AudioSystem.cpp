@@ -1,0 +1,88 @@
+// AudioSystem and VibrationSystem: settings are read from the progress record at every request.
+#include "game/audio/AudioSystem.h"
+
+#include "game/data/DataManager.h"
+
+namespace snackline {
+
+namespace {
+// Without a data manager (a bare test scene) everything is on, as for a new player.
+const GameData* Record() {
+    DataManager* dm = DataManager::Instance();
+    return dm ? &dm->gameDta : nullptr;
+}
+}  // namespace
+
+void AudioSystem::Awake() {
+    Singleton<AudioSystem>::Awake();
+    if (!isDuplicate()) world().DontDestroyOnLoad(&gameObject());
+}
+
+bool AudioSystem::MusicOn() const {
+    const GameData* d = Record();
+    return !d || d->music;
+}
+
+bool AudioSystem::SoundOn() const {
+    const GameData* d = Record();
+    return !d || d->sound;
+}
+
+void AudioSystem::PlayMusic(const platform::ClipRef& clip, bool loop) {
+    if (!MusicOn() || !musicSource) return;
+    musicSource->loop = loop;
+    musicSource->clip = clip;
+    musicSource->volume = 1.0f;
+    musicSource->Play();
+}
+
+void AudioSystem::StopBackgroundMusic() {
+    if (!musicSource) return;
+    musicSource->Stop();
+    musicSource->clip = nullptr;
+}
+
+void AudioSystem::PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip) {
+    if (!source) return;
+    source->loop = false;
+    source->volume = 1.0f;
+    source->clip = clip;
+    source->Play();
+}
+
+void AudioSystem::PlaySfxSingle(const platform::ClipRef& clip) {
+    if (SoundOn()) PlayOnce(sfxSource, clip);
+}
+void AudioSystem::PlayVOSingle(const platform::ClipRef& clip) {
+    if (SoundOn()) PlayOnce(voSource, clip);
+}
+void AudioSystem::PlaySoundSingle(const platform::ClipRef& clip) {
+    if (SoundOn()) PlayOnce(soundSource, clip);
+}
+void AudioSystem::PlayUISingle(const platform::ClipRef& clip) {
+    if (SoundOn()) PlayOnce(uiSource, clip);
+    if (VibrationSystem* v = VibrationSystem::Instance()) v->ButtonClickVibrate();
+}
+
+platform::ClipRef AudioSystem::RandomOf(const std::vector<platform::ClipRef>& clips) {
+    if (clips.empty()) return nullptr;
+    return clips[world().device.RandomRange(0, static_cast<int>(clips.size()))];
+}
+
+void VibrationSystem::Awake() {
+    Singleton<VibrationSystem>::Awake();
+    if (!isDuplicate()) world().DontDestroyOnLoad(&gameObject());
+}
+
+void VibrationSystem::Fire(platform::HapticPreset preset) {
+    const GameData* d = Record();
+    if (d && !d->vibration) return;
+    world().device.Haptic(preset);
+}
+
+void VibrationSystem::ButtonClickVibrate() { Fire(platform::HapticPreset::SoftImpact); }
+void VibrationSystem::CrossingVibrate() { Fire(platform::HapticPreset::LightImpact); }
+void VibrationSystem::HurdleVibrate() { Fire(platform::HapticPreset::MediumImpact); }
+void VibrationSystem::PickVibrate() { Fire(platform::HapticPreset::LightImpact); }
+
+}  // namespace snackline

@@ -1,0 +1,63 @@
+// Music and sound effects on five players, honouring the player's music and sound settings at the
+// moment of each request. Long-lived: the first one stays, later duplicates remove themselves.
+#pragma once
+
+#include <vector>
+
+#include "game/core/Singleton.h"
+#include "platform/Audio.h"
+
+namespace snackline {
+
+class AudioSystem : public Singleton<AudioSystem> {
+public:
+    platform::AudioSource* musicSource = nullptr;
+    platform::AudioSource* sfxSource = nullptr;
+    platform::AudioSource* voSource = nullptr;
+    platform::AudioSource* soundSource = nullptr;
+    platform::AudioSource* uiSource = nullptr;
+
+    platform::ClipRef titleClip, gamePlayClip, winClip, itemPickupClip, punchClip, pierceClip, cutClip, fryClip,
+        propClip, ingredientsClip, soldClip, fellDownClip, coinClip, milkClip, coffeeClip, creamClip, cupChangeClip,
+        steamClip, cupCoverClip, newPizzaClip, swipeClip, winStackClip, fellClip;
+    std::vector<platform::ClipRef> sauceClips;
+    std::vector<platform::ClipRef> hurdleHitClip;
+    platform::ClipRef buttonClick, moneyMeterTileClip;
+
+    // With music on: (re)starts clip from its beginning on the music player.
+    void PlayMusic(const platform::ClipRef& clip, bool loop);
+    void StopBackgroundMusic();
+    // With sound on: plays clip once on the named player, replacing what it played.
+    void PlaySfxSingle(const platform::ClipRef& clip);
+    void PlayVOSingle(const platform::ClipRef& clip);
+    void PlaySoundSingle(const platform::ClipRef& clip);
+    // UI sound (with sound on), then always the button haptic.
+    void PlayUISingle(const platform::ClipRef& clip);
+    // One clip of the list, chosen uniformly (nothing for an empty list).
+    platform::ClipRef RandomOf(const std::vector<platform::ClipRef>& clips);
+
+protected:
+    void Awake() override;
+
+private:
+    bool MusicOn() const;
+    bool SoundOn() const;
+    static void PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip);
+};
+
+// Haptic cues; each does nothing with vibration off.
+class VibrationSystem : public Singleton<VibrationSystem> {
+public:
+    void ButtonClickVibrate();
+    void CrossingVibrate();
+    void HurdleVibrate();
+    void PickVibrate();
+
+protected:
+    void Awake() override;
+
+private:
+    void Fire(platform::HapticPreset preset);
+};
+
+}  // namespace snackline

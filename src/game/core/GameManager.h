@@ -1,0 +1,59 @@
+// The life of one level in the main scene: its state, spawning the layout of the current food type,
+// starting and ending the run, and advancing the progress record to the next level (with the
+// food-type rotation), saving it and loading the next scene.
+#pragma once
+
+#include <memory>
+
+#include "game/core/GameTypes.h"
+#include "game/core/Singleton.h"
+#include "game/data/InGameData.h"
+
+namespace snackline {
+
+class PlayerController;
+class UIManager;
+
+class GameManager : public Singleton<GameManager> {
+public:
+    GameState currentGameState = GameState::IDLE;
+    std::shared_ptr<const InGameData> inGameData;
+    int giveRewardAfterEveryNLevels = 2;
+    int newItemAfterEveryNLevels = 10;
+    PlayerController* playerController = nullptr;
+    UIManager* uiManager = nullptr;
+    platform::Transform* levelParent = nullptr;
+
+    // Clears the level parent and spawns the current food type's layout.
+    void SetLevel();
+    // The start tap: game-play music, PLAY, steering on.
+    void OnGameStarted();
+    // The runner reached the money meter.
+    void GameOver();
+    void MoneyIncreased(int value);
+    void MoneyDecreased(int value);
+    // A sell hurdle turned an item into coins (already added to the record).
+    void AddCoinsDuringLevel(int value);
+    // The money-meter climb ended: the win flow starts.
+    void LevelComplete();
+    // Advance the record (rotation, level, next layout), save, and load "Main" / "StackingActivity".
+    void LoadNextLevel();
+    void LoadActivity();
+
+    // The layout spawned by the last SetLevel (after any fallback), for events and tools.
+    const std::string& currentLayoutName() const { return layoutName_; }
+    // The food type actually in play (the record's, or PIZZA when the catalogue lacks it).
+    ItemType currentFood() const { return food_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void SetState(GameState s);
+    void AdvanceRecord();
+    std::string layoutName_;
+    ItemType food_ = ItemType::PIZZA;
+};
+
+}  // namespace snackline

@@ -1,0 +1,101 @@
+// The content catalogue: level layouts per food type, the food types with their variations, and the
+// hands and pans. Read from content/catalogue.json and content/levels/*.json at start-up, read-only
+// afterwards, shared by the data manager, the game manager and the shop. Every lookup is positional.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/GameTypes.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+
+namespace snackline {
+
+// A template named in the catalogue: the name (for messages and events) and its factory.
+struct TemplateRef {
+    std::string name;
+    platform::Template build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// One object placed by a layout: a template, where, and the values passed to it.
+struct LayoutEntry {
+    std::string templateName;
+    platform::Vector3 position{0.0f};
+    float rotationY = 0.0f;
+    std::string tag;
+    std::string label;
+    std::vector<std::pair<std::string, float>> numbers;
+};
+
+struct LevelLayout {
+    std::string name;  // file name without ".json"
+    ItemType food = ItemType::PIZZA;
+    float length = 0.0f;
+    std::vector<LayoutEntry> entries;
+};
+
+struct Level {
+    ItemType levelType = ItemType::PIZZA;
+    std::vector<TemplateRef> allLevels;
+    std::vector<std::shared_ptr<const LevelLayout>> layouts;  // the data behind allLevels, same order
+};
+
+struct Variation {
+    int32_t unlockPrice = 0;
+    platform::Sprite shopRender;
+    int32_t benefit = 0;
+    TemplateRef variationTemplate;
+    TemplateRef shopModel;
+};
+
+struct InGameItem {
+    ItemType itemType = ItemType::PIZZA;
+    platform::Sprite generalRender;
+    std::vector<Variation> variations;
+};
+
+struct InGameHand {
+    int32_t unlockingVideos = 0;
+    platform::Sprite shopRender;
+    TemplateRef shopModel;
+    TemplateRef gameTemplate;
+};
+// Declared with the same fields; pans are stored as InGameHand records.
+struct InGamePan : InGameHand {};
+
+struct InGameData {
+    std::vector<Level> levelsData;
+    std::vector<InGameItem> InGameItems;
+    std::vector<InGameHand> inGameHands;
+    std::vector<InGameHand> inGamePans;
+};
+
+struct ContentProblem {
+    std::string file;
+    std::string where;  // a JSON path such as "InGameItems[2].variations[1]"
+    std::string what;
+    std::string ToString() const;
+};
+
+// Reads the catalogue and every layout it names. Structural problems (bad JSON, wrong types, unknown
+// templates) are reported; the catalogue is returned when it could be read at all.
+struct ContentLoad {
+    std::shared_ptr<InGameData> catalogue;
+    std::vector<ContentProblem> problems;
+};
+ContentLoad LoadContent(const std::string& contentDir);
+
+// Checks a loaded catalogue against what the game needs (list lengths, tags, templates, zones).
+std::vector<ContentProblem> CheckContent(const InGameData& data, const std::string& contentDir);
+
+// Turns a layout into a template that builds the level under its parent.
+platform::Template MakeLayoutTemplate(std::shared_ptr<const LevelLayout> layout);
+
+// The content folder next to the sources or installed; overridden by --content.
+std::string DefaultContentDir();
+
+}  // namespace snackline

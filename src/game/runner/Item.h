@@ -1,0 +1,54 @@
+// Base of every collectable food item: worth, chain slot, sideways following, the contact dispatch to
+// the runner (joining, hurdles, level end, serving) and the motions of leaving the chain.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Render.h"
+#include "platform/Sequence.h"
+#include "platform/TweenAnimation.h"
+
+namespace snackline {
+
+class PlayerController;
+
+class Item : public platform::Component {
+public:
+    int index = 0;
+    int worth = 0;
+    float itemGap = 4.0f;
+    float speedFollow = 30.0f;
+    bool isBurnt = false;
+    platform::TweenAnimation* tweenAnimation = nullptr;
+    PlayerController* playerController = nullptr;
+    platform::ParticleSystem* fryParticles = nullptr;
+
+    void SetItem();
+    void SetWorth(int value);
+    // Runs the shared dispatch; food items call it first and then test their gate tags.
+    void OnTriggerEnter(platform::Collider& other) override;
+    void UpdatePositionImmediate();
+    void UpdatePositionLerped();
+    // Restarts the pop; the task completes 50 ms (real time) later.
+    platform::Task PopAnimation();
+    // Tumbles off the chain; rank i lands 4*i ahead.
+    void PlayFallAwayEffect(int i);
+    void JumpToPlate(const platform::Vector3& pos);
+    void MoveToPos(const platform::Vector3& pos);
+    void DestroySelf();
+
+    // Same id for the whole life of the item in the level (the events stream uses it).
+    uint64_t id() const;
+    bool InChain() const;
+
+protected:
+    // Raises worth and the runner's cash by n (the gates' "+n").
+    void AddWorth(int n);
+    // The gate event after a gate acted (or did nothing).
+    void ReportGate(const std::string& tag);
+
+private:
+    void Detach();
+    platform::Sequence PopWait();
+};
+
+}  // namespace snackline

@@ -1,0 +1,35 @@
+// Main scene layout: scene values of the runner, cameras and game manager live here.
+#include "game/scenes/MainScene.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/runner/PlayerController.h"
+#include "game/scenes/GameContext.h"
+#include "game/scenes/MainSceneUi.h"
+#include "game/scenes/RunnerRig.h"
+#include "game/templates/Build.h"
+
+namespace snackline {
+
+using namespace build;
+using platform::World;
+
+void BuildMainScene(World& world, GameContext& context) {
+    GameObject* gmObject = world.CreateObject("GameManager");
+    auto* gm = gmObject->AddComponent<GameManager>();
+    gm->inGameData = context.catalogue;
+    gm->newItemAfterEveryNLevels = 10;
+    gm->giveRewardAfterEveryNLevels = 2;
+    gm->levelParent = &world.CreateObject("LevelParent")->transform();
+    gmObject->AddComponent<LevelManager>();
+
+    PlayerController* pc = BuildRunner(world);
+    pc->gameManager = gm;
+    gm->playerController = pc;
+    gm->uiManager = BuildMainSceneUi(world, gm, pc->cashInHandValueTXT->gameObject().transform().parent()
+                                                    ? &pc->cashInHandValueTXT->gameObject().transform().parent()->gameObject()
+                                                    : nullptr,
+                                     context.contentDir);
+}
+
+}  // namespace snackline

@@ -1,0 +1,460 @@
+// The main scene's interface layout: positions are in the 1080x1920 reference space (origin top-left,
+// y down). Bright pill buttons with a dark outline, bold outlined text, a half dial of coloured sectors
+// under the needle. The small components at the top are authored behaviours of this layout only.
+#include "game/scenes/MainSceneUi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "game/core/GameManager.h"
+#include "game/ui/NeedleSpinner.h"
+#include "game/ui/UIManager.h"
+#include "platform/GameObject.h"
+
+namespace snackline {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::RectTransform;
+using platform::Text;
+using platform::TextAlign;
+using platform::Transform;
+using platform::Vector2;
+using platform::World;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+const Color kInk = Color::Hex(0x1B1B2F);
+const Color kWhite = Color::Hex(0xFFFFFF);
+const Color kGreen = Color::Hex(0x3DDC84);
+const Color kRed = Color::Hex(0xFF4D4D);
+const Color kOrange = Color::Hex(0xFF9F1C);
+const Color kBlue = Color::Hex(0x2FA8FF);
+const Color kPurple = Color::Hex(0x8E5CF7);
+const Color kGrey = Color::Hex(0xAEB6C2);
+const Color kYellow = Color::Hex(0xFFD23F);
+const Color kGold = Color::Hex(0xFFC83D);
+const Color kCard = Color::Hex(0xFFF4DF);
+const Color kDim{0.05f, 0.05f, 0.12f, 0.6f};
+
+// Keeps a text exactly as opaque as an image (the no-video notice fades as one piece).
+class FollowAlpha : public platform::Component {
+public:
+    Image* source = nullptr;
+    Text* text = nullptr;
+    void LateUpdate() override {
+        text->color.a = source->color.a;
+        text->outlineColor.a = source->color.a;
+    }
+};
+
+// Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
+// so the needle's own rectangle cannot show its rotation.
+class NeedleDots : public platform::Component {
+public:
+    Transform* needle = nullptr;
+    Vector2 centre{0.0f};
+    std::vector<RectTransform*> dots;
+    std::vector<float> radii;
+    void LateUpdate() override {
+        // z turns anticlockwise on screen; a is the clockwise angle from straight up.
+        const float a = (360.0f - needle->localEulerAngles().z) * kPi / 180.0f;
+        const Vector2 dir{std::sin(a), -std::cos(a)};
+        for (size_t i = 0; i < dots.size(); ++i) dots[i]->anchoredPosition = centre + dir * radii[i];
+    }
+};
+
+GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height) {
+    GameObject* go = w.CreateObject(name, parent);
+    go->AddComponent<RectTransform>()->Place(cx, cy, width, height);
+    return go;
+}
+
+GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
+    GameObject* go = w.CreateObject(name, parent);
+    go->AddComponent<RectTransform>()->Stretch();
+    return go;
+}
+
+Image* Paint(GameObject* go, Color color, float radius = 0.0f, float outline = 0.0f, bool blocksTaps = false) {
+    auto* image = go->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = radius;
+    if (outline > 0.0f) {
+        image->outlineColor = kInk;
+        image->outlineWidth = outline;
+    }
+    image->raycastTarget = blocksTaps;
+    return image;
+}
+
+Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height,
+               Color color, float radius = 0.0f, float outline = 0.0f) {
+    return Paint(Node(w, parent, name, cx, cy, width, height), color, radius, outline);
+}
+
+Text* Write(World& w, Transform* parent, const std::string& name, const std::string& text, float cx, float cy,
+            float width, float height, float size, Color color = kWhite, TextAlign align = TextAlign::Center) {
+    auto* t = Node(w, parent, name, cx, cy, width, height)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = align;
+    t->outlineColor = kInk;
+    t->outlineWidth = std::max(3.0f, size / 14.0f);
+    return t;
+}
+
+// A modal panel: hidden at start, dimming and blocking whatever lies under it.
+GameObject* Modal(World& w, Transform* parent, const std::string& name) {
+    GameObject* panel = FullScreen(w, parent, name);
+    Paint(panel, kDim, 0.0f, 0.0f, true);
+    panel->SetActive(false);
+    return panel;
+}
+
+using Handler = void (UIManager::*)();
+
+platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
+                             float cy, float width, float height, Color color, float fontSize, UIManager* ui,
+                             Handler handler) {
+    GameObject* go = Node(w, parent, name, cx, cy, width, height);
+    Paint(go, color, height / 2.0f, 7.0f, true);
+    auto* button = go->AddComponent<platform::Button>();
+    button->AddListener([ui, handler] { (ui->*handler)(); });
+    if (!label.empty()) Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
+    return button;
+}
+
+platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
+                             UIManager* ui, Handler handler) {
+    Write(w, parent, name + "Label", label, 360.0f, cy, 420.0f, 100.0f, 60.0f, kWhite, TextAlign::Left);
+    GameObject* go = Node(w, parent, name, 790.0f, cy, 200.0f, 96.0f);
+    Paint(go, kGreen, 48.0f, 6.0f, true);
+    auto* toggle = go->AddComponent<platform::Toggle>();
+    toggle->AddListener([ui, handler](bool) { (ui->*handler)(); });
+    return toggle;
+}
+
+// A red rounded "play" badge: the sign for "with a video".
+void VideoIcon(World& w, Transform* parent, float cx, float cy) {
+    Image* badge = Picture(w, parent, "VideoIcon", cx, cy, 110.0f, 80.0f, Color::Hex(0xE53935), 20.0f, 5.0f);
+    Write(w, &badge->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
+}
+
+// "LEVEL" and the number beside it; returns the number text.
+Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size) {
+    Write(w, parent, name + "Label", "LEVEL", 390.0f, cy, 300.0f, size * 1.4f, size, kWhite, TextAlign::Right);
+    return Write(w, parent, name, "1", 690.0f, cy, 300.0f, size * 1.4f, size, kYellow, TextAlign::Left);
+}
+
+// A float-up-and-fade state for a money text placed at `base`.
+platform::AnimatorState FloatAway(Vector2 base) {
+    platform::AnimatorState state;
+    state.length = 0.8f;
+    state.apply = [base, length = state.length](Transform& t, float time, const platform::Vector3&,
+                                                const platform::Vector3&) {
+        const float p = std::clamp(time / length, 0.0f, 1.0f);
+        auto* rt = t.gameObject().GetComponent<RectTransform>();
+        auto* text = t.gameObject().GetComponent<Text>();
+        const float rise = 1.0f - (1.0f - p) * (1.0f - p);
+        rt->anchoredPosition = base + Vector2(0.0f, -140.0f * rise);
+        const float alpha = p < 0.55f ? 1.0f : 1.0f - (p - 0.55f) / 0.45f;
+        text->color.a = alpha;
+        text->outlineColor.a = alpha;
+        const float pop = p < 0.15f ? 0.7f + 2.0f * p : 1.0f;
+        t.localScale = platform::Vector3(pop, pop, 1.0f);
+    };
+    return state;
+}
+
+Text* MoneyText(World& w, Transform* parent, const std::string& name, float cy, Color color,
+                const std::string& state) {
+    Text* text = Write(w, parent, name, "", 540.0f, cy, 520.0f, 130.0f, 96.0f, color);
+    text->color.a = 0.0f;
+    text->outlineColor.a = 0.0f;
+    text->gameObject().AddComponent<platform::Animator>()->states[state] = FloatAway({540.0f, cy});
+    return text;
+}
+
+// Coins burst out from the middle of the screen and fly into the counter's coin icon.
+GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
+    GameObject* burst = FullScreen(w, parent, "CoinsBurst");
+    constexpr int kCoins = 10;
+    for (int i = 0; i < kCoins; ++i) {
+        Image* coin = Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
+        coin->color.a = 0.0f;
+        coin->outlineColor.a = 0.0f;
+    }
+    platform::AnimatorState state;
+    state.length = 1.0f;
+    state.apply = [target, length = state.length](Transform& t, float time, const platform::Vector3&,
+                                                  const platform::Vector3&) {
+        const Vector2 centre{540.0f, 960.0f};
+        const int n = t.childCount();
+        for (int i = 0; i < n; ++i) {
+            GameObject& coin = t.GetChild(i)->gameObject();
+            const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+            const Vector2 spread = centre + Vector2(std::cos(angle), std::sin(angle)) * (160.0f + 30.0f * (i % 3));
+            // Each coin leaves the spread a little after the previous one.
+            const float leave = 0.3f + 0.03f * static_cast<float>(i);
+            Vector2 at;
+            if (time < leave) {
+                const float p = time / leave;
+                at = centre + (spread - centre) * (1.0f - (1.0f - p) * (1.0f - p));
+            } else {
+                const float p = std::min(1.0f, (time - leave) / std::max(0.05f, length - 0.1f - leave));
+                at = spread + (target - spread) * (p * p);
+            }
+            coin.GetComponent<RectTransform>()->anchoredPosition = at;
+            const float alpha = time >= length - 0.1f ? 0.0f : 1.0f;
+            auto* image = coin.GetComponent<Image>();
+            image->color.a = alpha;
+            image->outlineColor.a = alpha;
+        }
+    };
+    burst->AddComponent<platform::Animator>()->states["CoinsAnimation2"] = state;
+    return burst;
+}
+
+void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
+    GameObject* panel = FullScreen(w, root, "StartPanel");
+    Transform* p = &panel->transform();
+    ui->startPanel = panel;
+    Write(w, p, "Title", "SNACKLINE", 540.0f, 330.0f, 1000.0f, 200.0f, 140.0f, kYellow);
+    ui->startPanelCurrentLevelNo = LevelLine(w, p, "StartLevelNo", 500.0f, 70.0f);
+
+    Picture(w, p, "LevelBar", 540.0f, 640.0f, 560.0f, 64.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 32.0f, 6.0f);
+    ui->levelBarFill = Picture(w, p, "LevelBarFill", 540.0f, 640.0f, 544.0f, 48.0f, kGreen, 24.0f);
+    ui->levelBarFill->fillMethod = platform::FillMethod::Horizontal;
+    Picture(w, p, "LevelBarLeftBack", 210.0f, 640.0f, 160.0f, 160.0f, kWhite, 80.0f, 6.0f);
+    ui->levelBarLeftRender = Picture(w, p, "LevelBarLeftRender", 210.0f, 640.0f, 130.0f, 130.0f, kWhite);
+    Picture(w, p, "LevelBarRightBack", 870.0f, 640.0f, 160.0f, 160.0f, kWhite, 80.0f, 6.0f);
+    ui->levelBarRightRender = Picture(w, p, "LevelBarRightRender", 870.0f, 640.0f, 130.0f, 130.0f, kWhite);
+
+    MakeButton(w, p, "StartButton", "START", 540.0f, 1400.0f, 620.0f, 200.0f, kGreen, 110.0f, ui,
+               &UIManager::OnGameStartClickedHandler);
+    MakeButton(w, p, "ShopButton", "SHOP", 290.0f, 1650.0f, 400.0f, 150.0f, kBlue, 66.0f, ui,
+               &UIManager::OnShopButtonClickedHandler);
+    MakeButton(w, p, "StackingButton", "PIZZA STACK", 790.0f, 1650.0f, 400.0f, 150.0f, kPurple, 52.0f, ui,
+               &UIManager::OnStackingActivityClicked);
+    MakeButton(w, p, "SettingsButton", "\u2699", 110.0f, 110.0f, 150.0f, 130.0f, kGrey, 84.0f, ui,
+               &UIManager::OnSettingsClickedHandler);
+}
+
+void BuildHud(World& w, Transform* root, UIManager* ui) {
+    GameObject* panel = FullScreen(w, root, "GamePanel");
+    Transform* p = &panel->transform();
+    ui->gamePanel = panel;
+    Write(w, p, "HudLevelLabel", "LEVEL", 540.0f, 70.0f, 300.0f, 60.0f, 40.0f);
+    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 540.0f, 135.0f, 300.0f, 90.0f, 72.0f, kYellow);
+    MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
+               &UIManager::OnHomeButonClickedHandler);
+    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 520.0f, kGreen, ui->UIPlusDollarAnimation);
+    ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 660.0f, kRed, ui->UIMinusDollarAnimation);
+    panel->SetActive(false);
+}
+
+// Stays on above every panel, so the payout can be watched on the win panel.
+void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
+    GameObject* bar = FullScreen(w, root, "CoinBar");
+    Transform* p = &bar->transform();
+    Picture(w, p, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
+    Image* icon = Picture(w, p, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
+    Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
+    ui->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
+    ui->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f});
+}
+
+void BuildSettings(World& w, Transform* root, UIManager* ui) {
+    GameObject* panel = Modal(w, root, "SettingsPanel");
+    Transform* p = &panel->transform();
+    ui->settingsPanel = panel;
+    Picture(w, p, "Card", 540.0f, 960.0f, 880.0f, 1240.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    Write(w, p, "Title", "SETTINGS", 540.0f, 450.0f, 700.0f, 130.0f, 90.0f, kYellow);
+    ui->musicToggle = MakeToggle(w, p, "MusicToggle", "MUSIC", 630.0f, ui, &UIManager::OnMusicToggleClickedHandler);
+    ui->soundToggle = MakeToggle(w, p, "SoundToggle", "SOUND", 780.0f, ui, &UIManager::OnSoundToggleClickedHandler);
+    ui->vibrationToggle =
+        MakeToggle(w, p, "VibrationToggle", "VIBRATION", 930.0f, ui, &UIManager::OnVibrationToggleClickedHandler);
+    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1120.0f, 640.0f, 110.0f, kBlue, 48.0f, ui,
+               &UIManager::OnPrivacyPolicyHandler);
+    MakeButton(w, p, "MoreGamesButton", "MORE GAMES", 540.0f, 1260.0f, 640.0f, 110.0f, kPurple, 48.0f, ui,
+               &UIManager::OnMoreGameHandler);
+    MakeButton(w, p, "RateUsButton", "RATE US", 540.0f, 1400.0f, 640.0f, 110.0f, kOrange, 48.0f, ui,
+               &UIManager::OnRateUsHandler);
+    MakeButton(w, p, "SettingsCloseButton", "\u2715", 930.0f, 380.0f, 120.0f, 120.0f, kRed, 64.0f, ui,
+               &UIManager::OnSettingsPanelClosedHandler);
+}
+
+// The half dial: sectors are layers of clockwise-from-top radial fills, widest first, so each shows
+// only its own slice; the lower half is covered by the card. Angles a run clockwise from straight up
+// (a = 360 - needle z), matching the multiplier bands.
+void BuildDial(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
+    struct Layer {
+        float upTo;  // the layer covers 0..upTo degrees
+        Color color;
+    };
+    const Color x2 = Color::Hex(0x4FC3F7), x3 = Color::Hex(0x8BC34A), x4 = Color::Hex(0xFFB300),
+                x5 = Color::Hex(0xFF5252), none = Color::Hex(0xD9D2C5);
+    const Layer layers[] = {{360, x5}, {346, none}, {315, x3}, {290, x2}, {90, x2}, {70, x3}, {50, x4}, {20, x5}};
+    const float d = 2.0f * radius;
+    for (const Layer& layer : layers) {
+        Image* sector = Picture(w, p, "DialSector", c.x, c.y, d, d, layer.color, radius);
+        sector->fillMethod = platform::FillMethod::Radial360;
+        sector->fillAmount = layer.upTo / 360.0f;
+    }
+    Picture(w, p, "DialRim", c.x, c.y, d, d, Color(0, 0, 0, 0), radius, 8.0f);
+    Picture(w, p, "DialCover", c.x, c.y + radius / 2.0f + 6.0f, d + 40.0f, radius + 8.0f, kCard);
+    Picture(w, p, "DialBase", c.x, c.y, d + 20.0f, 12.0f, kInk, 6.0f);
+    const std::pair<float, const char*> labels[] = {{3, "x5"}, {35, "x4"}, {60, "x3"}, {80, "x2"}, {280, "x2"}, {302, "x3"}};
+    for (const auto& [at, text] : labels) {
+        const float a = at * kPi / 180.0f;
+        const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
+        Write(w, p, "DialLabel", text, pos.x, pos.y, 120.0f, 70.0f, 50.0f);
+    }
+
+    GameObject* needle = Node(w, p, "SpinnerNeedle", c.x, c.y, 24.0f, radius * 1.8f);
+    needle->transform().SetLocalEulerAngles({0.0f, 0.0f, 270.0f});
+    ui->spinner = &needle->transform();
+    ui->spinnerMotion = needle->AddComponent<NeedleSpinner>();
+    ui->spinnerMotion->onMoved = [ui] { ui->UpdateClaimCoins(); };
+
+    GameObject* dotsObject = FullScreen(w, p, "NeedleDots");
+    auto* dots = dotsObject->AddComponent<NeedleDots>();
+    dots->needle = ui->spinner;
+    dots->centre = c;
+    constexpr int kDots = 9;
+    for (int i = 0; i < kDots; ++i) {
+        const float size = 44.0f - 3.0f * static_cast<float>(i);
+        Image* dot = Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
+        dot->outlineColor = kWhite;
+        dot->outlineWidth = 3.0f;
+        dots->dots.push_back(dot->gameObject().GetComponent<RectTransform>());
+        dots->radii.push_back(radius * (0.12f + 0.1f * static_cast<float>(i)));
+    }
+    Picture(w, p, "DialHub", c.x, c.y, 80.0f, 80.0f, kGold, 40.0f, 6.0f);
+}
+
+void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
+    GameObject* panel = Modal(w, root, "WinPanel");
+    Transform* p = &panel->transform();
+    ui->winPanel = panel;
+    Picture(w, p, "Card", 540.0f, 1040.0f, 960.0f, 1560.0f, kCard, 60.0f, 8.0f);
+    Write(w, p, "Title", "LEVEL COMPLETE", 540.0f, 370.0f, 940.0f, 130.0f, 88.0f, kYellow);
+    ui->winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
+    BuildDial(w, p, ui, {540.0f, 900.0f}, 330.0f);
+
+    ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f, ui,
+                                   &UIManager::OnClaim5XHandler);
+    Transform* claim = &ui->claim5xButton->transform();
+    VideoIcon(w, claim, 120.0f, 85.0f);
+    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 380.0f, 85.0f, 400.0f, 120.0f, 80.0f);
+
+    ui->getButton = MakeButton(w, p, "GetButton", "", 540.0f, 1330.0f, 520.0f, 140.0f, kGreen, 0.0f, ui,
+                               &UIManager::OnGetClickedHandler);
+    Transform* get = &ui->getButton->transform();
+    Write(w, get, "GetLabel", "COLLECT", 200.0f, 70.0f, 320.0f, 100.0f, 56.0f);
+    ui->getCoinsValue = Write(w, get, "GetValue", "0", 420.0f, 70.0f, 180.0f, 100.0f, 56.0f, kYellow);
+
+    Write(w, p, "NextFoodLabel", "NEXT FOOD", 540.0f, 1480.0f, 600.0f, 80.0f, 48.0f);
+    Picture(w, p, "NextFoodBack", 380.0f, 1630.0f, 210.0f, 210.0f, kWhite, 105.0f, 6.0f);
+    ui->winRewardRender = Picture(w, p, "NextFoodShadow", 380.0f, 1630.0f, 180.0f, 180.0f, Color(0.3f, 0.3f, 0.35f, 1));
+    ui->winRewardFill = Picture(w, p, "NextFoodFill", 380.0f, 1630.0f, 180.0f, 180.0f, kWhite);
+    ui->winRewardFill->fillMethod = platform::FillMethod::Vertical;
+    ui->winRewardFill->fillAmount = 0.0f;
+    ui->rewardPercent = Write(w, p, "NextFoodPercent", "0%", 680.0f, 1630.0f, 300.0f, 120.0f, 90.0f, kYellow);
+}
+
+void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
+    GameObject* panel = Modal(w, root, "WatchVideoConfirmationPanel");
+    Transform* p = &panel->transform();
+    ui->watchVideoConfirmationPanel = panel;
+    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    VideoIcon(w, p, 540.0f, 770.0f);
+    Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 880.0f, 800.0f, 110.0f, 72.0f);
+    MakeButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f, ui,
+               &UIManager::OnWatchVideoYesClickedHandler);
+    MakeButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f, ui,
+               &UIManager::OnWatchVideoNoClickedHandler);
+}
+
+void BuildNotice(World& w, Transform* root, UIManager* ui) {
+    Image* notice = Picture(w, root, "NoVideoNotice", 540.0f, 960.0f, 840.0f, 170.0f, kInk, 40.0f);
+    notice->color.a = 0.0f;
+    Text* text = Write(w, &notice->transform(), "NoVideoText", "NO VIDEO AVAILABLE", 420.0f, 85.0f, 820.0f, 120.0f,
+                       60.0f);
+    auto* follow = notice->gameObject().AddComponent<FollowAlpha>();
+    follow->source = notice;
+    follow->text = text;
+    text->color.a = 0.0f;
+    text->outlineColor.a = 0.0f;
+    ui->rewardNAImg = notice;
+}
+
+void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {
+    GameObject* panel = Modal(w, root, "RewardPanel");
+    Transform* p = &panel->transform();
+    ui->rewardPanel = panel;
+    Picture(w, p, "Card", 540.0f, 960.0f, 900.0f, 1200.0f, kCard, 60.0f, 8.0f);
+    Write(w, p, "Title", "NEW GEAR!", 540.0f, 470.0f, 800.0f, 130.0f, 96.0f, kYellow);
+    Write(w, p, "Subtitle", "UNLOCK IT WITH A VIDEO", 540.0f, 570.0f, 840.0f, 70.0f, 46.0f);
+    Picture(w, p, "RewardBack", 540.0f, 880.0f, 460.0f, 460.0f, kWhite, 230.0f, 8.0f);
+    ui->rewardRender = Picture(w, p, "RewardRender", 540.0f, 880.0f, 400.0f, 400.0f, kWhite);
+    platform::Button* claim = MakeButton(w, p, "RewardClaimButton", "", 540.0f, 1250.0f, 600.0f, 170.0f, kOrange, 0.0f,
+                                         ui, &UIManager::OnRewardClaimClickedHandler);
+    VideoIcon(w, &claim->transform(), 130.0f, 85.0f);
+    Write(w, &claim->transform(), "ClaimLabel", "CLAIM", 360.0f, 85.0f, 360.0f, 120.0f, 80.0f);
+    MakeButton(w, p, "RewardLooseButton", "NO THANKS", 540.0f, 1440.0f, 420.0f, 110.0f, kGrey, 46.0f, ui,
+               &UIManager::OnRewardLooseClickedHandler);
+}
+
+void BuildCountdown(World& w, Transform* root, UIManager* ui) {
+    GameObject* panel = FullScreen(w, root, "LoadingAdPanel");
+    Paint(panel, Color(0.0f, 0.0f, 0.0f, 0.7f), 0.0f, 0.0f, true);
+    ui->loadingAdPanel = panel;
+    Text* digit = Write(w, &panel->transform(), "ThreeTwoOne", "3", 540.0f, 900.0f, 600.0f, 420.0f, 320.0f, kYellow);
+    digit->outlineWidth = 12.0f;
+    auto* pop = digit->gameObject().AddComponent<platform::TweenAnimation>();
+    pop->type = platform::TweenAnimation::Type::Scale;
+    pop->endValue = platform::Vector3(1.35f);
+    pop->duration = 0.15f;
+    pop->loops = 2;
+    pop->loopType = platform::LoopType::Yoyo;
+    ui->three21TXT = digit;
+    digit->gameObject().SetActive(false);
+    panel->SetActive(false);
+}
+
+}  // namespace
+
+UIManager* BuildMainSceneUi(World& world, GameManager* gameManager, GameObject* playerOverheadCanvas,
+                            const std::string& contentDir) {
+    GameObject* root = FullScreen(world, nullptr, "UICanvas");
+    root->AddComponent<platform::Canvas>()->sortingOrder = 10;
+    auto* ui = root->AddComponent<UIManager>();
+    ui->gameManager = gameManager;
+    if (gameManager) gameManager->uiManager = ui;
+    ui->playerOverheadCanvas = playerOverheadCanvas;
+    ui->links = LoadLinkSettings(contentDir, world.log);
+    ui->multiplier = 2;  // what the claim pays before the needle first moves
+
+    // Sibling order is draw order: later panels lie on top.
+    Transform* r = &root->transform();
+    BuildStartPanel(world, r, ui);
+    BuildHud(world, r, ui);
+    BuildWinPanel(world, r, ui);
+    BuildRewardPanel(world, r, ui);
+    BuildSettings(world, r, ui);
+    BuildCoinBar(world, r, ui);
+    BuildConfirmation(world, r, ui);
+    BuildNotice(world, r, ui);
+    BuildCountdown(world, r, ui);
+    return ui;
+}
+
+}  // namespace snackline

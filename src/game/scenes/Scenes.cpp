@@ -1,0 +1,94 @@
+// The build's scenes and what each one holds.
+#include "game/audio/AudioSystem.h"
+#include "game/core/GameManager.h"
+#include "game/data/DataManager.h"
+#include "game/scenes/GameContext.h"
+#include "game/scenes/MainScene.h"
+#include "game/scenes/PendingScene.h"
+#include "game/scenes/Pictures.h"
+
+namespace snackline {
+
+std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log) {
+    auto ctx = std::make_unique<GameContext>();
+    ctx->contentDir = contentDir;
+    ContentLoad load = LoadContent(contentDir);
+    for (const ContentProblem& p : load.problems) log.Error("Content: " + p.ToString());
+    if (!load.catalogue) return nullptr;
+    ctx->catalogue = std::move(load.catalogue);
+    ctx->sounds = BuildSoundBank();
+    return ctx;
+}
+
+void AddServices(platform::World& world, GameContext& ctx) {
+    platform::GameObject* data = world.CreateObject("DataManager");
+    data->AddComponent<DataManager>()->dataSO = ctx.catalogue;
+
+    platform::GameObject* audioObject = world.CreateObject("AudioSystem");
+    auto* audio = audioObject->AddComponent<AudioSystem>();
+    auto source = [&](const char* name) {
+        return world.CreateObject(name, &audioObject->transform())->AddComponent<platform::AudioSource>();
+    };
+    audio->musicSource = source("musicSource");
+    audio->sfxSource = source("sfxSource");
+    audio->voSource = source("voSource");
+    audio->soundSource = source("soundSource");
+    audio->uiSource = source("uiSource");
+    const SoundBank& s = ctx.sounds;
+    audio->titleClip = s.titleClip;
+    audio->gamePlayClip = s.gamePlayClip;
+    audio->winClip = s.winClip;
+    audio->itemPickupClip = s.itemPickupClip;
+    audio->punchClip = s.punchClip;
+    audio->pierceClip = s.pierceClip;
+    audio->cutClip = s.cutClip;
+    audio->fryClip = s.fryClip;
+    audio->propClip = s.propClip;
+    audio->ingredientsClip = s.ingredientsClip;
+    audio->soldClip = s.soldClip;
+    audio->fellDownClip = s.fellDownClip;
+    audio->coinClip = s.coinClip;
+    audio->milkClip = s.milkClip;
+    audio->coffeeClip = s.coffeeClip;
+    audio->creamClip = s.creamClip;
+    audio->cupChangeClip = s.cupChangeClip;
+    audio->steamClip = s.steamClip;
+    audio->cupCoverClip = s.cupCoverClip;
+    audio->newPizzaClip = s.newPizzaClip;
+    audio->swipeClip = s.swipeClip;
+    audio->winStackClip = s.winStackClip;
+    audio->fellClip = s.fellClip;
+    audio->sauceClips = s.sauceClips;
+    audio->hurdleHitClip = s.hurdleHitClip;
+    audio->buttonClick = s.buttonClick;
+    audio->moneyMeterTileClip = s.moneyMeterTileClip;
+    world.CreateObject("AudioListener")->AddComponent<platform::AudioListener>();
+
+    world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
+    RegisterPictures(world, ctx);
+}
+
+void RegisterScenes(platform::World& world, GameContext& ctx) {
+    world.RegisterScene("Startup", [&ctx](platform::World& w) {
+        AddServices(w, ctx);
+        AddStartupScene(w, ctx);
+    });
+    world.RegisterScene("Loading", [&ctx](platform::World& w) {
+        AddServices(w, ctx);
+        AddPendingScene(w, "Loading");
+    });
+    world.RegisterScene("Main", [&ctx](platform::World& w) {
+        AddServices(w, ctx);
+        BuildMainScene(w, ctx);
+    });
+    world.RegisterScene("Shop", [&ctx](platform::World& w) {
+        AddServices(w, ctx);
+        AddPendingScene(w, "Shop");
+    });
+    world.RegisterScene("StackingActivity", [&ctx](platform::World& w) {
+        AddServices(w, ctx);
+        AddPendingScene(w, "StackingActivity");
+    });
+}
+
+}  // namespace snackline

@@ -1,0 +1,144 @@
+// The main scene's interface: the start panel with the level bar, the in-run HUD with the coin counter
+// and floating money texts, the settings panel and outside links, the 3-2-1 countdown, and the win
+// flow (win panel, multiplier spinner, payout, hand/pan reward offer) that ends every level.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/core/Singleton.h"
+#include "platform/Render.h"
+#include "platform/TweenAnimation.h"
+#include "platform/UI.h"
+
+namespace platform {
+class Log;
+}
+
+namespace snackline {
+
+class GameManager;
+class NeedleSpinner;
+struct GameData;
+struct InGameData;
+
+// Outside addresses a publisher sets (read from content/links.json).
+struct LinkSettings {
+    std::string privacyPolicyUrl = "https://snackline.example/privacy";
+    std::string publisherStoreName = "Snackline Games";
+    std::string packageId = "com.snackline.runner";
+};
+
+// Reads contentDir/links.json. A missing file gives the defaults above and one log line; a key that is
+// absent or not a string keeps its default (a bad value or unreadable file is logged as an error).
+LinkSettings LoadLinkSettings(const std::string& contentDir, platform::Log& log);
+
+class UIManager : public StaticInstance<UIManager> {
+public:
+    using watchVideoConfirmation = std::function<void()>;
+
+    // Animation state names played on the floating texts and the coin burst.
+    std::string UIPlusDollarAnimation = "UIPlusDollar";
+    std::string UIMinusDollarAnimation = "UIMinusDollar";
+    std::string UICoinsAnimation = "CoinsAnimation2";
+    GameManager* gameManager = nullptr;
+
+    platform::GameObject* startPanel = nullptr;
+    platform::GameObject* gamePanel = nullptr;
+    platform::GameObject* winPanel = nullptr;
+    platform::GameObject* settingsPanel = nullptr;
+    platform::GameObject* rewardPanel = nullptr;
+    platform::GameObject* inGamePanel = nullptr;
+    platform::GameObject* watchVideoConfirmationPanel = nullptr;
+
+    platform::Text* coinsValue_txt = nullptr;
+    platform::GameObject* coinsSpreadAnimation = nullptr;
+    platform::Text* startPanelCurrentLevelNo = nullptr;
+    platform::Image* levelBarFill = nullptr;
+    platform::Image* levelBarLeftRender = nullptr;
+    platform::Image* levelBarRightRender = nullptr;
+    platform::Text* plusDollar_txt = nullptr;
+    platform::Text* minusDollar_txt = nullptr;
+    platform::Text* gamePlayCurrentLevelNo = nullptr;
+    platform::Text* three21TXT = nullptr;
+    platform::GameObject* loadingAdPanel = nullptr;
+    platform::Toggle* musicToggle = nullptr;
+    platform::Toggle* soundToggle = nullptr;
+    platform::Toggle* vibrationToggle = nullptr;
+    platform::GameObject* playerOverheadCanvas = nullptr;
+
+    // Win flow.
+    watchVideoConfirmation onConfirmationYesClicked;
+    platform::Image* rewardNAImg = nullptr;
+    platform::Transform* spinner = nullptr;  // the needle; its z angle decides the multiplier
+    NeedleSpinner* spinnerMotion = nullptr;  // swings the needle while the win panel waits
+    platform::Image* winRewardFill = nullptr;
+    platform::Image* winRewardRender = nullptr;
+    platform::Text* rewardPercent = nullptr;
+    platform::Text* getCoinsValue = nullptr;
+    platform::Text* claim5xValue = nullptr;
+    platform::Button* claim5xButton = nullptr;
+    platform::Button* getButton = nullptr;
+    platform::Text* winLevelNo = nullptr;
+    platform::Image* rewardRender = nullptr;
+    platform::Image* rewardPanelRewardRender = nullptr;
+    int multiplier = 0;
+    int toss = 2;
+    int random = 0;
+
+    LinkSettings links;
+
+    // Called by the game flow.
+    void SetUI();
+    void OnMoneyIncreasedHandler(int value);
+    void OnMoneyDecreasedHandler(int value);
+    void ItemSellInLevel();
+    platform::Sequence ThreeTwoOne();
+    void LevelComplete();
+    platform::Sequence OnGameWinHandler();
+    void SetWinPanel();
+    // Refreshes the multiplier and claim text from the needle angle; the spinner calls it as it moves.
+    void UpdateClaimCoins();
+
+    // Bound to controls.
+    void OnGameStartClickedHandler();
+    void OnSettingsClickedHandler();
+    void OnSettingsPanelClosedHandler();
+    void OnMusicToggleClickedHandler();
+    void OnSoundToggleClickedHandler();
+    void OnVibrationToggleClickedHandler();
+    void OnPrivacyPolicyHandler();
+    void OnMoreGameHandler();
+    void OnRateUsHandler();
+    void OnShopButtonClickedHandler();
+    void OnStackingActivityClicked();
+    void OnHomeButonClickedHandler();
+    void OnGetClickedHandler();
+    void OnClaim5XHandler();
+    void OnWatchVideoYesClickedHandler();
+    void OnWatchVideoNoClickedHandler();
+    void OnRewardClaimClickedHandler();
+    void OnRewardLooseClickedHandler();
+
+    // Internal steps of the win flow (public for tests).
+    void SetSettings();
+    void SetStartPanel();
+    void NextItemFill();
+    platform::Sequence CoinsSequence(int coins);
+    void Reward5X();
+    void SetRewardPanel();
+    void SetHandUnlock(const std::vector<int>& lockedHands);
+    void SetPanUnlock(const std::vector<int>& lockedPans);
+    void GiveReward();
+    void RewardNADialogue();
+
+private:
+    // Click feedback: the UI click sound (which fires the button haptic), plus one more haptic if asked.
+    void ClickSound(bool withHaptic);
+    GameData* Record() const;
+    const InGameData* Catalogue() const;
+    void ShowConfirmation(watchVideoConfirmation onYes);
+};
+
+}  // namespace snackline

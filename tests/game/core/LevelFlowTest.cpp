@@ -1,0 +1,231 @@
+// The level advance: food-type rotation, level counter, next layout, save and scene load; the data
+// manager's life; the singleton bases and helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/core/GameManager.h"
+#include "game/core/Helpers.h"
+#include "game/data/DataManager.h"
+#include "game/data/GameSaver.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+using namespace snackline;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+namespace {
+
+std::shared_ptr<InGameData> SmallCatalogue(int layoutsPerFood = 3) {
+    auto cat = std::make_shared<InGameData>();
+    for (int t = 0; t < kItemTypeCount; ++t) {
+        Level level;
+        level.levelType = static_cast<ItemType>(t);
+        for (int k = 0; k < layoutsPerFood; ++k)
+            level.allLevels.push_back({"layout" + std::to_string(k),
+                                       [](platform::World& w, platform::Transform* p) { return w.CreateObject("L", p); }});
+        cat->levelsData.push_back(level);
+        cat->InGameItems.push_back(InGameItem{static_cast<ItemType>(t), {}, {}});
+    }
+    cat->inGameHands.resize(3);
+    cat->inGamePans.resize(2);
+    return cat;
+}
+
+struct Flow {
+    TempDir dir;
+    TestWorld tw;
+    DataManager* data = nullptr;
+    GameManager* game = nullptr;
+    std::vector<std::string> loads;
+
+    explicit Flow(int layoutsPerFood = 3, int period = 10) {
+        tw.world.device.SetPersistentDataPath(dir.path);
+        auto cat = SmallCatalogue(layoutsPerFood);
+        for (const char* name : {"Main", "StackingActivity"})
+            tw.world.RegisterScene(name, [this, name](platform::World&) { loads.push_back(name); });
+        tw.world.BeginBuild();
+        data = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
+        data->dataSO = cat;
+        tw.world.EndBuild();
+        game = tw.world.CreateObject("GameManager")->AddComponent<GameManager>();
+        game->inGameData = cat;
+        game->newItemAfterEveryNLevels = period;
+        game->levelParent = &tw.world.CreateObject("LevelParent")->transform();
+    }
+};
+
+TEST(LevelFlow, FreshRunRotatesFoodEveryTenLevelsAndWrapsBurgerToPizza) {
+    Flow f;
+    GameData& d = f.data->gameDta;
+    ASSERT_EQ(d.level, 1);
+    std::vector<ItemType> played;
+    for (int level = 1; level <= 45; ++level) {
+        ASSERT_EQ(d.level, level);
+        played.push_back(d.currentOngoingItem);
+        f.game->LoadNextLevel();
+        ASSERT_GE(d.levelindexToSpawn, 0);
+        ASSERT_LT(d.levelindexToSpawn, 3);
+    }
+    for (int level = 1; level <= 45; ++level) {
+        const ItemType expected = static_cast<ItemType>(((level - 1) / 10) % 4);
+        EXPECT_EQ(played[level - 1], expected) << "level " << level;
+    }
+    EXPECT_EQ(d.currentOngoingItem, ItemType::PIZZA) << "after BURGER (levels 31-40) comes PIZZA";
+    EXPECT_EQ(d.nextItemToGo, ItemType::DONUT);
+}
+
+TEST(LevelFlow, StoredCoffeeIsEnteredAtTheNextSwitchAndLeadsBackToPizza) {
+    Flow f;
+    GameData& d = f.data->gameDta;
+    d.level = 20;
+    d.currentOngoingItem = ItemType::BURGER;
+    d.nextItemToGo = ItemType::COFFEE;
+    f.game->LoadNextLevel();
+    EXPECT_EQ(d.currentOngoingItem, ItemType::COFFEE);
+    EXPECT_EQ(d.nextItemToGo, ItemType::PIZZA);
+    EXPECT_EQ(d.level, 21);
+}
+
+TEST(LevelFlow, PeriodZeroNeverSwitchesAndASingleLayoutAlwaysSpawnsIndexZero) {
+    Flow f(/*layoutsPerFood=*/1, /*period=*/0);
+    GameData& d = f.data->gameDta;
+    for (int i = 0; i < 25; ++i) {
+        f.game->LoadNextLevel();
+        EXPECT_EQ(d.levelindexToSpawn, 0);
+    }
+    EXPECT_EQ(d.currentOngoingItem, ItemType::PIZZA);
+    EXPECT_EQ(d.level, 26);
+}
+
+TEST(LevelFlow, BothLoadersAdvanceOnceSaveAndLoadTheirScene) {
+    Flow f;
+    f.game->LoadActivity();
+    EXPECT_EQ(f.data->gameDta.level, 2);
+    EXPECT_TRUE(std::filesystem::exists(f.dir.path / "userData.save"));
+    f.tw.Step();
+    EXPECT_EQ(f.loads, (std::vector<std::string>{"StackingActivity"}));
+    EXPECT_EQ(f.data->gameDta.level, 2) << "the data manager survives; nothing advances the level again";
+    auto saved = GameSaver::Load<GameData>(f.dir.path, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_EQ(*saved.record, f.data->gameDta);
+    EXPECT_EQ(f.tw.CountEvents("save"), 1);
+}
+
+TEST(LevelFlow, GameOverTwiceStaysOver) {
+    Flow f;
+    f.game->GameOver();
+    f.game->GameOver();
+    EXPECT_EQ(f.game->currentGameState, GameState::OVER);
+}
+
+TEST(DataManagerLife, ASecondManagerRemovesItselfAndTheFirstKeepsItsRecord) {
+    Flow f;
+    f.data->gameDta.coins = 77;
+    f.tw.world.BeginBuild();
+    platform::GameObject* second = f.tw.world.CreateObject("DataManager2");
+    second->AddComponent<DataManager>()->dataSO = f.data->dataSO;
+    f.tw.world.EndBuild();
+    f.tw.Step();
+    EXPECT_EQ(DataManager::Instance(), f.data);
+    EXPECT_EQ(f.data->gameDta.coins, 77);
+    EXPECT_EQ(f.tw.world.FindObject("DataManager2"), nullptr);
+}
+
+TEST(DataManagerLife, FreshRecordIsNotWrittenUntilASavePointAndAFailedSaveKeepsTheOldFile) {
+    Flow f;
+    EXPECT_FALSE(std::filesystem::exists(f.dir.path / "userData.save"));
+    EXPECT_EQ(f.data->gameDta, GameData::Fresh(2, 3));
+    f.data->SaveData();
+    const auto before = platform::Device::ReadAllBytes(f.dir.path / "userData.save");
+    ASSERT_TRUE(before);
+    // A directory where the temporary file would go makes the write fail.
+    std::filesystem::create_directory(f.dir.path / "userData.save.tmp");
+    f.data->gameDta.coins = 999;
+    f.data->SaveData();
+    EXPECT_TRUE(f.tw.LogContains("Saving the progress failed"));
+    EXPECT_EQ(platform::Device::ReadAllBytes(f.dir.path / "userData.save"), before);
+}
+
+TEST(DataManagerLife, UnreadableFileIsMovedAsideBeforeAFreshRecordIsUsed) {
+    TempDir dir;
+    const std::vector<uint8_t> junk = {0x00, 0x01, 0x02, 0x03, 0x04};
+    ASSERT_TRUE(platform::Device::WriteAllBytes(dir.path / "userData.save", junk));
+    TestWorld tw;
+    tw.world.device.SetPersistentDataPath(dir.path);
+    auto* dm = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
+    EXPECT_EQ(dm->gameDta.level, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "userData.save"));
+    EXPECT_EQ(platform::Device::ReadAllBytes(dir.path / "userData.save.unreadable"), junk);
+    EXPECT_TRUE(tw.LogContains("userData.save.unreadable"));
+}
+
+TEST(DataManagerLife, ShortHandAndPanListsAreExtendedToTheCatalogue) {
+    TempDir dir;
+    GameData old = GameData::Fresh(1, 1);
+    old.coins = 42;
+    ASSERT_TRUE(GameSaver::Save(dir.path, "userData", old).ok);
+    TestWorld tw;
+    tw.world.device.SetPersistentDataPath(dir.path);
+    tw.world.BeginBuild();
+    auto* dm = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
+    dm->dataSO = SmallCatalogue();
+    tw.world.EndBuild();
+    EXPECT_EQ(dm->gameDta.coins, 42);
+    EXPECT_EQ(dm->gameDta.handsData.size(), 3u);
+    EXPECT_EQ(dm->gameDta.pansData.size(), 2u);
+}
+
+TEST(LevelSpawn, OutOfRangeFoodTypeAndLayoutFallBackToEntryZeroWithAnErrorLine) {
+    Flow f;
+    f.data->gameDta.currentOngoingItem = static_cast<ItemType>(4);
+    auto cat = std::const_pointer_cast<InGameData>(f.game->inGameData);
+    cat->levelsData.resize(2);  // a catalogue that shrank
+    f.data->gameDta.levelindexToSpawn = 7;
+    f.game->SetLevel();
+    EXPECT_EQ(f.game->currentFood(), ItemType::PIZZA);
+    EXPECT_EQ(f.game->currentLayoutName(), "layout0");
+    EXPECT_TRUE(f.tw.LogContains("has no layouts"));
+    EXPECT_TRUE(f.tw.LogContains("outside the"));
+    EXPECT_EQ(f.data->gameDta.levelindexToSpawn, 7) << "the record is not changed";
+}
+
+struct Probe : StaticInstance<Probe> {};
+struct Solo : Singleton<Solo> {};
+
+TEST(SingletonBases, StaticInstanceTakesTheLatestSingletonKeepsTheFirstAndBothClearWhenDestroyed) {
+    TestWorld tw;
+    auto* p1 = tw.world.CreateObject("p1")->AddComponent<Probe>();
+    auto* p2 = tw.world.CreateObject("p2")->AddComponent<Probe>();
+    EXPECT_EQ(Probe::Instance(), p2);
+    (void)p1;
+    auto* s1 = tw.world.CreateObject("s1")->AddComponent<Solo>();
+    tw.world.CreateObject("s2")->AddComponent<Solo>();
+    tw.Step();
+    EXPECT_EQ(Solo::Instance(), s1);
+    EXPECT_EQ(tw.world.FindObject("s2"), nullptr);
+    tw.world.Destroy(&s1->gameObject());
+    tw.Step();
+    EXPECT_EQ(Solo::Instance(), nullptr);
+    tw.world.Quit();
+    EXPECT_EQ(Probe::Instance(), nullptr);
+}
+
+TEST(HelpersTest, IsPrime) {
+    const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {9, false},
+                                          {25, false}, {29, true}, {49, false}};
+    for (auto [n, prime] : cases) EXPECT_EQ(Helpers::IsPrime(n), prime) << n;
+}
+
+TEST(HelpersTest, DestroyChildrenIsDeferred) {
+    TestWorld tw;
+    platform::GameObject* parent = tw.world.CreateObject("parent");
+    for (int i = 0; i < 3; ++i) tw.world.CreateObject("c", &parent->transform());
+    Helpers::DestroyChildren(parent->transform());
+    EXPECT_EQ(parent->transform().childCount(), 3);
+    tw.Step();
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+}  // namespace

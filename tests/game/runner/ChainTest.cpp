@@ -1,0 +1,231 @@
+// The runner and its chain: joining, following, steering, the pop ripple, cash, and feedback.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/runner/FoodItems.h"
+#include "game/runner/MyManualTranslate.h"
+#include "support/GameFixture.h"
+
+using namespace snackline;
+using testing_support::GameFixture;
+
+namespace {
+
+Item* AddPizza(GameFixture& f, float x, float z) { return f.Place("PizzaItem", x, z)->GetComponent<Item>(); }
+
+TEST(Chain, ItemsJoinOnceAndTakeTheirSlotsAheadOfTheHand) {
+    GameFixture f;
+    f.Begin();
+    Item* a = AddPizza(f, 0, 6);
+    Item* b = AddPizza(f, 0, 10);
+    f.Play();
+    f.tw.StepSeconds(1.5);
+    ASSERT_EQ(f.runner->chainCount(), 2);
+    EXPECT_EQ(f.runner->seriesItems[0].Get(), a);
+    EXPECT_EQ(a->transform().parent(), &f.runner->transform()) << "the first item sits at the hand";
+    EXPECT_EQ(b->transform().parent(), &f.runner->parent->transform());
+    EXPECT_EQ(b->index, 1);
+    EXPECT_NEAR(b->transform().position().z - a->transform().position().z, 4.0f, 1e-3);
+    EXPECT_EQ(f.Cash(), 2);
+    EXPECT_EQ(f.tw.CountEvents("item_joined"), 2);
+    f.runner->MakeChild(a);
+    EXPECT_EQ(f.runner->chainCount(), 2) << "a second contact of the same item is ignored";
+}
+
+TEST(Chain, WorthOnPickup) {
+    GameFixture f;
+    f.Begin();
+    Item* preset = AddPizza(f, 3, 50);
+    preset->worth = 3;
+    Item* plain = AddPizza(f, 3, 54);
+    Item* burnt = AddPizza(f, 3, 58);
+    f.tw.Step();
+    burnt->isBurnt = true;
+    f.runner->MakeChild(preset);
+    f.runner->MakeChild(plain);
+    f.runner->MakeChild(burnt);
+    EXPECT_EQ(preset->worth, 3);
+    EXPECT_EQ(plain->worth, 1);
+    EXPECT_EQ(burnt->worth, 0);
+    EXPECT_EQ(f.Cash(), 4);
+}
+
+TEST(Chain, AFreeItemTouchingOnlyTheFirstChainItemDoesNotJoin) {
+    GameFixture f;
+    f.Begin();
+    Item* first = AddPizza(f, 3, 50);
+    f.tw.Step();
+    f.runner->MakeChild(first);
+    Item* free = AddPizza(f, 3, 60);
+    f.tw.Step();
+    free->OnTriggerEnter(*first->GetComponent<platform::Collider>());
+    EXPECT_EQ(f.runner->chainCount(), 1);
+    Item* second = AddPizza(f, 3, 70);
+    f.tw.Step();
+    f.runner->MakeChild(second);
+    free->OnTriggerEnter(*second->GetComponent<platform::Collider>());
+    EXPECT_EQ(f.runner->chainCount(), 3) << "a chain item held by the chain parent makes it join";
+}
+
+TEST(Chain, FollowRatesShrinkAlongTheChainAndClampAtOne) {
+    GameFixture f;
+    f.Begin();
+    for (int i = 0; i < 11; ++i) {
+        Item* it = AddPizza(f, 3, 100.0f + 3 * i);
+        f.tw.Step();
+        f.runner->MakeChild(it);
+    }
+    f.runner->MoveChilds();
+    const std::pair<int, float> rates[] = {{1, 11.0f}, {2, 6.0f}, {5, 3.0f}, {10, 2.0f}};
+    for (auto [i, rate] : rates) EXPECT_FLOAT_EQ(f.runner->seriesItems[i]->speedFollow, rate) << i;
+    // With a frame of 0.2 s item 1's fraction (11 × 0.2) clamps to 1: it lands on the runner's x at once.
+    f.runner->transform().localPosition.x = 2.0f;
+    f.tw.dt = 0.2f;
+    f.tw.world.Step(0.2f);
+    f.runner->MoveChilds();
+    EXPECT_FLOAT_EQ(f.runner->seriesItems[1]->transform().localPosition.x, 2.0f);
+    EXPECT_LT(f.runner->seriesItems[10]->transform().localPosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(f.runner->seriesItems[0]->transform().position().x, 2.0f) << "item 0 follows exactly";
+}
+
+TEST(Steering, DampingAppliesAFractionEachFrameAndNegativeAppliesAll) {
+    GameFixture f;
+    f.Begin();
+    MyManualTranslate* steer = f.runner->GetComponent<MyManualTranslate>();
+    f.Play();
+    const float x0 = f.runner->transform().position().x;
+    steer->TranslateA(1.0f);
+    f.tw.Step();
+    EXPECT_NEAR(f.runner->transform().position().x - x0, 1.0f - std::exp(-10.0f / 60.0f), 1e-4);
+    steer->damping = -1;
+    steer->TranslateA(1.0f);
+    f.tw.Step();
+    EXPECT_NEAR(steer->remainingDelta.x, 0.0f, 1e-6);
+}
+
+TEST(Steering, RequestsWhileDisabledWaitAndDragsKeepTheRunnerOnTheTrack) {
+    GameFixture f;
+    f.Begin();
+    MyManualTranslate* steer = f.runner->GetComponent<MyManualTranslate>();
+    ASSERT_FALSE(steer->enabled()) << "no steering before the start tap";
+    steer->TranslateA(0.5f);
+    f.tw.Step(5);
+    EXPECT_FLOAT_EQ(f.runner->transform().position().x, 0.0f);
+    f.Play();
+    f.tw.Step(60);
+    EXPECT_NEAR(f.runner->transform().position().x, 0.5f, 1e-3);
+    // A long drag to the right: one screen width is about one track width, and the edge holds.
+    f.tw.backend.Pointer(platform::PointerAction::Down, {100, 1500});
+    f.tw.Step();
+    for (int i = 0; i < 30; ++i) {
+        f.tw.backend.Pointer(platform::PointerAction::Move, {100.0f + 40.0f * (i + 1), 1500});
+        f.tw.Step();
+    }
+    f.tw.Step(120);
+    EXPECT_LE(f.runner->transform().position().x, 3.4f + 1e-3);
+    EXPECT_GT(f.runner->transform().position().x, 3.3f);
+}
+
+TEST(Ripple, EachPickupPopsEveryItemFromTheNewestBackToTheHand) {
+    GameFixture f;
+    f.Begin();
+    std::vector<Item*> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(AddPizza(f, 3, 100.0f + 3 * i));
+    }
+    f.tw.Step();
+    for (Item* it : items) {
+        f.runner->MakeChild(it);
+        f.tw.Step(2);  // three pickups within 100 ms
+    }
+    f.tw.StepSeconds(0.5);
+    // Ripples of 1, 2 and 3 items: item 0 pops three times, item 1 twice, item 2 once.
+    EXPECT_EQ(items[0]->tweenAnimation->restarts(), 3);
+    EXPECT_EQ(items[1]->tweenAnimation->restarts(), 2);
+    EXPECT_EQ(items[2]->tweenAnimation->restarts(), 1);
+}
+
+TEST(Cash, NeverBelowZero) {
+    GameFixture f;
+    f.Begin();
+    f.runner->SetCashInHand(2, false);
+    f.runner->SetCashInHand(5, true);
+    EXPECT_EQ(f.Cash(), 0);
+    EXPECT_EQ(f.runner->cashInHandValueTXT->text, "$0");
+    f.runner->SetCashInHand(7, false);
+    EXPECT_EQ(f.runner->cashInHandValueTXT->text, "$7");
+}
+
+TEST(Feedback, PickupPlaysTheBlipAndTheLightHaptic) {
+    GameFixture f;
+    f.Begin();
+    Item* it = AddPizza(f, 3, 100);
+    f.tw.Step();
+    f.runner->MakeChild(it);
+    ASSERT_FALSE(f.tw.backend.played.empty());
+    EXPECT_EQ(f.tw.backend.played.back().clip, "itemPickupClip");
+    EXPECT_EQ(f.tw.backend.played.back().player, "sfxSource");
+    EXPECT_EQ(f.tw.backend.haptics.back(), platform::HapticPreset::LightImpact);
+}
+
+TEST(Feedback, SoundOffIsSilentButVibrationStillFires) {
+    GameFixture f;
+    f.Begin();
+    f.data->gameDta.sound = false;
+    const size_t sounds = f.tw.backend.played.size();
+    f.audio->PlayUISingle(f.audio->buttonClick);
+    EXPECT_EQ(f.tw.backend.played.size(), sounds);
+    EXPECT_EQ(f.tw.backend.haptics.back(), platform::HapticPreset::SoftImpact);
+    f.data->gameDta.vibration = false;
+    const size_t haptics = f.tw.backend.haptics.size();
+    f.audio->PlayUISingle(f.audio->buttonClick);
+    EXPECT_EQ(f.tw.backend.haptics.size(), haptics);
+}
+
+TEST(Feedback, AOneShotReplacesAnotherOnTheSamePlayerButNotOnOthers) {
+    GameFixture f;
+    f.Begin();
+    f.audio->PlaySfxSingle(f.audio->punchClip);
+    f.audio->PlaySfxSingle(f.audio->fryClip);
+    f.audio->PlayVOSingle(f.audio->soldClip);
+    EXPECT_EQ(f.audio->sfxSource->clip->name, "fryClip");
+    EXPECT_TRUE(f.audio->sfxSource->isPlaying());
+    EXPECT_TRUE(f.audio->voSource->isPlaying());
+}
+
+TEST(Feedback, MusicOffKeepsPlayingMusicUntilStopped) {
+    GameFixture f;
+    f.Begin();
+    EXPECT_EQ(f.audio->musicSource->clip->name, "titleClip") << "the scene start plays the title music";
+    f.data->gameDta.music = false;
+    f.audio->PlayMusic(f.audio->gamePlayClip, true);
+    EXPECT_EQ(f.audio->musicSource->clip->name, "titleClip");
+    EXPECT_TRUE(f.audio->musicSource->isPlaying());
+    f.audio->StopBackgroundMusic();
+    EXPECT_FALSE(f.audio->musicSource->isPlaying());
+}
+
+TEST(SetUp, CoffeeLevelsCarryNoPanAndTheEquippedToolsAreBuilt) {
+    GameFixture pizza;
+    pizza.Begin();
+    ASSERT_NE(pizza.runner->hand, nullptr);
+    ASSERT_NE(pizza.runner->pan, nullptr);
+    EXPECT_EQ(pizza.runner->hand->name, "HandClassic");
+    EXPECT_TRUE(pizza.runner->pan->activeSelf());
+    GameFixture coffee(ItemType::COFFEE);
+    coffee.Begin();
+    EXPECT_FALSE(coffee.runner->pan->activeSelf());
+}
+
+TEST(SetUp, NoForwardMotionBeforeTheStartTap) {
+    GameFixture f;
+    f.Begin();
+    f.tw.Step(30);
+    EXPECT_FLOAT_EQ(f.runner->transform().position().z, 0.0f);
+    f.Play();
+    f.tw.StepSeconds(1.0);
+    EXPECT_NEAR(f.runner->transform().position().z, 10.0f, 0.2f);
+}
+
+}  // namespace
