@@ -139,6 +139,7 @@ void EventSystem::PointerDown(const Vector2& p) {
     down_ = true;
     dragging_ = false;
     data_ = PointerEventData{p, p, {0.0f, 0.0f}, nullptr};
+    pressOverGraphic_ = RaycastGraphic(p) != nullptr;
     Component* target = HitTest(p);
     pressTarget_ = target;
     dragTarget_ = nullptr;

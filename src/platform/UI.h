@@ -162,6 +162,8 @@ public:
 
     // Drags shorter than this (reference pixels) still count as taps.
     float dragThreshold = 12.0f;
+    // True while the pointer is held and its press began over a UI graphic (gestures ignore such drags).
+    bool pressStartedOverUI() const { return down_ && pressOverGraphic_; }
 
 private:
     World& world_;
@@ -171,6 +173,7 @@ private:
     PointerEventData data_;
     bool down_ = false;
     bool dragging_ = false;
+    bool pressOverGraphic_ = false;
 };
 
 }  // namespace platform
