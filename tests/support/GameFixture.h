@@ -69,7 +69,6 @@ struct GameFixture {
         audio->sauceClips = {NamedClip("sauceClip1"), NamedClip("sauceClip2")};
         audio->hurdleHitClip = {NamedClip("hurdleHitClip1"), NamedClip("hurdleHitClip2")};
         tw.world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
-        data->gameDta.currentOngoingItem = food;
         platform::GameObject* g = tw.world.CreateObject("GameManager");
         game = g->AddComponent<GameManager>();
         game->inGameData = catalogue;
@@ -77,7 +76,8 @@ struct GameFixture {
         runner = BuildRunner(tw.world);
         runner->gameManager = game;
         game->playerController = runner;
-        tw.world.EndBuild();
+        tw.world.EndBuild();  // the data manager loads (a fresh record) here
+        data->gameDta.currentOngoingItem = food;
     }
 
     // Builds a template (with a tag for gates) as a child of the level parent at (x, 0, z).

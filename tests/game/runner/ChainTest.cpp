@@ -207,12 +207,14 @@ TEST(Feedback, MusicOffKeepsPlayingMusicUntilStopped) {
 }
 
 TEST(SetUp, CoffeeLevelsCarryNoPanAndTheEquippedToolsAreBuilt) {
-    GameFixture pizza;
-    pizza.Begin();
-    ASSERT_NE(pizza.runner->hand, nullptr);
-    ASSERT_NE(pizza.runner->pan, nullptr);
-    EXPECT_EQ(pizza.runner->hand->name, "HandClassic");
-    EXPECT_TRUE(pizza.runner->pan->activeSelf());
+    {
+        GameFixture pizza;  // one world at a time: the singletons are per run
+        pizza.Begin();
+        ASSERT_NE(pizza.runner->hand, nullptr);
+        ASSERT_NE(pizza.runner->pan, nullptr);
+        EXPECT_EQ(pizza.runner->hand->name, "HandClassic");
+        EXPECT_TRUE(pizza.runner->pan->activeSelf());
+    }
     GameFixture coffee(ItemType::COFFEE);
     coffee.Begin();
     EXPECT_FALSE(coffee.runner->pan->activeSelf());
