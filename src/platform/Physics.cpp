@@ -17,19 +17,21 @@ void Collider::OnEnable() { world().contacts.Register(*this); }
 void Collider::OnDisable() { world().contacts.Unregister(*this); }
 
 Bounds BoxCollider::ComputeBounds() const {
-    const Transform& t = transform();
-    const Quaternion r = t.rotation();
-    const Vector3 c = t.TransformPoint(center);
-    Vector3 half = 0.5f * size * t.lossyScale();
-    half = glm::abs(half);
-    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) {
-        // Rotated box: the axis-aligned box around its corners.
-        const glm::mat3 m = glm::mat3_cast(r);
-        const Vector3 e = half;
-        half = Vector3(std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
-                       std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
-                       std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z);
+    Vector3 pos, scale;
+    Quaternion r;
+    transform().GetWorldPose(pos, r, scale);
+    Vector3 half = glm::abs(0.5f * size * scale);
+    if (r.x == 0.0f && r.y == 0.0f && r.z == 0.0f) {
+        const Vector3 c = pos + center * scale;
+        return {c - half, c + half};
     }
+    // Rotated box: the axis-aligned box around its corners.
+    const Vector3 c = pos + r * (center * scale);
+    const glm::mat3 m = glm::mat3_cast(r);
+    const Vector3 e = half;
+    half = Vector3(std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
+                   std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
+                   std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z);
     return {c - half, c + half};
 }
 
@@ -43,24 +45,26 @@ void Rigidbody::OnDisable() { world().contacts.Unregister(*this); }
 void ContactSystem::Register(Collider& c) {
     if (c.slot_ >= 0) return;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
-    c.slot_ = 1;
+    c.slot_ = static_cast<int>(colliders_.size());
     c.bounds_ = c.ComputeBounds();
     colliders_.push_back(&c);
 }
 
 void ContactSystem::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
+    // Swap with the last: the order along the sweep axis is restored by the next step's sort.
+    const size_t slot = static_cast<size_t>(c.slot_);
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->slot_ = static_cast<int>(slot);
+    colliders_.pop_back();
     c.slot_ = -1;
-    colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
     // Pairs of the previous step must not point at it any more (it may be freed before the next step).
+    if (c.pairs_ == 0) return;
     for (auto& p : previous_) {
         if (p.ca == &c) p.ca = nullptr;
         if (p.cb == &c) p.cb = nullptr;
     }
-    for (auto& p : pairs_) {
-        if (p.ca == &c) p.ca = nullptr;
-        if (p.cb == &c) p.cb = nullptr;
-    }
+    c.pairs_ = 0;
 }
 
 void ContactSystem::Register(Rigidbody& b) {
@@ -78,19 +82,27 @@ void ContactSystem::Step(float dt) {
     }
     const int axis = sweepAxis;
     for (Collider* c : colliders_) c->bounds_ = c->ComputeBounds();
-    // Insertion sort by lower bound: nearly sorted from the last step.
-    for (size_t i = 1; i < colliders_.size(); ++i) {
+    // Insertion sort by lower bound: nearly sorted from the last step. When the order is far off (the
+    // first step after a scene was built, teleports) it gives up and sorts in n log n instead.
+    const size_t n = colliders_.size();
+    const size_t budget = 8 * n + 64;
+    size_t shifts = 0;
+    for (size_t i = 1; i < n && shifts <= budget; ++i) {
         Collider* c = colliders_[i];
         const float key = c->bounds_.min[axis];
         size_t j = i;
         while (j > 0 && colliders_[j - 1]->bounds_.min[axis] > key) {
             colliders_[j] = colliders_[j - 1];
             --j;
+            ++shifts;
         }
         colliders_[j] = c;
     }
+    if (shifts > budget)
+        std::stable_sort(colliders_.begin(), colliders_.end(),
+                         [axis](const Collider* a, const Collider* b) { return a->bounds_.min[axis] < b->bounds_.min[axis]; });
+    for (size_t i = 0; i < n; ++i) colliders_[i]->slot_ = static_cast<int>(i);
     pairs_.clear();
-    const size_t n = colliders_.size();
     for (size_t i = 0; i < n; ++i) {
         Collider* a = colliders_[i];
         const Bounds& ba = a->bounds_;
@@ -126,6 +138,11 @@ void ContactSystem::Step(float dt) {
         }
     }
     previous_.swap(pairs_);
+    for (Collider* c : colliders_) c->pairs_ = 0;
+    for (const Pair& p : previous_) {
+        ++p.ca->pairs_;
+        ++p.cb->pairs_;
+    }
     for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k], eventIsEnter_[k] != 0);
 }
 

@@ -41,6 +41,7 @@ private:
     Bounds bounds_;
     uint64_t serial_ = 0;
     int slot_ = -1;
+    int pairs_ = 0;  // overlapping pairs it is part of, as of the last step
 };
 
 class BoxCollider : public Collider {

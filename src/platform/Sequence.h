@@ -22,16 +22,21 @@ namespace platform {
 class World;
 
 // Completion flag of an asynchronous operation, shared between the operation and its waiters.
+// A default Task holds nothing and counts as done, so waits that need no task allocate nothing.
 class Task {
 public:
-    Task() : state_(std::make_shared<bool>(false)) {}
-    static Task Completed() {
+    Task() = default;
+    // A task that is not done until Complete() is called on it (or on a copy).
+    static Task Pending() {
         Task t;
-        t.Complete();
+        t.state_ = std::make_shared<bool>(false);
         return t;
     }
-    void Complete() { *state_ = true; }
-    bool done() const { return *state_; }
+    static Task Completed() { return Task(); }
+    void Complete() {
+        if (state_) *state_ = true;
+    }
+    bool done() const { return !state_ || *state_; }
 
 private:
     std::shared_ptr<bool> state_;
@@ -102,7 +107,7 @@ public:
 private:
     World* world_ = nullptr;
     uint64_t id_ = 0;
-    Task done_ = Task::Completed();
+    Task done_;
 };
 
 enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, Frame, Tween, Task };

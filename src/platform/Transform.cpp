@@ -82,6 +82,17 @@ void Transform::Translate(const Vector3& v, Space space) {
     SetPosition(position() + worldDelta);
 }
 
+void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
+    position = localPosition;
+    rotation = localRotation;
+    scale = localScale;
+    for (const Transform* p = parent_; p; p = p->parent_) {
+        position = p->localPosition + p->localRotation * (p->localScale * position);
+        rotation = p->localRotation * rotation;
+        scale = p->localScale * scale;
+    }
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 m = glm::mat4_cast(localRotation);
     m[0] *= localScale.x;

@@ -57,6 +57,8 @@ public:
     void Translate(const Vector3& v, Space space = Space::Self);
 
     glm::mat4 localToWorldMatrix() const;
+    // Position, rotation and scale in world space in one walk up the parents.
+    void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
 
 private:
     friend class World;

@@ -80,20 +80,24 @@ TweenHandle& TweenHandle::SetRealTime(bool real) {
     return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-    if (auto* r = system ? system->Find(id, gen) : nullptr) r->onComplete = std::move(fn);
+    if (system && system->Find(id, gen)) system->cold_[id].onComplete = std::move(fn);
     return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
-    if (auto* r = system ? system->Find(id, gen) : nullptr) r->onUpdate = std::move(fn);
+    if (auto* r = system ? system->Find(id, gen) : nullptr) {
+        r->hasUpdate = static_cast<bool>(fn);
+        system->cold_[id].onUpdate = std::move(fn);
+    }
     return *this;
 }
 void TweenHandle::Kill(bool complete) {
     auto* r = system ? system->Find(id, gen) : nullptr;
     if (!r) return;
     if (complete && r->owner.Alive()) {
-        if (!r->started) system->Capture(*r);
-        system->Apply(*r, r->loopType == LoopType::Yoyo && r->loops > 0 && r->loops % 2 == 0 ? 0.0f : 1.0f);
-        auto fn = std::move(r->onComplete);
+        if (!r->started) system->Capture(id);
+        const bool back = r->loopType == LoopType::Yoyo && r->loops > 0 && r->loops % 2 == 0;
+        system->Apply(id, back ? 0.0f : 1.0f);
+        auto fn = std::move(system->cold_[id].onComplete);
         system->Free(id);
         if (fn) fn();
         return;
@@ -113,11 +117,12 @@ void TweenSystem::Free(uint32_t id) {
     r.alive = false;
     ++r.gen;
     r.owner = LifeRef();
-    r.setter = nullptr;
-    r.onComplete = nullptr;
-    r.onUpdate = nullptr;
-    r.fromS.clear();
-    r.toS.clear();
+    Cold& c = cold_[id];
+    c.setter = nullptr;
+    c.onComplete = nullptr;
+    c.onUpdate = nullptr;
+    c.fromS.clear();
+    c.toS.clear();
     free_.push_back(id);
 }
 
@@ -129,10 +134,12 @@ TweenHandle TweenSystem::Create(Kind kind, LifeRef owner, void* target, float du
     } else {
         id = static_cast<uint32_t>(recs_.size());
         recs_.emplace_back();
+        cold_.emplace_back();
     }
     Rec& r = recs_[id];
     const uint32_t gen = r.gen;
     r = Rec{};
+    cold_[id] = Cold{};
     r.gen = gen;
     r.alive = true;
     r.kind = kind;
@@ -147,19 +154,19 @@ static LifeRef OwnerOf(Transform& t) { return t.gameObject().lifeRef(); }
 
 TweenHandle TweenSystem::Move(Transform& t, const Vector3& to, float duration) {
     auto h = Create(Kind::Move, OwnerOf(t), &t, duration);
-    recs_[h.id].to = to;
+    cold_[h.id].to = to;
     if (duration <= 0) t.SetPosition(to);
     return h;
 }
 TweenHandle TweenSystem::LocalMove(Transform& t, const Vector3& to, float duration) {
     auto h = Create(Kind::LocalMove, OwnerOf(t), &t, duration);
-    recs_[h.id].to = to;
+    cold_[h.id].to = to;
     if (duration <= 0) t.localPosition = to;
     return h;
 }
 TweenHandle TweenSystem::MoveAxis(Transform& t, int axis, float to, float duration) {
     auto h = Create(Kind::MoveAxis, OwnerOf(t), &t, duration);
-    recs_[h.id].axis = std::clamp(axis, 0, 2);
+    recs_[h.id].axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
     recs_[h.id].toF = to;
     if (duration <= 0) {
         Vector3 p = t.position();
@@ -170,22 +177,22 @@ TweenHandle TweenSystem::MoveAxis(Transform& t, int axis, float to, float durati
 }
 TweenHandle TweenSystem::Jump(Transform& t, const Vector3& to, float jumpPower, int numJumps, float duration) {
     auto h = Create(Kind::Jump, OwnerOf(t), &t, duration);
-    recs_[h.id].to = to;
-    recs_[h.id].jumpPower = jumpPower;
-    recs_[h.id].numJumps = std::max(1, numJumps);
+    cold_[h.id].to = to;
+    cold_[h.id].jumpPower = jumpPower;
+    cold_[h.id].numJumps = std::max(1, numJumps);
     if (duration <= 0) t.SetPosition(to);
     return h;
 }
 TweenHandle TweenSystem::Scale(Transform& t, const Vector3& to, float duration) {
     auto h = Create(Kind::Scale, OwnerOf(t), &t, duration);
-    recs_[h.id].to = to;
+    cold_[h.id].to = to;
     if (duration <= 0) t.localScale = to;
     return h;
 }
 TweenHandle TweenSystem::LocalRotate(Transform& t, const Vector3& eulerTo, float duration) {
     auto h = Create(Kind::LocalRotate, OwnerOf(t), &t, duration);
-    recs_[h.id].toQ = EulerDegrees(eulerTo);
-    if (duration <= 0) t.localRotation = recs_[h.id].toQ;
+    cold_[h.id].toQ = EulerDegrees(eulerTo);
+    if (duration <= 0) t.localRotation = cold_[h.id].toQ;
     return h;
 }
 TweenHandle TweenSystem::Float(LifeRef owner, float from, float to, float duration, std::function<void(float)> setter) {
@@ -194,8 +201,8 @@ TweenHandle TweenSystem::Float(LifeRef owner, float from, float to, float durati
     r.fromF = from;
     r.toF = to;
     r.started = true;  // the start value is given, not captured
-    r.setter = std::move(setter);
-    if (duration <= 0 && r.setter) r.setter(to);
+    cold_[h.id].setter = std::move(setter);
+    if (duration <= 0 && cold_[h.id].setter) cold_[h.id].setter(to);
     return h;
 }
 TweenHandle TweenSystem::FloatTo(LifeRef owner, float* target, float to, float duration) {
@@ -206,8 +213,8 @@ TweenHandle TweenSystem::FloatTo(LifeRef owner, float* target, float to, float d
 }
 TweenHandle TweenSystem::TextTo(Text& text, std::string to, float duration) {
     auto h = Create(Kind::Text, text.lifeRef(), &text, duration);
-    recs_[h.id].toS = std::move(to);
-    if (duration <= 0) text.text = recs_[h.id].toS;
+    cold_[h.id].toS = std::move(to);
+    if (duration <= 0) text.text = cold_[h.id].toS;
     return h;
 }
 TweenHandle TweenSystem::Fade(Image& image, float alpha, float duration) {
@@ -223,18 +230,20 @@ TweenHandle TweenSystem::Fill(Image& image, float fillAmount, float duration) {
     return h;
 }
 
-void TweenSystem::Capture(Rec& r) {
+void TweenSystem::Capture(uint32_t id) {
+    Rec& r = recs_[id];
+    Cold& c = cold_[id];
     r.started = true;
     switch (r.kind) {
         case Kind::Move:
-        case Kind::Jump: r.from = static_cast<Transform*>(r.target)->position(); break;
-        case Kind::LocalMove: r.from = static_cast<Transform*>(r.target)->localPosition; break;
+        case Kind::Jump: c.from = static_cast<Transform*>(r.target)->position(); break;
+        case Kind::LocalMove: c.from = static_cast<Transform*>(r.target)->localPosition; break;
         case Kind::MoveAxis: r.fromF = static_cast<Transform*>(r.target)->position()[r.axis]; break;
-        case Kind::Scale: r.from = static_cast<Transform*>(r.target)->localScale; break;
-        case Kind::LocalRotate: r.fromQ = static_cast<Transform*>(r.target)->localRotation; break;
+        case Kind::Scale: c.from = static_cast<Transform*>(r.target)->localScale; break;
+        case Kind::LocalRotate: c.fromQ = static_cast<Transform*>(r.target)->localRotation; break;
         case Kind::Float: break;
         case Kind::FloatPtr: r.fromF = *static_cast<float*>(r.target); break;
-        case Kind::Text: r.fromS = static_cast<Text*>(r.target)->text; break;
+        case Kind::Text: c.fromS = static_cast<Text*>(r.target)->text; break;
         case Kind::Fade: r.fromF = static_cast<Image*>(r.target)->color.a; break;
         case Kind::Fill: r.fromF = static_cast<Image*>(r.target)->fillAmount; break;
     }
@@ -249,36 +258,44 @@ static std::string BlendText(const std::string& from, const std::string& to, flo
     return out;
 }
 
-void TweenSystem::Apply(Rec& r, float p) {
+void TweenSystem::Apply(uint32_t id, float p) {
+    Rec& r = recs_[id];
     const float e = p >= 1.0f ? 1.0f : (p <= 0.0f ? 0.0f : EvaluateEase(r.ease, p));
     switch (r.kind) {
-        case Kind::Move: static_cast<Transform*>(r.target)->SetPosition(glm::mix(r.from, r.to, e)); break;
-        case Kind::LocalMove: static_cast<Transform*>(r.target)->localPosition = glm::mix(r.from, r.to, e); break;
+        case Kind::FloatPtr: *static_cast<float*>(r.target) = r.fromF + (r.toF - r.fromF) * e; return;
+        case Kind::Float: {
+            auto& setter = cold_[id].setter;
+            if (setter) setter(r.fromF + (r.toF - r.fromF) * e);
+            return;
+        }
         case Kind::MoveAxis: {
             auto* t = static_cast<Transform*>(r.target);
             Vector3 pos = t->position();
             pos[r.axis] = r.fromF + (r.toF - r.fromF) * e;
             t->SetPosition(pos);
-            break;
+            return;
         }
+        case Kind::Fade: static_cast<Image*>(r.target)->color.a = r.fromF + (r.toF - r.fromF) * e; return;
+        case Kind::Fill: static_cast<Image*>(r.target)->fillAmount = r.fromF + (r.toF - r.fromF) * e; return;
+        default: break;
+    }
+    Cold& c = cold_[id];
+    switch (r.kind) {
+        case Kind::Move: static_cast<Transform*>(r.target)->SetPosition(glm::mix(c.from, c.to, e)); break;
+        case Kind::LocalMove: static_cast<Transform*>(r.target)->localPosition = glm::mix(c.from, c.to, e); break;
         case Kind::Jump: {
-            Vector3 pos = glm::mix(r.from, r.to, e);
+            Vector3 pos = glm::mix(c.from, c.to, e);
             if (p < 1.0f) {
-                const float f = std::fmod(p * static_cast<float>(r.numJumps), 1.0f);
-                pos.y += r.jumpPower * 4.0f * f * (1.0f - f);
+                const float f = std::fmod(p * static_cast<float>(c.numJumps), 1.0f);
+                pos.y += c.jumpPower * 4.0f * f * (1.0f - f);
             }
             static_cast<Transform*>(r.target)->SetPosition(pos);
             break;
         }
-        case Kind::Scale: static_cast<Transform*>(r.target)->localScale = glm::mix(r.from, r.to, e); break;
-        case Kind::LocalRotate: static_cast<Transform*>(r.target)->localRotation = glm::slerp(r.fromQ, r.toQ, e); break;
-        case Kind::Float:
-            if (r.setter) r.setter(r.fromF + (r.toF - r.fromF) * e);
-            break;
-        case Kind::FloatPtr: *static_cast<float*>(r.target) = r.fromF + (r.toF - r.fromF) * e; break;
-        case Kind::Text: static_cast<Text*>(r.target)->text = BlendText(r.fromS, r.toS, e); break;
-        case Kind::Fade: static_cast<Image*>(r.target)->color.a = r.fromF + (r.toF - r.fromF) * e; break;
-        case Kind::Fill: static_cast<Image*>(r.target)->fillAmount = r.fromF + (r.toF - r.fromF) * e; break;
+        case Kind::Scale: static_cast<Transform*>(r.target)->localScale = glm::mix(c.from, c.to, e); break;
+        case Kind::LocalRotate: static_cast<Transform*>(r.target)->localRotation = glm::slerp(c.fromQ, c.toQ, e); break;
+        case Kind::Text: static_cast<Text*>(r.target)->text = BlendText(c.fromS, c.toS, e); break;
+        default: break;
     }
 }
 
@@ -286,23 +303,22 @@ void TweenSystem::Step(float dt, float realDt) {
     // Tweens created before this step join now; those created by callbacks below wait for the next.
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
-    scratch_.clear();
     const size_t count = active_.size();
+    size_t kept = 0;  // survivors are compacted in place, in order
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t id = active_[i].id;
-        const uint32_t gen = active_[i].gen;
-        Rec* r = Find(id, gen);
-        if (!r) continue;
+        const Slot slot = active_[i];
+        Rec* r = &recs_[slot.id];
+        if (!r->alive || r->gen != slot.gen) continue;
         if (!r->owner.Alive()) {
-            Free(id);
+            Free(slot.id);
             continue;
         }
         r->elapsed += r->realTime ? realDt : dt;
         if (r->elapsed < r->delay) {
-            scratch_.push_back({id, gen});
+            active_[kept++] = slot;
             continue;
         }
-        if (!r->started) Capture(*r);
+        if (!r->started) Capture(slot.id);
         float local = r->elapsed - r->delay;
         bool finished = false;
         float progress;
@@ -324,26 +340,30 @@ void TweenSystem::Step(float dt, float realDt) {
             }
         }
         const bool backwards = r->loopType == LoopType::Yoyo && (r->loopIndex % 2 == 1);
-        Apply(*r, backwards ? 1.0f - progress : progress);
-        r = Find(id, gen);  // a setter may have created tweens and moved the records
-        if (!r) continue;
-        if (r->onUpdate) {
-            auto fn = r->onUpdate;
-            fn();
-            r = Find(id, gen);
+        const bool callsOut = r->kind == Kind::Float || r->hasUpdate;
+        Apply(slot.id, backwards ? 1.0f - progress : progress);
+        if (callsOut) {
+            // A setter or update callback may create or kill tweens: look the record up again.
+            r = Find(slot.id, slot.gen);
             if (!r) continue;
+            if (r->hasUpdate) {
+                std::function<void()> fn = std::move(cold_[slot.id].onUpdate);
+                fn();
+                r = Find(slot.id, slot.gen);
+                if (!r) continue;
+                if (!cold_[slot.id].onUpdate) cold_[slot.id].onUpdate = std::move(fn);
+            }
         }
         if (finished) {
-            auto fn = std::move(r->onComplete);
-            Free(id);
+            auto fn = std::move(cold_[slot.id].onComplete);
+            Free(slot.id);
             if (fn) fn();
         } else {
-            scratch_.push_back({id, gen});
+            active_[kept++] = slot;
         }
     }
-    // Keep survivors in order, then anything that became active meanwhile is already in pending_.
-    for (size_t i = count; i < active_.size(); ++i) scratch_.push_back(active_[i]);
-    active_.swap(scratch_);
+    // Anything appended meanwhile (none: new tweens go to pending_) is kept after the survivors.
+    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void TweenSystem::KillAllOf(const LifeRef& owner) {

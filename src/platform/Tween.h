@@ -85,43 +85,48 @@ public:
 private:
     friend struct TweenHandle;
     enum class Kind : uint8_t { Move, LocalMove, MoveAxis, Jump, Scale, LocalRotate, Float, FloatPtr, Text, Fade, Fill };
+    // Per-frame data of a tween, kept small so that stepping many tweens stays in cache.
     struct Rec {
         uint32_t gen = 0;
         bool alive = false;
         bool started = false;
         bool realTime = false;
+        bool hasUpdate = false;
         Kind kind = Kind::Move;
         Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;
-        int axis = 0;
+        uint8_t axis = 0;
         int loops = 1;
         int loopIndex = 0;
-        int numJumps = 1;
         float duration = 0, delay = 0, elapsed = 0;
-        float jumpPower = 0;
         float fromF = 0, toF = 0;
-        Vector3 from{0.0f}, to{0.0f};
-        Quaternion fromQ{1, 0, 0, 0}, toQ{1, 0, 0, 0};
         void* target = nullptr;
         LifeRef owner;
+    };
+    // Everything else: vectors, callbacks, strings.
+    struct Cold {
+        int numJumps = 1;
+        float jumpPower = 0;
+        Vector3 from{0.0f}, to{0.0f};
+        Quaternion fromQ{1, 0, 0, 0}, toQ{1, 0, 0, 0};
         std::function<void(float)> setter;
         std::function<void()> onComplete, onUpdate;
         std::string fromS, toS;
     };
     TweenHandle Create(Kind kind, LifeRef owner, void* target, float duration);
     Rec* Find(uint32_t id, uint32_t gen);
-    void Capture(Rec& r);
-    void Apply(Rec& r, float progress);
+    void Capture(uint32_t id);
+    void Apply(uint32_t id, float progress);
     void Free(uint32_t id);
 
     std::vector<Rec> recs_;
+    std::vector<Cold> cold_;
     std::vector<uint32_t> free_;
     struct Slot {
         uint32_t id, gen;
     };
     std::vector<Slot> active_;
     std::vector<Slot> pending_;
-    std::vector<Slot> scratch_;
 };
 
 }  // namespace platform

@@ -217,16 +217,21 @@ void World::DestroyBatch(const std::vector<GameObject*>& roots) {
                                          [](GameObject* g) { return !g->life_->alive; }),
                           pendingDestroy_.end());
     // Phase 4: detach the roots, then free.
+    std::vector<Scene*> scenes;
     for (GameObject* root : doomedRoots) {
         if (Transform* p = root->transform_.parent_) {
             auto& sib = p->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), &root->transform_), sib.end());
             root->transform_.parent_ = nullptr;
-        } else if (root->scene_) {
-            auto& sceneRoots = root->scene_->roots_;
-            sceneRoots.erase(std::remove(sceneRoots.begin(), sceneRoots.end(), root), sceneRoots.end());
+        } else if (root->scene_ && std::find(scenes.begin(), scenes.end(), root->scene_) == scenes.end()) {
+            scenes.push_back(root->scene_);
         }
     }
+    // One pass per scene: every doomed object already reads as not alive.
+    for (Scene* scene : scenes)
+        scene->roots_.erase(std::remove_if(scene->roots_.begin(), scene->roots_.end(),
+                                           [](GameObject* g) { return !g->life_->alive; }),
+                            scene->roots_.end());
     for (GameObject* go : doomed) {
         const size_t idx = go->registryIndex_;
         std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
@@ -371,6 +376,7 @@ SequenceHandle World::StartSequence(LifeRef owner, Sequence seq) {
     s->world = this;
     s->owner = std::move(owner);
     s->root = handle;
+    s->done = Task::Pending();
     handle.promise().state = s;
     s->resumePoint = handle;
     sequences_.push_back(std::move(state));
@@ -438,12 +444,15 @@ void World::RunTimers() {
             continue;
         }
         if (time.time + kTimeEpsilon < timers_[i].at) continue;
-        auto fn = timers_[i].fn;  // the vector may grow while it runs
-        if (timers_[i].rate > 0)
+        // Moved out while it runs (the vector may grow meanwhile), and back for the next call.
+        std::function<void()> fn = std::move(timers_[i].fn);
+        const bool repeat = timers_[i].rate > 0;
+        if (repeat)
             timers_[i].at += timers_[i].rate;
         else
             timers_[i].cancelled = true;
         fn();
+        if (repeat) timers_[i].fn = std::move(fn);
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
                   timers_.end());

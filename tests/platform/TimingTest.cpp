@@ -55,7 +55,7 @@ TEST(Sequences, AwaitNestedSequencesAndTasks) {
     TestWorld tw;
     tw.dt = 0.1f;
     auto* host = tw.world.CreateObject("host")->AddComponent<Host>();
-    Task task;
+    Task task = Task::Pending();
     host->StartSequence(Outer(log, task));
     tw.Step(5);
     EXPECT_EQ(log, (std::vector<std::string>{"inner start", "inner end", "after inner"}));

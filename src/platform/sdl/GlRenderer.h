@@ -1,0 +1,76 @@
+// The 3D view: a sky gradient, then every active mesh renderer of the active and persistent scenes
+// (opaque first, soft blob shadows, then transparent ones back to front), and particle bursts, seen
+// from world.cameras. Objects under a Canvas are UI and left to the UI renderer. The view keeps the
+// game's left-handed convention: looking along +z, +x is on the right.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"  // Render.h needs it complete
+#include "platform/Pictures.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/Meshes.h"
+#include "platform/sdl/TextureLibrary.h"
+
+namespace platform {
+
+class World;
+class GameObject;
+
+// Needs a current GL context for its whole life.
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    ~GlRenderer();
+    // Builds the shaders and meshes; false with the reason.
+    bool Init(std::string* error);
+    // Clears the drawable (black bars), then draws the sky and the scene into the game area.
+    void RenderScene(World& world, const GameArea& area, int drawableW, int drawableH, const TextureLibrary& textures);
+    // Draws a model snapshot framed to fit into the bound framebuffer of w x h pixels.
+    void RenderModel(const ModelSnapshot& model, int w, int h, const TextureLibrary& textures);
+
+private:
+    struct DrawItem {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        Color color;
+        const GlTexture* texture;
+        int mode;  // shading mode of the mesh shader
+        float depth;
+    };
+    void Collect(GameObject& go, const glm::mat4& parent, const TextureLibrary& textures);
+    void AddRenderer(const MeshRenderer& r, const glm::mat4& m, const TextureLibrary& textures);
+    void AddShadow(const glm::mat4& m);
+    void AddParticles(const ParticleSystem& ps, const glm::vec3& origin);
+    // Per-instance attributes of the mesh shader (locations 3 to 7).
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    struct Batch {
+        const DrawItem* item;  // the state of the batch
+        size_t start, count;   // instances
+        int pass;              // 0 opaque, 1 shadows, 2 transparent
+    };
+    void DrawLists(const glm::mat4& view, const glm::mat4& proj, const glm::vec3& eye);
+
+    GlProgram mesh_, sky_;
+    std::unique_ptr<MeshLibrary> meshes_;
+    GLuint emptyVao_ = 0;
+    GLint uViewProj_ = -1, uMode_ = -1, uTexMode_ = -1,
+          uTexFlags_ = -1, uEye_ = -1, uLightDir_ = -1, uSkyTop_ = -1, uSkyBottom_ = -1;
+    std::vector<DrawItem> opaque_, shadows_, transparent_;
+    std::vector<Instance> instances_;
+    std::vector<Batch> batches_;
+    glm::vec3 eye_{0.0f};
+    float pixelsPerUnit_ = 1.0f;  // at distance 1, for choosing coarse meshes
+    GLuint instanceVbo_ = 0;
+    GLsizeiptr instanceCapacity_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,312 @@
+// The desktop backend: window and context set-up, the event pump, frame pacing and the device acts.
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextureLibrary.h"
+#include "platform/sdl/UiRenderer.h"
+
+namespace platform {
+
+namespace {
+
+bool MapKey(SDL_Keycode k, Key& out) {
+    switch (k) {
+        case SDLK_a: out = Key::A; return true;
+        case SDLK_d: out = Key::D; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_ESCAPE: out = Key::Escape; return true;
+        case SDLK_F11: out = Key::F11; return true;
+        default: return false;
+    }
+}
+
+SDL_Window* CreateWindow(const SdlOptions& o, int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow("Snackline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        ui_.reset();
+        texts_.reset();
+        textures_.reset();
+        gl_.reset();
+        SDL_GL_DeleteContext(context_);
+    }
+    if (TTF_WasInit()) TTF_Quit();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
+    options_ = options;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // rumble is optional
+    for (int samples = std::max(options.msaa, 0);; samples /= 2) {
+        window_ = CreateWindow(options, samples);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_ || samples == 0) break;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_) return fail(std::string("window: ") + SDL_GetError());
+    if (!context_) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (options.msaa > 0) glEnable(GL_MULTISAMPLE);
+
+    std::string why;
+    gl_ = std::make_unique<GlRenderer>();
+    if (!gl_->Init(&why)) return fail("3D renderer: " + why);
+    ui_ = std::make_unique<UiRenderer>();
+    if (!ui_->Init(&why)) return fail("UI renderer: " + why);
+    textures_ = std::make_unique<TextureLibrary>();
+    if (TTF_Init() != 0) return fail(std::string("SDL_ttf: ") + TTF_GetError());
+    texts_ = std::make_unique<TextCache>();
+    if (!texts_->Init(&why)) return fail("text: " + why);
+
+    audio_ = std::make_unique<AudioMixer>();
+    if (!audio_->Open(&why)) audioMessage_ = "audio unavailable, running silent: " + why;
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+        if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+    UpdateArea();
+    lastCounter_ = lastSwap_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+std::string SdlBackend::PrefPath() {
+    char* p = SDL_GetPrefPath("Snackline", "Snackline");
+    if (!p) return {};
+    std::string out(p);
+    SDL_free(p);
+    return out;
+}
+
+float SdlBackend::FrameSeconds() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+bool SdlBackend::audioOpen() const { return audio_ && audio_->isOpen(); }
+
+void SdlBackend::UpdateArea() {
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    area_ = GameArea::Fit(drawableW_, drawableH_);
+}
+
+void SdlBackend::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::PollInput(World& world) {
+    if (!audioMessage_.empty()) {
+        world.log.Info(audioMessage_);
+        audioMessage_.clear();
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, world);
+    if (hidden_) WaitWhileHidden(world);
+    UpdateArea();
+    world.screen.width = drawableW_;
+    world.screen.height = drawableH_;
+    audio_->Update(world);
+}
+
+void SdlBackend::WaitWhileHidden(World& world) {
+    audio_->SetPaused(true);
+    SDL_Event e;
+    while (hidden_ && !quit_)
+        if (SDL_WaitEventTimeout(&e, 500)) HandleEvent(e, world);
+    audio_->SetPaused((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0 && !quit_);
+    // The time spent hidden is not game time.
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: audio_->SetPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: audio_->SetPaused(false); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            Key key;
+            if (!MapKey(e.key.keysym.sym, key)) break;
+            world.input.QueueKey(key, down);
+            if (down && key == Key::F11) ToggleFullscreen();
+            if (down && key == Key::Escape && options_.escapeQuits) quit_ = true;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;  // fingers come as touches
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            const float px = x * static_cast<float>(drawableW_) / std::max(ww, 1);
+            const float py = y * static_cast<float>(drawableH_) / std::max(wh, 1);
+            if (e.type == SDL_MOUSEBUTTONDOWN && !pointerDown_ && area_.Contains(px, py)) {
+                pointerDown_ = true;
+                QueuePointer(world, PointerAction::Down, px, py);
+            } else if (e.type == SDL_MOUSEMOTION && pointerDown_) {
+                QueuePointer(world, PointerAction::Move, px, py);
+            } else if (e.type == SDL_MOUSEBUTTONUP && pointerDown_) {
+                pointerDown_ = false;
+                QueuePointer(world, PointerAction::Up, px, py);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already reported it
+            const float px = e.tfinger.x * drawableW_, py = e.tfinger.y * drawableH_;
+            if (e.type == SDL_FINGERDOWN && !fingerActive_ && !pointerDown_ && area_.Contains(px, py)) {
+                fingerActive_ = true;
+                finger_ = e.tfinger.fingerId;
+                QueuePointer(world, PointerAction::Down, px, py);
+            } else if (fingerActive_ && e.tfinger.fingerId == finger_) {
+                if (e.type == SDL_FINGERUP) fingerActive_ = false;
+                QueuePointer(world, e.type == SDL_FINGERUP ? PointerAction::Up : PointerAction::Move, px, py);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+            }
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::QueuePointer(World& world, PointerAction action, float px, float py) {
+    world.input.QueuePointer(action, area_.ToReference(px, py));
+}
+
+void SdlBackend::Draw(World& world) {
+    UpdateArea();
+    textures_->Sync(world.pictures, *gl_);
+    gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_);
+    ui_->Render(world, area_, drawableW_, drawableH_, *textures_, *texts_);
+}
+
+void SdlBackend::Render(World& world) {
+    if (hidden_) return;
+    Draw(world);
+    std::string shot;
+    if (!options_.screenshotPath.empty() && options_.screenshotFrame != 0 && world.time.frameCount == options_.screenshotFrame)
+        shot = options_.screenshotPath;
+    if (!pendingShot_.empty()) shot = std::move(pendingShot_), pendingShot_.clear();
+    if (!shot.empty()) {
+        shotWritten_ = WritePng(shot, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
+        if (!shotWritten_) world.log.Error("cannot write screenshot " + shot);
+    }
+#ifndef NDEBUG
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR && !glErrorLogged_) {
+        world.log.Error("OpenGL error " + std::to_string(err) + " in frame " + std::to_string(world.time.frameCount));
+        glErrorLogged_ = true;
+    }
+#endif
+    SDL_GL_SwapWindow(window_);
+    texts_->EndFrame();
+    if (options_.vsync) {
+        // Where the swap does not wait for the display (no vsync on this system), hold 60 fps.
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double elapsedMs = (SDL_GetPerformanceCounter() - lastSwap_) * 1000.0 / freq;
+        if (elapsedMs < 15.5) SDL_Delay(static_cast<Uint32>(16.6 - elapsedMs));
+    }
+    lastSwap_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlBackend::WriteScreenshot(World& world, const std::string& path) {
+    Draw(world);
+    glFinish();
+    return WritePng(path, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
+}
+
+void SdlBackend::SoundStarted(AudioSource& source) { audio_->Play(source); }
+void SdlBackend::SoundStopped(AudioSource& source) { audio_->Stop(source); }
+void SdlBackend::VolumeChanged(AudioSource& source) { audio_->VolumeChanged(source); }
+
+void SdlBackend::OpenURL(const std::string& url) { SDL_OpenURL(url.c_str()); }
+
+void SdlBackend::Haptic(HapticPreset preset) {
+    if (!controller_) return;
+    Uint16 strength = 0x4000;
+    Uint32 ms = 30;
+    switch (preset) {
+        case HapticPreset::SoftImpact: strength = 0x3000, ms = 20; break;
+        case HapticPreset::LightImpact: strength = 0x5000, ms = 30; break;
+        case HapticPreset::MediumImpact: strength = 0x9000, ms = 45; break;
+    }
+    SDL_GameControllerRumble(controller_, strength, strength, ms);
+}
+
+void SdlBackend::SetSleepTimeout(int timeout) {
+    if (timeout == kSleepNever)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// The desktop backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy, so GLX and
+// EGL both work), the 3D and UI renderers, SDL2_mixer sound, mouse/touch/keyboard input mapped into
+// the 9:16 game area, links, the screen saver, controller rumble and PNG screenshots.
+// Create it before the World that uses it and destroy it after (the world's teardown stops sounds).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/World.h"
+#include "platform/sdl/Letterbox.h"
+
+struct SDL_Window;
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace platform {
+
+class AudioMixer;
+class GlRenderer;
+class TextCache;
+class TextureLibrary;
+class UiRenderer;
+
+struct SdlOptions {
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    bool vsync = true;              // swap with the display, and never faster than 60 frames a second
+    int msaa = 4;                   // multisample count; 0 = off (fewer when the display has none)
+    bool escapeQuits = true;        // Escape closes the program (and still reaches the game as a key)
+    std::string screenshotPath;     // PNG written after frame screenshotFrame is drawn
+    uint64_t screenshotFrame = 0;   // 0 = none by frame number (RequestScreenshot still works)
+};
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+    ~SdlBackend() override;
+
+    // Opens the window, the GL context and audio; false with the reason when there is no window.
+    // Without audio the game runs silent (one log line on the first frame).
+    bool Init(const SdlOptions& options, std::string* error);
+
+    void PollInput(World& world) override;
+    void Render(World& world) override;
+    void SoundStarted(AudioSource& source) override;
+    void SoundStopped(AudioSource& source) override;
+    void VolumeChanged(AudioSource& source) override;
+    void OpenURL(const std::string& url) override;
+    void Haptic(HapticPreset preset) override;
+    void SetSleepTimeout(int timeout) override;
+    bool QuitRequested() const override { return quit_; }
+
+    // Persistent data directory of the app (SDL_GetPrefPath("Snackline", "Snackline")), or empty.
+    static std::string PrefPath();
+    // Real seconds since the previous call (clamped to 0.1 s; a paused spell does not count), for
+    // world.Step.
+    float FrameSeconds();
+    // Writes the next drawn frame (the whole window) to path.
+    void RequestScreenshot(const std::string& path) { pendingShot_ = path; }
+    // Draws the world as it is now, without presenting it, and writes the picture to path.
+    bool WriteScreenshot(World& world, const std::string& path);
+    // Result of the last screenshot written by frame number or request.
+    bool screenshotWritten() const { return shotWritten_; }
+
+    void ToggleFullscreen();
+    bool audioOpen() const;
+    // The game area inside the window's drawable, as of the last frame.
+    const GameArea& gameArea() const { return area_; }
+
+private:
+    void HandleEvent(const SDL_Event& e, World& world);
+    void QueuePointer(World& world, PointerAction action, float px, float py);
+    void UpdateArea();
+    void Draw(World& world);
+    void WaitWhileHidden(World& world);
+
+    SdlOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    SDL_GameController* controller_ = nullptr;
+    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<TextureLibrary> textures_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<AudioMixer> audio_;
+    std::string audioMessage_;
+    GameArea area_;
+    int drawableW_ = 0, drawableH_ = 0;
+    bool quit_ = false;
+    bool hidden_ = false;
+    bool pointerDown_ = false;
+    int64_t finger_ = -1;  // the finger that drives the pointer, -1 = none
+    bool fingerActive_ = false;
+    uint64_t lastCounter_ = 0;
+    uint64_t lastSwap_ = 0;
+    std::string pendingShot_;
+    bool shotWritten_ = false;
+    bool glErrorLogged_ = false;  // debug builds report the first GL error of a run
+};
+
+}  // namespace platform

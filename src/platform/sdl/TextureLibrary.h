@@ -1,0 +1,51 @@
+// Textures by name for both renderers: the pictures of world.pictures (RGBA uploads, and model
+// snapshots rendered into a texture once per version) and a few procedural patterns for materials:
+// "checker", "stripes", "grid" and "dots" (white and light grey, tinted by the material colour).
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/GameObject.h"  // Render.h needs it complete
+#include "platform/Pictures.h"
+
+namespace platform {
+
+class GlRenderer;
+
+struct GlTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;  // of the picture (a model texture is rendered larger, for smooth edges)
+    bool flipY = false;         // rows bottom-up (rendered into a framebuffer)
+    bool premultiplied = false;
+    bool hasAlpha = false;      // some pixel is not opaque
+    bool pattern = false;       // repeats; mapped in world space on meshes
+    uint64_t version = 0;
+};
+
+// Needs a current GL context for its whole life.
+class TextureLibrary {
+public:
+    TextureLibrary();
+    TextureLibrary(const TextureLibrary&) = delete;
+    TextureLibrary& operator=(const TextureLibrary&) = delete;
+    ~TextureLibrary();
+
+    // Uploads new and changed pictures; model pictures are drawn by the renderer into their texture.
+    // Leaves the default framebuffer bound.
+    void Sync(const PictureLibrary& pictures, GlRenderer& renderer);
+    // A picture by name, else a pattern by name, else null. Valid until the next Sync.
+    const GlTexture* Find(const std::string& name) const;
+    const GlTexture* FindPicture(const std::string& name) const;
+
+private:
+    void Upload(GlTexture& t, const Picture& p);
+    void RenderModel(GlTexture& t, const Picture& p, GlRenderer& renderer);
+    std::unordered_map<std::string, GlTexture> pictures_;
+    std::unordered_map<std::string, GlTexture> patterns_;
+};
+
+}  // namespace platform

@@ -1,0 +1,347 @@
+// The UI renderer: one shader draws every box as a signed-distance rounded rectangle, so corners,
+// outlines and fill clipping stay smooth at any size without textures.
+#include "platform/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+namespace {
+
+const char* kUiVs = R"(#version 330 core
+uniform vec2 uScreen;
+uniform vec2 uCentre;
+uniform vec2 uHalf;
+uniform vec2 uRot;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+    vec2 local = corner * (uHalf + 1.0);  // a pixel more for the anti-aliased edge
+    vLocal = local;
+    vUv = local / max(uHalf, vec2(1e-4)) * 0.5 + 0.5;
+    vec2 p = uCentre + vec2(local.x * uRot.x - local.y * uRot.y, local.x * uRot.y + local.y * uRot.x);
+    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Texture modes: 0 none, 1 straight RGBA, 2 premultiplied RGBA, 3 text (red glyphs, green outline).
+// Fill: 0 none, 1 horizontal, 2 vertical, 3 radial 180, 4 radial 360. Output is premultiplied.
+const char* kUiFs = R"(#version 330 core
+in vec2 vLocal;
+in vec2 vUv;
+uniform vec2 uHalf;
+uniform float uRadius;
+uniform vec4 uColor;
+uniform vec4 uOutlineColor;
+uniform float uOutlineWidth;
+uniform int uFill;
+uniform float uFillAmount;
+uniform int uTexMode;
+uniform int uFlipY;
+uniform sampler2D uTex;
+out vec4 fragColor;
+const float PI = 3.14159265;
+float Box(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    float d = Box(vLocal, uHalf, min(uRadius, min(uHalf.x, uHalf.y)));
+    float cover = clamp(0.5 - d, 0.0, 1.0);
+    if (uFill != 0 && uFillAmount < 1.0) {
+        float f = max(uFillAmount, 0.0);
+        if (uFill == 1) {
+            cover *= clamp(f * 2.0 * uHalf.x - (vLocal.x + uHalf.x) + 0.5, 0.0, 1.0);
+        } else if (uFill == 2) {
+            cover *= clamp(f * 2.0 * uHalf.y - (uHalf.y - vLocal.y) + 0.5, 0.0, 1.0);
+        } else if (uFill == 3) {
+            vec2 q = vec2(vLocal.x, uHalf.y - vLocal.y);  // from the bottom centre, y up
+            float a = PI - atan(q.y, q.x);                 // 0 at the left, PI at the right, over the top
+            cover *= clamp((f * PI - a) * max(length(q), 1.0) + 0.5, 0.0, 1.0);
+        } else {
+            float a = atan(vLocal.x, -vLocal.y);  // clockwise from the top
+            if (a < 0.0) a += 2.0 * PI;
+            cover *= clamp((f * 2.0 * PI - a) * max(length(vLocal), 1.0) + 0.5, 0.0, 1.0);
+        }
+    }
+    vec4 c = vec4(uColor.rgb * uColor.a, uColor.a);
+    vec2 uv = uFlipY != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
+    if (uTexMode == 1) {
+        vec4 t = texture(uTex, uv);
+        c *= vec4(t.rgb * t.a, t.a);
+    } else if (uTexMode == 2) {
+        c *= texture(uTex, uv);
+    } else if (uTexMode == 3) {
+        vec2 t = texture(uTex, uv).rg;
+        vec4 o = vec4(uOutlineColor.rgb * uOutlineColor.a, uOutlineColor.a) * t.g * uColor.a;
+        c = c * t.r + o * (1.0 - t.r * uColor.a);
+    }
+    if (uOutlineWidth > 0.0) {
+        float inner = clamp(0.5 - (d + uOutlineWidth), 0.0, 1.0);
+        c = c * inner + vec4(uOutlineColor.rgb * uOutlineColor.a, uOutlineColor.a) * (1.0 - inner);
+    }
+    fragColor = c * cover;
+}
+)";
+
+int FillIndex(FillMethod f) {
+    switch (f) {
+        case FillMethod::None: return 0;
+        case FillMethod::Horizontal: return 1;
+        case FillMethod::Vertical: return 2;
+        case FillMethod::Radial180: return 3;
+        case FillMethod::Radial360: return 4;
+    }
+    return 0;
+}
+
+bool IsUnder(const GameObject& go, const GameObject& ancestor) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
+
+const Color kKnob{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kKnobOutline{0.1f, 0.1f, 0.15f, 0.55f};
+
+}  // namespace
+
+bool UiRenderer::Init(std::string* error) {
+    if (!program_.Build(kUiVs, kUiFs, error)) return false;
+    uScreen_ = program_.Uniform("uScreen");
+    uCentre_ = program_.Uniform("uCentre");
+    uHalf_ = program_.Uniform("uHalf");
+    uRot_ = program_.Uniform("uRot");
+    uRadius_ = program_.Uniform("uRadius");
+    uColor_ = program_.Uniform("uColor");
+    uOutlineColor_ = program_.Uniform("uOutlineColor");
+    uOutlineWidth_ = program_.Uniform("uOutlineWidth");
+    uFill_ = program_.Uniform("uFill");
+    uFillAmount_ = program_.Uniform("uFillAmount");
+    uTexMode_ = program_.Uniform("uTexMode");
+    uFlipY_ = program_.Uniform("uFlipY");
+    glUseProgram(program_.id());
+    glUniform1i(program_.Uniform("uTex"), 0);
+    glGenVertexArrays(1, &vao_);
+    overlays_.reserve(16);
+    return true;
+}
+
+void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int drawableH, const TextureLibrary& textures,
+                        TextCache& texts) {
+    if (area.w <= 0 || area.h <= 0) return;
+    area_ = area;
+    textures_ = &textures;
+    texts_ = &texts;
+    glViewport(0, 0, drawableW, drawableH);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, drawableH - area.y - area.h, area.w, area.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glUniform2f(uScreen_, static_cast<float>(drawableW), static_cast<float>(drawableH));
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    overlays_.clear();
+    VisitUIDrawOrder(world, [this](GameObject& go) {
+        FlushOverlays(&go);
+        DrawElement(go);
+    });
+    FlushOverlays(nullptr);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::DrawElement(GameObject& go) {
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->ScreenRect();
+    const Look look = LookOf(go);
+    auto* toggle = go.GetComponent<Toggle>();
+    if (auto* image = go.GetComponent<Image>(); image && image->enabled())
+        DrawImage(*image, r, look, toggle && !toggle->isOn && r.w >= 1.4f * r.h);
+    else if (toggle && r.w >= 1.4f * r.h)
+        DrawTrack(r, look, toggle->isOn);
+    if (auto* text = go.GetComponent<Text>(); text && text->enabled()) DrawText(*text, r, look);
+    QueueControlOverlay(go, r, look);
+}
+
+UiRenderer::Look UiRenderer::LookOf(GameObject& go) const {
+    Look look;
+    for (Transform* t = &go.transform(); t; t = t->parent()) {
+        GameObject& o = t->gameObject();
+        if (o.GetComponent<Canvas>()) break;
+        auto* s = o.GetComponent<Selectable>();
+        if (!s || !s->enabled()) continue;
+        if (auto* rt = o.GetComponent<RectTransform>()) look.pivot = rt->ScreenRect().center();
+        if (!s->interactable) {
+            look.grey = 0.75f;
+        } else if (s->pressed()) {
+            look.scale = 0.95f;
+            look.darken = 0.82f;
+        }
+        break;
+    }
+    return look;
+}
+
+UiRenderer::Box UiRenderer::PixelBox(const Rect& r, const Look& look) const {
+    Box b;
+    const Vector2 c = look.pivot + (r.center() - look.pivot) * look.scale;
+    b.centre = area_.ToPixels(c);
+    b.half = Vector2(r.w, r.h) * 0.5f * look.scale * area_.scale;
+    return b;
+}
+
+Color UiRenderer::Apply(const Look& look, Color c) const {
+    const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    auto f = [&](float v) { return (v + (luma * 0.9f + 0.1f - v) * look.grey) * look.darken; };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+void UiRenderer::DrawImage(const Image& image, const Rect& r, const Look& look, bool offToggle) {
+    if (image.color.a <= 0.0f && image.outlineWidth <= 0.0f) return;
+    Box b = PixelBox(r, look);
+    Look colorLook = look;
+    if (offToggle) colorLook.grey = std::max(colorLook.grey, 0.8f);
+    b.color = Apply(colorLook, image.color);
+    b.radius = image.cornerRadius * look.scale * area_.scale;
+    b.outlineColor = Apply(colorLook, image.outlineColor);
+    b.outlineWidth = image.outlineColor.a > 0.0f ? image.outlineWidth * look.scale * area_.scale : 0.0f;
+    b.fill = image.fillMethod;
+    b.fillAmount = image.fillAmount;
+    if (image.fillMethod != FillMethod::None && image.fillAmount <= 0.0f) return;
+    if (const GlTexture* t = textures_->FindPicture(image.sprite.name); t && t->width > 0 && t->height > 0) {
+        const float pictureAspect = static_cast<float>(t->width) / t->height;
+        if (b.half.x / std::max(b.half.y, 1e-4f) > pictureAspect)
+            b.half.x = b.half.y * pictureAspect;
+        else
+            b.half.y = b.half.x / pictureAspect;
+        b.texture = t;
+    }
+    Draw(b);
+}
+
+void UiRenderer::DrawTrack(const Rect& r, const Look& look, bool on) {
+    Box b = PixelBox(r, look);
+    b.radius = b.half.y;
+    b.color = Apply(look, on ? Color(0.30f, 0.80f, 0.36f, 1.0f) : Color(0.62f, 0.64f, 0.68f, 1.0f));
+    Draw(b);
+}
+
+void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    const Vector3 s = text.transform().localScale;
+    if (std::abs(s.x) < 1e-3f || std::abs(s.y) < 1e-3f) return;
+    TextStyle style;
+    style.pixelSize = static_cast<int>(std::lround(text.fontSize * area_.scale));
+    style.bold = text.bold;
+    style.align = text.alignment;
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f)
+        style.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * area_.scale)));
+    style.wrapWidth = std::max(0, static_cast<int>(r.w / std::abs(s.x) * area_.scale));
+    const TextTexture* tex = texts_->Get(text.text, style);
+    if (!tex) return;
+
+    Box b = PixelBox(r, look);
+    const float sx = std::abs(s.x) * look.scale, sy = std::abs(s.y) * look.scale;
+    const float halfW = tex->width * 0.5f * sx, halfH = tex->height * 0.5f * sy;
+    const float inkHalf = (tex->width - 2 * tex->margin) * 0.5f * sx;
+    if (text.alignment == TextAlign::Left) b.centre.x += -b.half.x + inkHalf;
+    if (text.alignment == TextAlign::Right) b.centre.x += b.half.x - inkHalf;
+    b.half = {halfW, halfH};
+    if (sx == 1.0f && sy == 1.0f) {
+        // Whole pixels keep the glyphs sharp.
+        b.centre.x = std::round(b.centre.x - halfW) + halfW;
+        b.centre.y = std::round(b.centre.y - halfH) + halfH;
+    }
+    b.color = Apply(look, text.color);
+    b.outlineColor = Apply(look, text.outlineColor);
+    b.text = tex;
+    Draw(b);
+}
+
+void UiRenderer::QueueControlOverlay(GameObject& go, const Rect& r, const Look& look) {
+    Overlay o{&go, {}, {}, false};
+    if (auto* toggle = go.GetComponent<Toggle>(); toggle && toggle->enabled()) {
+        const Box area = PixelBox(r, look);
+        if (r.w >= 1.4f * r.h) {
+            // A switch: the knob sits at the right when on.
+            o.knob.half = Vector2(area.half.y * 0.8f);
+            o.knob.centre = area.centre + Vector2((toggle->isOn ? 1.0f : -1.0f) * (area.half.x - area.half.y), 0.0f);
+            o.knob.radius = o.knob.half.x;
+            o.knob.color = Apply(look, kKnob);
+            o.knob.outlineColor = kKnobOutline;
+            o.knob.outlineWidth = std::max(1.0f, area.half.y * 0.06f);
+            o.hasKnob = true;
+        } else if (!toggle->isOn) {
+            // Off: struck through, corner to corner, over the toggle's content.
+            o.box.centre = area.centre;
+            o.box.half = {std::hypot(area.half.x, area.half.y) * 0.85f, std::max(2.0f, area.half.y * 0.09f)};
+            o.box.angle = std::atan2(area.half.y, area.half.x);
+            o.box.radius = o.box.half.y;
+            o.box.color = Apply(look, Color(0.92f, 0.22f, 0.2f, 1.0f));
+            o.box.outlineColor = Color(1, 1, 1, 1);
+            o.box.outlineWidth = std::max(1.0f, o.box.half.y * 0.4f);
+        }
+    } else if (auto* slider = go.GetComponent<Slider>(); slider && slider->enabled()) {
+        const Box area = PixelBox(r, look);
+        const float range = slider->maxValue - slider->minValue;
+        const float f = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        o.knob.half = Vector2(area.half.y * 1.6f);
+        o.knob.centre = {area.centre.x - area.half.x + 2 * area.half.x * f, area.centre.y};
+        o.knob.radius = o.knob.half.x;
+        o.knob.color = Apply(look, kKnob);
+        o.knob.outlineColor = kKnobOutline;
+        o.knob.outlineWidth = std::max(1.0f, area.half.y * 0.12f);
+        o.hasKnob = true;
+    } else {
+        return;
+    }
+    overlays_.push_back(o);
+}
+
+void UiRenderer::FlushOverlays(GameObject* next) {
+    while (!overlays_.empty() && (!next || !IsUnder(*next, *overlays_.back().owner))) {
+        const Overlay o = overlays_.back();
+        overlays_.pop_back();
+        if (o.hasKnob)
+            Draw(o.knob);
+        else if (o.box.half.x > 0)
+            Draw(o.box);
+    }
+}
+
+void UiRenderer::Draw(const Box& b) {
+    glUniform2f(uCentre_, b.centre.x, b.centre.y);
+    glUniform2f(uHalf_, b.half.x, b.half.y);
+    glUniform2f(uRot_, std::cos(b.angle), std::sin(b.angle));
+    glUniform1f(uRadius_, b.radius);
+    glUniform4f(uColor_, b.color.r, b.color.g, b.color.b, b.color.a);
+    glUniform4f(uOutlineColor_, b.outlineColor.r, b.outlineColor.g, b.outlineColor.b, b.outlineColor.a);
+    glUniform1f(uOutlineWidth_, b.text ? 0.0f : b.outlineWidth);
+    glUniform1i(uFill_, FillIndex(b.fill));
+    glUniform1f(uFillAmount_, b.fillAmount);
+    if (b.text) {
+        glUniform1i(uTexMode_, 3);
+        glUniform1i(uFlipY_, 0);
+        glBindTexture(GL_TEXTURE_2D, b.text->id);
+    } else if (b.texture) {
+        glUniform1i(uTexMode_, b.texture->premultiplied ? 2 : 1);
+        glUniform1i(uFlipY_, b.texture->flipY ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, b.texture->id);
+    } else {
+        glUniform1i(uTexMode_, 0);
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+}  // namespace platform
