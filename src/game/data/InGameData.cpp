@@ -1,6 +1,7 @@
-// Reading and checking the content folder. This is the only place that parses content JSON.
+// Reading and checking the content folder: the catalogue and the level layouts.
 #include "game/data/InGameData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -169,6 +170,52 @@ std::shared_ptr<LevelLayout> ReadLayout(const std::filesystem::path& path, const
         }
     }
     return layout;
+}
+
+float Number(const LayoutEntry& e, const std::string& key, float fallback) {
+    for (auto& [k, v] : e.numbers)
+        if (k == key) return v;
+    return fallback;
+}
+
+// The end zones a level needs: one level end after everything else, on the track, with plates, tiles,
+// and somewhere for burnt food when the layout can burn it.
+template <class Report>
+void CheckZones(const LevelLayout& layout, Report&& report) {
+    const LayoutEntry* end = nullptr;
+    const LayoutEntry* track = nullptr;
+    int ends = 0;
+    float lastZ = 0.0f;
+    bool bakes = false;
+    for (const LayoutEntry& e : layout.entries) {
+        if (e.templateName == "LevelEnd") {
+            end = &e;
+            ++ends;
+        } else if (e.templateName == "Track") {
+            track = &e;
+        } else {
+            lastZ = std::max(lastZ, e.position.z);
+        }
+        if (e.templateName == "Gate" && e.tag == TagsManager::bake) bakes = true;
+    }
+    if (ends != 1) {
+        report("objects", "needs exactly one LevelEnd (has " + std::to_string(ends) + ")");
+        return;
+    }
+    if (end->position.z <= lastZ) report("objects", "the LevelEnd must come after every item, gate and hurdle");
+    const float plates = Number(*end, "plates", 8);
+    if (plates < 1) report("LevelEnd.plates", "needs at least one plate");
+    if (Number(*end, "tiles", 40) < 1) report("LevelEnd.tiles", "the money meter needs at least one tile");
+    const bool canBurn = layout.food == ItemType::PIZZA || layout.food == ItemType::HOTDOG || layout.food == ItemType::DONUT;
+    if (canBurn && bakes && Number(*end, "burntSpots", 3) < 1)
+        report("LevelEnd.burntSpots", "items can burn here: at least one burnt spot is needed");
+    // The money meter stands about 22 units past the plates.
+    const float zoneEnd = end->position.z + 12.0f + plates * 2.4f + 22.0f;
+    if (!track)
+        report("objects", "needs a Track");
+    else if (track->position.z + Number(*track, "length", 500) < zoneEnd + 8.0f)
+        report("Track.length", "the track ends before the money meter (needs to reach z = " +
+                                   std::to_string(static_cast<int>(zoneEnd + 8.0f)) + ")");
 }
 
 }  // namespace
@@ -373,6 +420,7 @@ std::vector<ContentProblem> CheckContent(const InGameData& data, const std::stri
                 }
                 if (e.position.x < -4.0f || e.position.x > 4.0f) lp(w + ".pos", "lies off the track (x from -4 to 4)");
             }
+            CheckZones(*layout, lp);
         }
     }
     if (data.inGameHands.empty()) problem("inGameHands", "needs at least one hand");

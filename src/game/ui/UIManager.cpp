@@ -344,9 +344,11 @@ void UIManager::OnWatchVideoNoClickedHandler() {
 
 void UIManager::RewardNADialogue() {
     if (!rewardNAImg) return;
-    platform::Image* notice = rewardNAImg;  // the fades belong to the notice and die with it
-    platform::TweenSystem& tweens = world().tweens;
-    tweens.Fade(*notice, 1.0f, 0.2f).OnComplete([&tweens, notice] { tweens.Fade(*notice, 0.0f, 0.0f).SetDelay(0.5f); });
+    platform::Image* notice = rewardNAImg;
+    // A zero-length tween applies at once whatever its delay, so the return to transparent is a timed call.
+    world().tweens.Fade(*notice, 1.0f, 0.2f).OnComplete([this, notice] {
+        Invoke("RewardNAHide", 0.5f, [notice] { notice->color.a = 0.0f; });
+    });
 }
 
 platform::Sequence UIManager::CoinsSequence(int coins) {

@@ -1,0 +1,515 @@
+// The main scene's interface driven through its authored layout: level bar, money texts, multiplier
+// bands, next-food fill, the win timeline, payouts and their continuations, the reward offer, settings,
+// music, click feedback, outside links and the links file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/core/GameManager.h"
+#include "game/data/DataManager.h"
+#include "game/scenes/MainSceneUi.h"
+#include "game/ui/NeedleSpinner.h"
+#include "game/ui/UIManager.h"
+#include "support/TestWorld.h"
+
+namespace snackline {
+namespace {
+
+using platform::GameObject;
+using platform::World;
+using testing_support::TestWorld;
+
+// An ad source whose availability the test sets; a rewarded video ends when the test says so.
+class FakeAds : public platform::Component, public IAdsProvider {
+public:
+    bool interstitialReady = false;
+    bool rewardReady = false;
+    std::vector<double> interstitialShownAt;
+
+    void FinishVideo() { CompleteAdResult(onComplete_, onSkipped_, onFailed_, "rewarded"); }
+    bool videoPending() const { return static_cast<bool>(onComplete_); }
+
+    void Initialize() override {}
+    bool ShowBannerAd(const AdResultCallback&, const AdResultCallback&, const AdResultCallback&) override {
+        return false;
+    }
+    bool ShowInterstitial(const AdResultCallback&, const AdResultCallback&, const AdResultCallback&) override {
+        interstitialShownAt.push_back(world().time.time);
+        return true;
+    }
+    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) override {
+        if (!rewardReady) return false;
+        onComplete_ = c;
+        onSkipped_ = s;
+        onFailed_ = f;
+        return true;
+    }
+    void LoadBannerAD() override {}
+    void LoadInterstitialAD() override {}
+    void LoadRewardedAD() override {}
+    void LoadAppOpenAD() override {}
+    bool CheckRewardIsAvailable() override { return rewardReady; }
+    bool CheckInterstitialIsAvailable() override { return interstitialReady; }
+    bool CheckBannerIsAvailable() override { return false; }
+    void DestroyBanner() override {}
+    std::string DisplayText() const override { return "FakeAds"; }
+
+private:
+    AdResultCallback onComplete_, onSkipped_, onFailed_;
+};
+
+std::shared_ptr<InGameData> SmallCatalogue() {
+    auto data = std::make_shared<InGameData>();
+    for (int i = 0; i < 5; ++i) {
+        Level level;
+        level.allLevels.push_back({"empty", [](World& w, platform::Transform* parent) {
+                                       return w.CreateObject("Layout", parent);
+                                   }});
+        data->levelsData.push_back(level);
+        InGameItem item;
+        item.itemType = static_cast<ItemType>(i);
+        item.generalRender = {"food" + std::to_string(i)};
+        data->InGameItems.push_back(item);
+    }
+    for (int i = 0; i < 2; ++i) {
+        InGameHand hand;
+        hand.unlockingVideos = 3;
+        hand.shopRender = {"hand" + std::to_string(i)};
+        data->inGameHands.push_back(hand);
+    }
+    for (int i = 0; i < 3; ++i) {
+        InGameHand pan;
+        pan.unlockingVideos = 2;
+        pan.shopRender = {"pan" + std::to_string(i)};
+        data->inGamePans.push_back(pan);
+    }
+    return data;
+}
+
+platform::ClipRef Clip(const std::string& name) {
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = name;
+    clip->samples.assign(4410, 0);
+    return clip;
+}
+
+class UIManagerTest : public testing::Test {
+protected:
+    TestWorld tw;
+    World& world = tw.world;
+    std::filesystem::path dir;
+    DataManager* data = nullptr;
+    AudioSystem* audio = nullptr;
+    GameManager* gm = nullptr;
+    UIManager* ui = nullptr;
+    FakeAds* ads = nullptr;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/snackline-ui-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        world.device.SetPersistentDataPath(dir);
+        for (const char* name : {"Main", "Shop", "StackingActivity"}) world.RegisterScene(name, [](World&) {});
+        const auto catalogue = SmallCatalogue();
+
+        world.BeginBuild();
+        data = world.CreateObject("DataManager")->AddComponent<DataManager>();
+        data->dataSO = catalogue;
+        GameObject* speakers = world.CreateObject("AudioSystem");
+        audio = speakers->AddComponent<AudioSystem>();
+        using Player = platform::AudioSource* AudioSystem::*;
+        const std::pair<Player, const char*> players[] = {{&AudioSystem::musicSource, "musicSource"},
+                                                          {&AudioSystem::sfxSource, "sfxSource"},
+                                                          {&AudioSystem::voSource, "voSource"},
+                                                          {&AudioSystem::soundSource, "soundSource"},
+                                                          {&AudioSystem::uiSource, "uiSource"}};
+        for (const auto& [slot, name] : players)
+            audio->*slot = world.CreateObject(name, &speakers->transform())->AddComponent<platform::AudioSource>();
+        audio->titleClip = Clip("titleClip");
+        audio->gamePlayClip = Clip("gamePlayClip");
+        audio->winClip = Clip("winClip");
+        audio->coinClip = Clip("coinClip");
+        audio->buttonClick = Clip("buttonClick");
+        world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
+        auto* adsManager = world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+        adsManager->accountName = AdsManager::Account::GooglePlay;
+        adsManager->providerFactories.push_back([this](AdsManager& m) -> IAdsProvider* {
+            ads = m.gameObject().AddComponent<FakeAds>();
+            return ads;
+        });
+        gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+        gm->inGameData = catalogue;
+        gm->newItemAfterEveryNLevels = 10;
+        gm->levelParent = &world.CreateObject("LevelParent")->transform();
+        ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());
+        world.EndBuild();
+        tw.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
+        ASSERT_NE(ads, nullptr);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    GameData& rec() { return data->gameDta; }
+    GameObject* Find(const std::string& name) { return world.FindObject(name); }
+    bool Shown(const std::string& name) {
+        GameObject* go = Find(name);
+        return go && go->activeInHierarchy();
+    }
+    void Tap(const std::string& name) {
+        GameObject* go = Find(name);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << name << " is not on screen";
+        tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
+    }
+    bool SaveFileExists() const { return std::filesystem::exists(dir / "userData.save"); }
+    void SetNeedle(float z) { ui->spinner->SetLocalEulerAngles({0.0f, 0.0f, z}); }
+    int SoundsOn(const std::string& player) const {
+        int n = 0;
+        for (const auto& p : tw.backend.played) n += p.player == player;
+        return n;
+    }
+    int SoftHaptics() const {
+        int n = 0;
+        for (auto h : tw.backend.haptics) n += h == platform::HapticPreset::SoftImpact;
+        return n;
+    }
+};
+
+TEST_F(UIManagerTest, StartsOnTheStartPanelWithEveryOtherPanelHidden) {
+    EXPECT_TRUE(Shown("StartPanel"));
+    for (const char* hidden : {"GamePanel", "WinPanel", "SettingsPanel", "RewardPanel", "WatchVideoConfirmationPanel",
+                               "LoadingAdPanel", "PlayerOverheadCanvas"})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    Tap("StartButton");
+    EXPECT_FALSE(Shown("StartPanel"));
+    EXPECT_TRUE(Shown("GamePanel"));
+    EXPECT_TRUE(Shown("PlayerOverheadCanvas"));
+    EXPECT_EQ(gm->currentGameState, GameState::PLAY);
+}
+
+TEST_F(UIManagerTest, LevelBarCountsBlocksOfTenLevels) {
+    const std::map<int, float> cases = {{1, 0.1f}, {9, 0.9f}, {10, 1.0f}, {11, 0.1f}, {20, 1.0f}, {21, 0.1f}};
+    for (const auto& [level, fill] : cases) {
+        rec().level = level;
+        ui->SetStartPanel();
+        EXPECT_FLOAT_EQ(ui->levelBarFill->fillAmount, fill) << "level " << level;
+        EXPECT_EQ(ui->startPanelCurrentLevelNo->text, std::to_string(level));
+    }
+    rec().currentOngoingItem = ItemType::DONUT;
+    rec().nextItemToGo = ItemType::HOTDOG;
+    ui->SetStartPanel();
+    EXPECT_EQ(ui->levelBarLeftRender->sprite.name, "food1");
+    EXPECT_EQ(ui->levelBarRightRender->sprite.name, "food2");
+}
+
+TEST_F(UIManagerTest, MoneyChangesShowSignedTextsAndPlayTheirStates) {
+    gm->MoneyIncreased(5);
+    gm->MoneyDecreased(3);
+    EXPECT_EQ(ui->plusDollar_txt->text, " +5");
+    EXPECT_EQ(ui->minusDollar_txt->text, " -3");
+    EXPECT_EQ(ui->plusDollar_txt->GetComponent<platform::Animator>()->currentState(), "UIPlusDollar");
+    EXPECT_EQ(ui->minusDollar_txt->GetComponent<platform::Animator>()->currentState(), "UIMinusDollar");
+}
+
+TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
+    constexpr int kPrevious = 0;
+    const std::vector<std::pair<float, int>> cases = {
+        {80, 2},   {69.5f, kPrevious}, {50, 3},  {10, 5},  {14, kPrevious}, {350, 5},
+        {339.5f, kPrevious}, {320, 4}, {300, 3}, {280, 2}, {30, kPrevious}, {0, kPrevious}};
+    rec().currentLevelCoins = 40;
+    for (const auto& [angle, expected] : cases) {
+        ui->multiplier = 7;  // a value no band gives, so "kept" is visible
+        SetNeedle(angle);
+        ui->UpdateClaimCoins();
+        const int want = expected == kPrevious ? 7 : expected;
+        EXPECT_EQ(ui->multiplier, want) << angle << " degrees";
+        EXPECT_EQ(ui->claim5xValue->text, std::to_string(40 * want)) << angle << " degrees";
+    }
+}
+
+TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
+    const std::vector<std::tuple<int, float, std::string>> cases = {{10, 1.0f, "100%"}, {13, 0.3f, "30%"}};
+    for (const auto& [level, fill, text] : cases) {
+        rec().level = level;
+        ui->NextItemFill();
+        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, 0.0f);
+        tw.StepSeconds(0.6);
+        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, fill) << "level " << level;
+        EXPECT_EQ(ui->rewardPercent->text, text) << "level " << level;
+    }
+}
+
+struct Timeline {
+    bool interstitial;
+    // Seconds after completion; negative: never.
+    double digits, advert, hudHidden, countdownGone, winPanel, getButton;
+};
+
+class WinTimelineTest : public UIManagerTest, public testing::WithParamInterface<Timeline> {};
+
+TEST_P(WinTimelineTest, StepsAtTheirTimes) {
+    const Timeline& want = GetParam();
+    ads->interstitialReady = want.interstitial;
+    rec().currentLevelCoins = 40;
+    Tap("StartButton");
+    const double t0 = world.time.time;
+    gm->LevelComplete();
+    std::map<std::string, double> seen;
+    auto mark = [&](const std::string& what, bool now) {
+        if (now && !seen.count(what)) seen[what] = world.time.time - t0;
+    };
+    mark("hudHidden", !Shown("GamePanel"));
+    while (world.time.time - t0 < 9.5) {
+        tw.Step();
+        mark("digits", Shown("ThreeTwoOne") && ui->three21TXT->text == "3");
+        mark("advert", !ads->interstitialShownAt.empty());
+        mark("hudHidden", !Shown("GamePanel"));
+        mark("countdownGone", seen.count("digits") && !Shown("LoadingAdPanel"));
+        mark("winPanel", Shown("WinPanel"));
+        mark("getButton", Shown("GetButton"));
+    }
+    const std::pair<std::string, double> expected[] = {{"digits", want.digits},       {"advert", want.advert},
+                                                       {"hudHidden", want.hudHidden}, {"countdownGone", want.countdownGone},
+                                                       {"winPanel", want.winPanel},   {"getButton", want.getButton}};
+    for (const auto& [what, at] : expected) {
+        if (at < 0) {
+            EXPECT_EQ(seen.count(what), 0u) << what;
+            continue;
+        }
+        ASSERT_EQ(seen.count(what), 1u) << what;
+        EXPECT_NEAR(seen[what], at, tw.dt + 1e-6) << what;
+    }
+    EXPECT_EQ(ui->getCoinsValue->text, "40");
+    EXPECT_TRUE(ui->spinnerMotion->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(UIManager, WinTimelineTest,
+                         testing::Values(Timeline{true, 2.2, 4.4, 4.4, 4.0, 6.6, 8.6},
+                                         Timeline{false, -1, -1, 0.0, -1, 2.2, 4.2}),
+                         [](const auto& info) { return info.param.interstitial ? "WithInterstitial" : "WithoutAdvert"; });
+
+struct Continuation {
+    int level;
+    std::vector<int32_t> unlockedHands, unlockedPans;
+    std::string scene;  // empty: the reward panel offers a pan
+};
+
+class ContinuationTest : public UIManagerTest, public testing::WithParamInterface<Continuation> {};
+
+TEST_P(ContinuationTest, PayoutThenTheLevelDecidesWhatFollows) {
+    const Continuation& c = GetParam();
+    rec().level = c.level;
+    rec().unlockedHands = c.unlockedHands;
+    rec().unlockedPans = c.unlockedPans;
+    rec().currentLevelCoins = 40;
+    const int coins = rec().coins;
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    EXPECT_EQ(rec().coins, coins + 40);
+    EXPECT_FALSE(ui->getButton->interactable);
+    EXPECT_FALSE(ui->claim5xButton->interactable);
+    EXPECT_EQ(tw.CountEvents("coins"), 1);
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(coins + 40));
+    EXPECT_TRUE(Shown("WinPanel"));
+    tw.StepSeconds(0.3);
+    if (c.scene.empty()) {
+        EXPECT_FALSE(Shown("WinPanel"));
+        EXPECT_TRUE(Shown("RewardPanel"));
+        EXPECT_EQ(ui->toss, 0);
+        EXPECT_TRUE(ui->random == 1 || ui->random == 2) << ui->random;
+        EXPECT_EQ(ui->rewardRender->sprite.name, "pan" + std::to_string(ui->random));
+        EXPECT_EQ(rec().level, c.level);
+        EXPECT_FALSE(SaveFileExists());
+    } else {
+        EXPECT_EQ(world.activeScene().name, c.scene);
+        EXPECT_EQ(rec().level, c.level + 1);
+        EXPECT_EQ(rec().coins, coins + 40);
+        EXPECT_TRUE(SaveFileExists());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UIManager, ContinuationTest,
+                         testing::Values(Continuation{1, {0}, {0}, "Main"}, Continuation{9, {0}, {0}, "Main"},
+                                         Continuation{7, {0}, {0}, "StackingActivity"},
+                                         Continuation{2, {0}, {0, 1, 2}, "Main"},  // a hand still locked
+                                         Continuation{4, {0, 1}, {0}, ""}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(UIManagerTest, WatchedVideoPaysTheLevelCoinsTimesTheMultiplier) {
+    ads->rewardReady = true;
+    rec().level = 1;
+    rec().currentLevelCoins = 40;
+    const int coins = rec().coins;
+    ui->winPanel->SetActive(true);
+    SetNeedle(350);
+    ui->UpdateClaimCoins();
+    EXPECT_EQ(ui->claim5xValue->text, "200");
+    Tap("ClaimButton");
+    EXPECT_TRUE(Shown("WatchVideoConfirmationPanel"));
+    Tap("YesButton");
+    ASSERT_TRUE(ads->videoPending());
+    EXPECT_EQ(rec().coins, coins);
+    ads->FinishVideo();
+    EXPECT_EQ(rec().coins, coins + 200);
+    EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
+}
+
+TEST_F(UIManagerTest, DecliningTheVideoLeavesTheNeedleWhereItStopped) {
+    ads->rewardReady = true;
+    rec().level = 1;
+    rec().currentLevelCoins = 40;
+    const int coins = rec().coins;
+    gm->LevelComplete();
+    tw.StepSeconds(2.9);
+    const float before = ui->spinner->localEulerAngles().z;
+    tw.Step();
+    ASSERT_NE(ui->spinner->localEulerAngles().z, before) << "the needle should be swinging";
+    Tap("ClaimButton");
+    const float stopped = ui->spinner->localEulerAngles().z;
+    const int multiplier = ui->multiplier;
+    Tap("NoButton");
+    EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(ui->spinner->localEulerAngles().z, stopped);
+    EXPECT_EQ(ui->multiplier, multiplier);
+    Tap("ClaimButton");
+    Tap("YesButton");
+    ads->FinishVideo();
+    EXPECT_EQ(rec().coins, coins + 40 * multiplier);
+}
+
+TEST_F(UIManagerTest, NoVideoFlashesTheNoticeAndChangesNothingElse) {
+    rec().currentLevelCoins = 40;
+    const int coins = rec().coins;
+    ui->winPanel->SetActive(true);
+    Tap("ClaimButton");
+    EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
+    tw.StepSeconds(0.25);
+    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f);
+    tw.StepSeconds(0.35);
+    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f);
+    tw.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 0.0f);
+    EXPECT_EQ(rec().coins, coins);
+    EXPECT_TRUE(ui->getButton->interactable);
+}
+
+TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
+    ads->rewardReady = true;
+    rec().level = 4;
+    rec().unlockedHands = {0, 1};
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    tw.StepSeconds(1.3);
+    ASSERT_TRUE(Shown("RewardPanel"));
+    const int pan = ui->random;
+    Tap("RewardClaimButton");
+    Tap("YesButton");
+    ads->FinishVideo();
+    EXPECT_EQ(rec().pansData[pan].watchedVideos, 2);
+    EXPECT_EQ(rec().unlockedPans, (std::vector<int32_t>{0, pan}));
+    EXPECT_EQ(rec().currentPanSelected, pan);
+    tw.Step();
+    EXPECT_EQ(world.activeScene().name, "Main");
+    EXPECT_EQ(rec().level, 5);
+}
+
+TEST_F(UIManagerTest, HomeButtonReplaysTheLevelWithoutSaving) {
+    Tap("StartButton");
+    Tap("HomeButton");
+    EXPECT_EQ(world.activeScene().name, "Main");
+    EXPECT_EQ(rec().level, 1);
+    EXPECT_FALSE(SaveFileExists());
+}
+
+TEST_F(UIManagerTest, ClosingSettingsSavesTheRecord) {
+    Tap("SettingsButton");
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    EXPECT_FALSE(Shown("StartPanel"));
+    Tap("SoundToggle");
+    EXPECT_FALSE(rec().sound);
+    EXPECT_FALSE(SaveFileExists());
+    Tap("SettingsCloseButton");
+    EXPECT_TRUE(SaveFileExists());
+    EXPECT_TRUE(Shown("StartPanel"));
+    EXPECT_FALSE(Shown("SettingsPanel"));
+}
+
+TEST_F(UIManagerTest, MusicToggleStopsAndRestartsTheTitleMusic) {
+    Tap("SettingsButton");
+    Tap("MusicToggle");
+    EXPECT_FALSE(rec().music);
+    EXPECT_FALSE(audio->musicSource->isPlaying());
+    tw.backend.played.clear();
+    Tap("MusicToggle");
+    EXPECT_TRUE(rec().music);
+    ASSERT_EQ(tw.backend.played.size(), 1u);
+    EXPECT_EQ(tw.backend.played[0].player, "musicSource");
+    EXPECT_EQ(tw.backend.played[0].clip, "titleClip");
+    EXPECT_TRUE(audio->musicSource->isPlaying());
+    EXPECT_TRUE(audio->musicSource->loop);
+    EXPECT_LE(audio->musicSource->time(), tw.dt + 1e-6f);
+}
+
+TEST_F(UIManagerTest, ButtonClickSoundHonoursTheSoundSettingButAlwaysGivesTheHaptic) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "sound on" : "sound off");
+        rec().sound = sound;
+        tw.backend.played.clear();
+        tw.backend.haptics.clear();
+        Tap("SettingsButton");
+        EXPECT_EQ(SoundsOn("uiSource"), sound ? 1 : 0);
+        EXPECT_EQ(SoftHaptics(), 2);  // the click's own haptic and the handler's extra one
+        Tap("SettingsCloseButton");
+    }
+}
+
+TEST_F(UIManagerTest, OutsideLinksAreBuiltFromTheSettings) {
+    ui->links = {"https://publisher.example/privacy", "Pub Name", "com.example.game"};
+    Tap("SettingsButton");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"PrivacyPolicyButton", "https://publisher.example/privacy"},
+        {"MoreGamesButton", "market://search?q=pub:Pub Name"},
+        {"RateUsButton", "market://details?id=com.example.game"}};
+    for (const auto& [button, url] : cases) {
+        Tap(button);
+        ASSERT_FALSE(world.device.openedUrls().empty());
+        EXPECT_EQ(world.device.openedUrls().back(), url) << button;
+    }
+}
+
+TEST(LinkSettings, ReadTheFileKeepDefaultsOtherwise) {
+    TestWorld tw;
+    char pattern[] = "/tmp/snackline-links-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const LinkSettings defaults;
+
+    const LinkSettings missing = LoadLinkSettings(dir.string(), tw.world.log);
+    EXPECT_EQ(missing.privacyPolicyUrl, defaults.privacyPolicyUrl);
+    EXPECT_EQ(tw.world.log.lines().size(), 1u);
+
+    std::ofstream(dir / "links.json") << R"({"privacyPolicyUrl": "https://p.example/", "packageId": 5})";
+    const LinkSettings partial = LoadLinkSettings(dir.string(), tw.world.log);
+    EXPECT_EQ(partial.privacyPolicyUrl, "https://p.example/");
+    EXPECT_EQ(partial.publisherStoreName, defaults.publisherStoreName);
+    EXPECT_EQ(partial.packageId, defaults.packageId);
+    EXPECT_TRUE(tw.world.log.lines().back().error);
+    std::filesystem::remove_all(dir);
+
+    const size_t before = tw.world.log.lines().size();
+    const LinkSettings shipped = LoadLinkSettings(DefaultContentDir(), tw.world.log);
+    EXPECT_EQ(tw.world.log.lines().size(), before) << "the shipped links file should read cleanly";
+    EXPECT_EQ(shipped.privacyPolicyUrl.rfind("https://", 0), 0u);
+    EXPECT_EQ(shipped.packageId, "com.snackline.runner");
+}
+
+}  // namespace
+}  // namespace snackline
