@@ -1,0 +1,111 @@
+// Whole runs: the bot plays the real scenes and content headless; the run repeats exactly with a seed.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutoplayBot.h"
+#include "game/data/DataManager.h"
+#include "game/data/GameSaver.h"
+#include "game/scenes/GameContext.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+using namespace snackline;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+namespace {
+
+struct GameRun {
+    TempDir dir;
+    TestWorld tw;
+    std::unique_ptr<GameContext> context;
+    int completed = 0;
+
+    // Plays `levels` levels (or gives up after maxFrames) from the data directory's state.
+    void Play(int levels, uint64_t seed, int64_t maxFrames = 400000, std::filesystem::path dataDir = {}) {
+        tw.world.device.Seed(seed);
+        tw.world.device.SetPersistentDataPath(dataDir.empty() ? dir.path : dataDir);
+        context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
+        ASSERT_TRUE(context);
+        RegisterScenes(tw.world, *context);
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        AutoplayBot bot(tw.world, levels, sink);
+        tw.world.LoadSceneImmediately(0);
+        for (int64_t f = 0; f < maxFrames && !bot.done(); ++f) {
+            bot.BeforeFrame();
+            tw.world.Step(tw.dt);
+        }
+        completed = bot.completed();
+        std::fclose(sink);
+    }
+    std::vector<nlohmann::json> Events(const std::string& type) const {
+        std::vector<nlohmann::json> out;
+        for (const std::string& line : tw.world.events.lines()) {
+            auto j = nlohmann::json::parse(line);
+            if (j["type"] == type) out.push_back(j);
+        }
+        return out;
+    }
+};
+
+TEST(Autoplay, TwelveLevelsFromAFreshDirectoryEndOnLevelThirteenWithEveryCoinAccountedFor) {
+    GameRun run;
+    run.Play(12, 42);
+    ASSERT_EQ(run.completed, 12);
+    DataManager* dm = DataManager::Instance();
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(dm->gameDta.level, 13);
+    auto saved = GameSaver::Load<GameData>(run.dir.path, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok) << "the save file decodes";
+    EXPECT_EQ(saved.record->level, 13);
+    // Every payout adds the level's coins; the saved total is 1 plus everything that was added.
+    const auto completes = run.Events("level_complete");
+    const auto coins = run.Events("coins");
+    ASSERT_GE(completes.size(), 12u);
+    int total = 1, payouts = 0;
+    for (const auto& c : coins) total = c["coins"].get<int>();
+    for (const auto& l : completes) payouts += l["coins"].get<int>();
+    EXPECT_GT(payouts, 0);
+    EXPECT_GE(total - 1, payouts) << "sold items add to the payouts, nothing is lost";
+    EXPECT_EQ(saved.record->coins, total);
+    EXPECT_EQ(run.Events("level_start").size(), 13u);
+    for (const auto& s : run.Events("save")) EXPECT_TRUE(s["ok"].get<bool>());
+}
+
+TEST(Autoplay, ASeededRunRepeatsExactly) {
+    uint64_t hash[2];
+    std::vector<std::string> lines[2];
+    for (int i = 0; i < 2; ++i) {
+        // The same data directory both times: its path is part of a log line.
+        const auto path = std::filesystem::temp_directory_path() / "snackline-determinism";
+        std::filesystem::remove_all(path);
+        GameRun run;
+        run.Play(3, 7, 400000, path);
+        ASSERT_EQ(run.completed, 3);
+        hash[i] = run.tw.world.events.hash();
+        lines[i] = run.tw.world.events.lines();
+        std::filesystem::remove_all(path);
+    }
+    ASSERT_EQ(lines[0].size(), lines[1].size());
+    for (size_t k = 0; k < lines[0].size(); ++k) ASSERT_EQ(lines[0][k], lines[1][k]) << "first difference at line " << k;
+    EXPECT_EQ(hash[0], hash[1]);
+}
+
+TEST(Autoplay, ASecondRunContinuesFromTheSaveFile) {
+    TempDir shared;
+    {
+        GameRun first;
+        first.Play(1, 3);
+        ASSERT_EQ(first.completed, 1);
+        std::filesystem::copy(first.dir.path / "userData.save", shared.path / "userData.save");
+    }
+    GameRun second;
+    std::filesystem::copy(shared.path / "userData.save", second.dir.path / "userData.save");
+    second.Play(1, 3);
+    const auto starts = second.Events("level_start");
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.front()["level"].get<int>(), 2);
+}
+
+}  // namespace
