@@ -45,18 +45,18 @@ void Rigidbody::OnDisable() { world().contacts.Unregister(*this); }
 void ContactSystem::Register(Collider& c) {
     if (c.slot_ >= 0) return;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
-    c.slot_ = static_cast<int>(colliders_.size());
+    c.slot_ = static_cast<int>(entries_.size());
     c.bounds_ = c.ComputeBounds();
-    colliders_.push_back(&c);
+    entries_.push_back({c.bounds_.min[sweepAxis], c.bounds_.max[sweepAxis], &c});
 }
 
 void ContactSystem::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
     // Swap with the last: the order along the sweep axis is restored by the next step's sort.
     const size_t slot = static_cast<size_t>(c.slot_);
-    colliders_[slot] = colliders_.back();
-    colliders_[slot]->slot_ = static_cast<int>(slot);
-    colliders_.pop_back();
+    entries_[slot] = entries_.back();
+    entries_[slot].c->slot_ = static_cast<int>(slot);
+    entries_.pop_back();
     c.slot_ = -1;
     // Pairs of the previous step must not point at it any more (it may be freed before the next step).
     if (c.pairs_ == 0) return;
@@ -81,36 +81,40 @@ void ContactSystem::Step(float dt) {
         b->SetPosition(b->position() + b->velocity * dt);
     }
     const int axis = sweepAxis;
-    for (Collider* c : colliders_) c->bounds_ = c->ComputeBounds();
+    for (Entry& e : entries_) {
+        e.c->bounds_ = e.c->ComputeBounds();
+        e.lo = e.c->bounds_.min[axis];
+        e.hi = e.c->bounds_.max[axis];
+    }
     // Insertion sort by lower bound: nearly sorted from the last step. When the order is far off (the
     // first step after a scene was built, teleports) it gives up and sorts in n log n instead.
-    const size_t n = colliders_.size();
+    const size_t n = entries_.size();
     const size_t budget = 8 * n + 64;
     size_t shifts = 0;
     for (size_t i = 1; i < n && shifts <= budget; ++i) {
-        Collider* c = colliders_[i];
-        const float key = c->bounds_.min[axis];
+        if (entries_[i - 1].lo <= entries_[i].lo) continue;
+        const Entry e = entries_[i];
         size_t j = i;
-        while (j > 0 && colliders_[j - 1]->bounds_.min[axis] > key) {
-            colliders_[j] = colliders_[j - 1];
+        while (j > 0 && entries_[j - 1].lo > e.lo) {
+            entries_[j] = entries_[j - 1];
+            entries_[j].c->slot_ = static_cast<int>(j);
             --j;
             ++shifts;
         }
-        colliders_[j] = c;
+        entries_[j] = e;
+        e.c->slot_ = static_cast<int>(j);
     }
-    if (shifts > budget)
-        std::stable_sort(colliders_.begin(), colliders_.end(),
-                         [axis](const Collider* a, const Collider* b) { return a->bounds_.min[axis] < b->bounds_.min[axis]; });
-    for (size_t i = 0; i < n; ++i) colliders_[i]->slot_ = static_cast<int>(i);
+    if (shifts > budget) {
+        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+        for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
+    }
     pairs_.clear();
     for (size_t i = 0; i < n; ++i) {
-        Collider* a = colliders_[i];
-        const Bounds& ba = a->bounds_;
-        const float end = ba.max[axis];
-        for (size_t j = i + 1; j < n; ++j) {
-            Collider* b = colliders_[j];
-            if (b->bounds_.min[axis] >= end) break;
-            if (!ba.Overlaps(b->bounds_)) continue;
+        const float end = entries_[i].hi;
+        for (size_t j = i + 1; j < n && entries_[j].lo < end; ++j) {
+            Collider* a = entries_[i].c;
+            Collider* b = entries_[j].c;
+            if (!a->bounds_.Overlaps(b->bounds_)) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
             if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) continue;
             if (a->serial_ < b->serial_)
@@ -137,8 +141,12 @@ void ContactSystem::Step(float dt) {
             ++j;
         }
     }
+    // Pair counts follow the change of pairs (cheaper than touching every collider).
+    for (const Pair& p : previous_) {
+        if (p.ca) --p.ca->pairs_;
+        if (p.cb) --p.cb->pairs_;
+    }
     previous_.swap(pairs_);
-    for (Collider* c : colliders_) c->pairs_ = 0;
     for (const Pair& p : previous_) {
         ++p.ca->pairs_;
         ++p.cb->pairs_;

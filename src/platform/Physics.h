@@ -83,7 +83,7 @@ public:
     void Unregister(Rigidbody& b);
     // Integrates bodies, finds overlaps and dispatches enter/exit events for this frame.
     void Step(float dt);
-    size_t colliderCount() const { return colliders_.size(); }
+    size_t colliderCount() const { return entries_.size(); }
     size_t pairCount() const { return previous_.size(); }  // overlapping pairs as of the last step
 
 private:
@@ -97,7 +97,12 @@ private:
     void Dispatch(const Pair& p, bool enter);
 
     World& world_;
-    std::vector<Collider*> colliders_;  // sorted by min along the sweep axis after each step
+    // Enabled colliders with their extent along the sweep axis, sorted by the lower end after each step.
+    struct Entry {
+        float lo, hi;
+        Collider* c;
+    };
+    std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_, previous_, events_;
     std::vector<uint8_t> eventIsEnter_;

@@ -77,11 +77,7 @@ void Item::UpdatePositionImmediate() {
 }
 
 void Item::UpdatePositionLerped() {
-    if (!playerController) return;
-    platform::Transform& t = transform();
-    const float f = std::clamp(speedFollow * world().time.deltaTime, 0.0f, 1.0f);
-    const float target = playerController->transform().localPosition.x;
-    t.localPosition.x += (target - t.localPosition.x) * f;
+    if (playerController) UpdatePositionLerped(playerController->transform().localPosition.x, world().time.deltaTime);
 }
 
 platform::Sequence Item::PopWait() { co_await platform::WaitRealSeconds(0.05f); }

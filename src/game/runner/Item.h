@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Sequence.h"
 #include "platform/TweenAnimation.h"
@@ -28,6 +29,12 @@ public:
     void OnTriggerEnter(platform::Collider& other) override;
     void UpdatePositionImmediate();
     void UpdatePositionLerped();
+    // The same step with the runner's local x and the frame time given (the chain step passes them once).
+    void UpdatePositionLerped(float runnerLocalX, float dt) {
+        const float f = speedFollow * dt;
+        platform::Vector3& p = transform().localPosition;
+        p.x += (runnerLocalX - p.x) * (f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f));
+    }
     // Restarts the pop; the task completes 50 ms (real time) later.
     platform::Task PopAnimation();
     // Tumbles off the chain; rank i lands 4*i ahead.

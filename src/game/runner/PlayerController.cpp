@@ -68,11 +68,13 @@ void PlayerController::MoveChilds() {
     const size_t n = seriesItems.size();
     if (n == 0) return;
     if (Item* first = seriesItems[0].Get()) first->UpdatePositionImmediate();
+    const float x = transform().localPosition.x;
+    const float dt = world().time.deltaTime;
     for (size_t i = 1; i < n; ++i) {
         Item* item = seriesItems[i].Get();
         if (!item) continue;
         item->speedFollow = maxItemSpeed / static_cast<float>(i) + 1.0f;
-        item->UpdatePositionLerped();
+        item->UpdatePositionLerped(x, dt);
     }
 }
 
