@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
     snackline::AppOptions o;
     CLI::App app{"Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
+    app.fallthrough();  // --content and --data-dir may also follow a subcommand
     app.add_flag("--headless", o.headless, "Run without window or audio at a fixed frame time");
     app.add_option("--dt", o.dt, "Frame time in seconds for headless runs (default 1/60)")->check(CLI::Range(0.0001, 1.0));
     app.add_option("--data-dir", o.dataDir, "Persistent data directory (save file, preferences)");
