@@ -2,7 +2,8 @@
 //   MainFrame/N        one whole frame of the main scene in PLAY (every component, contacts included)
 //                      with a chain of N items; counters: heap allocations per frame (target 0)
 //   PizzaLevel         a whole pizza level played by scripted input (the bot) from the start tap to the
-//                      money meter: CPU per second of game time
+//                      money meter: CPU of the game's frames per second of game time (the bot's own
+//                      thinking is not counted)
 //   Autoplay10         ten levels through every panel, as `--headless --autoplay 10`: real-time factor
 // Run: build/release/bench/game_bench [--benchmark_filter=MainFrame]
 #include <benchmark/benchmark.h>
@@ -76,11 +77,16 @@ struct BotRun {
         tw.world.LoadSceneImmediately(0);
     }
     ~BotRun() { std::fclose(sink); }
-    void StepUntil(const std::function<bool()>& stop) {
+    // Steps until stop(); returns the seconds spent in the world's frames (the bot's thinking excluded).
+    double StepUntil(const std::function<bool()>& stop) {
+        double inFrames = 0;
         while (!stop()) {
             bot->BeforeFrame();
+            const auto c0 = std::chrono::steady_clock::now();
             tw.world.Step(1.0f / 60.0f);
+            inFrames += std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
         }
+        return inFrames;
     }
 };
 
@@ -90,9 +96,7 @@ void PizzaLevel(benchmark::State& state) {
         BotRun run(1);
         run.StepUntil([] { return GameManager::Instance() && GameManager::Instance()->currentGameState == GameState::PLAY; });
         const double t0 = run.tw.world.time.time;
-        const auto c0 = std::chrono::steady_clock::now();
-        run.StepUntil([] { return GameManager::Instance()->currentGameState != GameState::PLAY; });
-        const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
+        const double cpu = run.StepUntil([] { return GameManager::Instance()->currentGameState != GameState::PLAY; });
         state.SetIterationTime(cpu);
         cpuSeconds += cpu;
         gameSeconds += run.tw.world.time.time - t0;

@@ -101,7 +101,7 @@ void AutoplayBot::BeforeFrame() {
     if (gm && gm->currentGameState == GameState::IDLE) TapIfShown("StartButton");
 }
 
-float AutoplayBot::ChooseLane() const {
+float AutoplayBot::ChooseLane() {
     PlayerController* pc = PlayerController::Instance();
     if (!pc || !pc->gameManager || !pc->gameManager->levelParent) return 0.0f;
     const float z0 = pc->transform().position().z;
@@ -114,9 +114,16 @@ float AutoplayBot::ChooseLane() const {
         float x, z, value;
     };
     std::vector<Thing> things;
-    std::vector<platform::Collider*> colliders;
-    pc->gameManager->levelParent->gameObject().GetComponentsInChildren(colliders);
-    for (platform::Collider* c : colliders) {
+    if (seenLevel_ != pc->gameManager || world_.time.frameCount >= seenFrame_ + 30) {
+        std::vector<platform::Collider*> colliders;
+        pc->gameManager->levelParent->gameObject().GetComponentsInChildren(colliders);
+        seen_.assign(colliders.begin(), colliders.end());
+        seenLevel_ = pc->gameManager;
+        seenFrame_ = world_.time.frameCount;
+    }
+    for (const platform::Ref<platform::Collider>& ref : seen_) {
+        platform::Collider* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
         const Vector3 p = c->transform().position();
         if (p.z < z0 - 1.0f || p.z > z0 + reach + 20.0f) continue;
         const std::string& tag = c->gameObject().tag;

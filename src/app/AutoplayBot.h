@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/World.h"
 
@@ -24,7 +25,7 @@ private:
     bool TapIfShown(const char* name);
     void Tap(const platform::Vector2& p);
     void Steer();
-    float ChooseLane() const;
+    float ChooseLane();
     void WatchProgress();
 
     platform::World& world_;
@@ -41,6 +42,10 @@ private:
     double nextActionAt_ = 0.0;
     std::string panel_;
     double panelSince_ = 0.0;
+    // What the bot looks at on the track, gathered again when the level changes and now and then.
+    std::vector<platform::Ref<platform::Collider>> seen_;
+    const void* seenLevel_ = nullptr;
+    uint64_t seenFrame_ = 0;
 };
 
 }  // namespace snackline

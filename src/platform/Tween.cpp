@@ -65,7 +65,17 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
     return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (auto* r = system ? system->Find(id, gen) : nullptr) r->delay = std::max(0.0f, seconds);
+    auto* r = system ? system->Find(id, gen) : nullptr;
+    if (!r) return *this;
+    r->delay = std::max(0.0f, seconds);
+    if (r->delay > 0 && r->instant && r->elapsed == 0) {
+        // An instant tween that is delayed after all: undo the early end value, start over later.
+        system->Apply(id, 0.0f);
+        r = system->Find(id, gen);
+        if (!r) return *this;
+        r->instant = false;
+        if (r->kind != TweenSystem::Kind::Float) r->started = false;
+    }
     return *this;
 }
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
@@ -103,6 +113,16 @@ void TweenHandle::Kill(bool complete) {
         return;
     }
     system->Free(id);
+}
+
+TweenHandle TweenSystem::Instant(TweenHandle h) {
+    // A tween of duration 0 sets its end value at once; its completion fires in the next step.
+    Rec& r = recs_[h.id];
+    if (r.duration > 0) return h;
+    if (!r.started) Capture(h.id);
+    recs_[h.id].instant = true;
+    Apply(h.id, 1.0f);
+    return h;
 }
 
 TweenSystem::Rec* TweenSystem::Find(uint32_t id, uint32_t gen) {
@@ -155,45 +175,35 @@ static LifeRef OwnerOf(Transform& t) { return t.gameObject().lifeRef(); }
 TweenHandle TweenSystem::Move(Transform& t, const Vector3& to, float duration) {
     auto h = Create(Kind::Move, OwnerOf(t), &t, duration);
     cold_[h.id].to = to;
-    if (duration <= 0) t.SetPosition(to);
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::LocalMove(Transform& t, const Vector3& to, float duration) {
     auto h = Create(Kind::LocalMove, OwnerOf(t), &t, duration);
     cold_[h.id].to = to;
-    if (duration <= 0) t.localPosition = to;
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::MoveAxis(Transform& t, int axis, float to, float duration) {
     auto h = Create(Kind::MoveAxis, OwnerOf(t), &t, duration);
     recs_[h.id].axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
     recs_[h.id].toF = to;
-    if (duration <= 0) {
-        Vector3 p = t.position();
-        p[recs_[h.id].axis] = to;
-        t.SetPosition(p);
-    }
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::Jump(Transform& t, const Vector3& to, float jumpPower, int numJumps, float duration) {
     auto h = Create(Kind::Jump, OwnerOf(t), &t, duration);
     cold_[h.id].to = to;
     cold_[h.id].jumpPower = jumpPower;
     cold_[h.id].numJumps = std::max(1, numJumps);
-    if (duration <= 0) t.SetPosition(to);
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::Scale(Transform& t, const Vector3& to, float duration) {
     auto h = Create(Kind::Scale, OwnerOf(t), &t, duration);
     cold_[h.id].to = to;
-    if (duration <= 0) t.localScale = to;
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::LocalRotate(Transform& t, const Vector3& eulerTo, float duration) {
     auto h = Create(Kind::LocalRotate, OwnerOf(t), &t, duration);
     cold_[h.id].toQ = EulerDegrees(eulerTo);
-    if (duration <= 0) t.localRotation = cold_[h.id].toQ;
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::Float(LifeRef owner, float from, float to, float duration, std::function<void(float)> setter) {
     auto h = Create(Kind::Float, std::move(owner), nullptr, duration);
@@ -202,32 +212,27 @@ TweenHandle TweenSystem::Float(LifeRef owner, float from, float to, float durati
     r.toF = to;
     r.started = true;  // the start value is given, not captured
     cold_[h.id].setter = std::move(setter);
-    if (duration <= 0 && cold_[h.id].setter) cold_[h.id].setter(to);
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::FloatTo(LifeRef owner, float* target, float to, float duration) {
     auto h = Create(Kind::FloatPtr, std::move(owner), target, duration);
     recs_[h.id].toF = to;
-    if (duration <= 0) *target = to;
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::TextTo(Text& text, std::string to, float duration) {
     auto h = Create(Kind::Text, text.lifeRef(), &text, duration);
     cold_[h.id].toS = std::move(to);
-    if (duration <= 0) text.text = cold_[h.id].toS;
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::Fade(Image& image, float alpha, float duration) {
     auto h = Create(Kind::Fade, image.lifeRef(), &image, duration);
     recs_[h.id].toF = alpha;
-    if (duration <= 0) image.color.a = alpha;
-    return h;
+    return Instant(h);
 }
 TweenHandle TweenSystem::Fill(Image& image, float fillAmount, float duration) {
     auto h = Create(Kind::Fill, image.lifeRef(), &image, duration);
     recs_[h.id].toF = fillAmount;
-    if (duration <= 0) image.fillAmount = fillAmount;
-    return h;
+    return Instant(h);
 }
 
 void TweenSystem::Capture(uint32_t id) {

@@ -92,6 +92,7 @@ private:
         bool started = false;
         bool realTime = false;
         bool hasUpdate = false;
+        bool instant = false;  // a duration-0 tween whose end value was set at creation
         Kind kind = Kind::Move;
         Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;
@@ -114,6 +115,7 @@ private:
         std::string fromS, toS;
     };
     TweenHandle Create(Kind kind, LifeRef owner, void* target, float duration);
+    TweenHandle Instant(TweenHandle h);
     Rec* Find(uint32_t id, uint32_t gen);
     void Capture(uint32_t id);
     void Apply(uint32_t id, float progress);

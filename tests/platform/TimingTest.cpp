@@ -148,6 +148,19 @@ TEST(Tweens, DurationZeroSetsTheEndValueAtOnceAndCompletesNextStep) {
     EXPECT_TRUE(completed);
 }
 
+TEST(Tweens, ADelayedTweenOfDurationZeroWaitsForItsDelay) {
+    TestWorld tw;
+    tw.dt = 0.1f;
+    auto* image = tw.world.CreateObject("notice")->AddComponent<Image>();
+    image->color.a = 1.0f;
+    tw.world.tweens.Fade(*image, 0.0f, 0.0f).SetDelay(0.5f);
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    tw.Step(4);
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+}
+
 TEST(Tweens, DieWithTheirObjectWithoutCallbacks) {
     TestWorld tw;
     GameObject* a = tw.world.CreateObject("a");

@@ -44,7 +44,7 @@ const Color kDim{0.05f, 0.05f, 0.12f, 0.6f};
 
 // Keeps a text exactly as opaque as an image (the no-video notice fades as one piece).
 class FollowAlpha : public platform::Component {
-public:
+  public:
     Image* source = nullptr;
     Text* text = nullptr;
     void LateUpdate() override {
@@ -56,7 +56,7 @@ public:
 // Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
 // so the needle's own rectangle cannot show its rotation.
 class NeedleDots : public platform::Component {
-public:
+  public:
     Transform* needle = nullptr;
     Vector2 centre{0.0f};
     std::vector<RectTransform*> dots;
@@ -69,7 +69,8 @@ public:
     }
 };
 
-GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height) {
+GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
+                 float height) {
     GameObject* go = w.CreateObject(name, parent);
     go->AddComponent<RectTransform>()->Place(cx, cy, width, height);
     return go;
@@ -81,7 +82,8 @@ GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
     return go;
 }
 
-Image* Paint(GameObject* go, Color color, float radius = 0.0f, float outline = 0.0f, bool blocksTaps = false) {
+Image* Paint(GameObject* go, Color color, float radius = 0.0f, float outline = 0.0f,
+             bool blocksTaps = false) {
     auto* image = go->AddComponent<Image>();
     image->color = color;
     image->cornerRadius = radius;
@@ -93,13 +95,14 @@ Image* Paint(GameObject* go, Color color, float radius = 0.0f, float outline = 0
     return image;
 }
 
-Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height,
-               Color color, float radius = 0.0f, float outline = 0.0f) {
+Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
+               float height, Color color, float radius = 0.0f, float outline = 0.0f) {
     return Paint(Node(w, parent, name, cx, cy, width, height), color, radius, outline);
 }
 
 Text* Write(World& w, Transform* parent, const std::string& name, const std::string& text, float cx, float cy,
-            float width, float height, float size, Color color = kWhite, TextAlign align = TextAlign::Center) {
+            float width, float height, float size, Color color = kWhite,
+            TextAlign align = TextAlign::Center) {
     auto* t = Node(w, parent, name, cx, cy, width, height)->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
@@ -120,19 +123,20 @@ GameObject* Modal(World& w, Transform* parent, const std::string& name) {
 
 using Handler = void (UIManager::*)();
 
-platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
-                             float cy, float width, float height, Color color, float fontSize, UIManager* ui,
-                             Handler handler) {
+platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label,
+                             float cx, float cy, float width, float height, Color color, float fontSize,
+                             UIManager* ui, Handler handler) {
     GameObject* go = Node(w, parent, name, cx, cy, width, height);
     Paint(go, color, height / 2.0f, 7.0f, true);
     auto* button = go->AddComponent<platform::Button>();
     button->AddListener([ui, handler] { (ui->*handler)(); });
-    if (!label.empty()) Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
+    if (!label.empty())
+        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
     return button;
 }
 
-platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
-                             UIManager* ui, Handler handler) {
+platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label,
+                             float cy, UIManager* ui, Handler handler) {
     Write(w, parent, name + "Label", label, 360.0f, cy, 420.0f, 100.0f, 60.0f, kWhite, TextAlign::Left);
     GameObject* go = Node(w, parent, name, 790.0f, cy, 200.0f, 96.0f);
     Paint(go, kGreen, 48.0f, 6.0f, true);
@@ -149,8 +153,11 @@ void VideoIcon(World& w, Transform* parent, float cx, float cy) {
 
 // "LEVEL" and the number beside it; returns the number text.
 Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size) {
-    Write(w, parent, name + "Label", "LEVEL", 390.0f, cy, 300.0f, size * 1.4f, size, kWhite, TextAlign::Right);
-    return Write(w, parent, name, "1", 690.0f, cy, 300.0f, size * 1.4f, size, kYellow, TextAlign::Left);
+    const float gap = size * 0.3f;
+    Write(w, parent, name + "Label", "LEVEL", 390.0f - gap / 2, cy, 300.0f, size * 1.4f, size, kWhite,
+          TextAlign::Right);
+    return Write(w, parent, name, "1", 690.0f + gap / 2, cy, 300.0f, size * 1.4f, size, kYellow,
+                 TextAlign::Left);
 }
 
 // A float-up-and-fade state for a money text placed at `base`.
@@ -187,7 +194,8 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     constexpr int kCoins = 10;
     for (int i = 0; i < kCoins; ++i) {
-        Image* coin = Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
+        Image* coin =
+            Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
         coin->color.a = 0.0f;
         coin->outlineColor.a = 0.0f;
     }
@@ -200,7 +208,8 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
         for (int i = 0; i < n; ++i) {
             GameObject& coin = t.GetChild(i)->gameObject();
             const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-            const Vector2 spread = centre + Vector2(std::cos(angle), std::sin(angle)) * (160.0f + 30.0f * (i % 3));
+            const Vector2 spread =
+                centre + Vector2(std::cos(angle), std::sin(angle)) * (160.0f + 30.0f * (i % 3));
             // Each coin leaves the spread a little after the previous one.
             const float leave = 0.3f + 0.03f * static_cast<float>(i);
             Vector2 at;
@@ -241,7 +250,7 @@ void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
                &UIManager::OnGameStartClickedHandler);
     MakeButton(w, p, "ShopButton", "SHOP", 290.0f, 1650.0f, 400.0f, 150.0f, kBlue, 66.0f, ui,
                &UIManager::OnShopButtonClickedHandler);
-    MakeButton(w, p, "StackingButton", "PIZZA STACK", 790.0f, 1650.0f, 400.0f, 150.0f, kPurple, 52.0f, ui,
+    MakeButton(w, p, "StackingButton", "PIZZA STACK", 790.0f, 1650.0f, 400.0f, 150.0f, kPurple, 46.0f, ui,
                &UIManager::OnStackingActivityClicked);
     MakeButton(w, p, "SettingsButton", "\u2699", 110.0f, 110.0f, 150.0f, 130.0f, kGrey, 84.0f, ui,
                &UIManager::OnSettingsClickedHandler);
@@ -252,7 +261,8 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
     Transform* p = &panel->transform();
     ui->gamePanel = panel;
     Write(w, p, "HudLevelLabel", "LEVEL", 540.0f, 70.0f, 300.0f, 60.0f, 40.0f);
-    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 540.0f, 135.0f, 300.0f, 90.0f, 72.0f, kYellow);
+    ui->gamePlayCurrentLevelNo =
+        Write(w, p, "HudLevelNo", "1", 540.0f, 135.0f, 300.0f, 90.0f, 72.0f, kYellow);
     MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
     ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 520.0f, kGreen, ui->UIPlusDollarAnimation);
@@ -277,12 +287,14 @@ void BuildSettings(World& w, Transform* root, UIManager* ui) {
     ui->settingsPanel = panel;
     Picture(w, p, "Card", 540.0f, 960.0f, 880.0f, 1240.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
     Write(w, p, "Title", "SETTINGS", 540.0f, 450.0f, 700.0f, 130.0f, 90.0f, kYellow);
-    ui->musicToggle = MakeToggle(w, p, "MusicToggle", "MUSIC", 630.0f, ui, &UIManager::OnMusicToggleClickedHandler);
-    ui->soundToggle = MakeToggle(w, p, "SoundToggle", "SOUND", 780.0f, ui, &UIManager::OnSoundToggleClickedHandler);
-    ui->vibrationToggle =
-        MakeToggle(w, p, "VibrationToggle", "VIBRATION", 930.0f, ui, &UIManager::OnVibrationToggleClickedHandler);
-    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1120.0f, 640.0f, 110.0f, kBlue, 48.0f, ui,
-               &UIManager::OnPrivacyPolicyHandler);
+    ui->musicToggle =
+        MakeToggle(w, p, "MusicToggle", "MUSIC", 630.0f, ui, &UIManager::OnMusicToggleClickedHandler);
+    ui->soundToggle =
+        MakeToggle(w, p, "SoundToggle", "SOUND", 780.0f, ui, &UIManager::OnSoundToggleClickedHandler);
+    ui->vibrationToggle = MakeToggle(w, p, "VibrationToggle", "VIBRATION", 930.0f, ui,
+                                     &UIManager::OnVibrationToggleClickedHandler);
+    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1120.0f, 640.0f, 110.0f, kBlue, 48.0f,
+               ui, &UIManager::OnPrivacyPolicyHandler);
     MakeButton(w, p, "MoreGamesButton", "MORE GAMES", 540.0f, 1260.0f, 640.0f, 110.0f, kPurple, 48.0f, ui,
                &UIManager::OnMoreGameHandler);
     MakeButton(w, p, "RateUsButton", "RATE US", 540.0f, 1400.0f, 640.0f, 110.0f, kOrange, 48.0f, ui,
@@ -301,7 +313,8 @@ void BuildDial(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
     };
     const Color x2 = Color::Hex(0x4FC3F7), x3 = Color::Hex(0x8BC34A), x4 = Color::Hex(0xFFB300),
                 x5 = Color::Hex(0xFF5252), none = Color::Hex(0xD9D2C5);
-    const Layer layers[] = {{360, x5}, {346, none}, {315, x3}, {290, x2}, {90, x2}, {70, x3}, {50, x4}, {20, x5}};
+    const Layer layers[] = {{360, x5}, {346, none}, {315, x3}, {290, x2},
+                            {90, x2},  {70, x3},    {50, x4},  {20, x5}};
     const float d = 2.0f * radius;
     for (const Layer& layer : layers) {
         Image* sector = Picture(w, p, "DialSector", c.x, c.y, d, d, layer.color, radius);
@@ -311,7 +324,8 @@ void BuildDial(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
     Picture(w, p, "DialRim", c.x, c.y, d, d, Color(0, 0, 0, 0), radius, 8.0f);
     Picture(w, p, "DialCover", c.x, c.y + radius / 2.0f + 6.0f, d + 40.0f, radius + 8.0f, kCard);
     Picture(w, p, "DialBase", c.x, c.y, d + 20.0f, 12.0f, kInk, 6.0f);
-    const std::pair<float, const char*> labels[] = {{3, "x5"}, {35, "x4"}, {60, "x3"}, {80, "x2"}, {280, "x2"}, {302, "x3"}};
+    const std::pair<float, const char*> labels[] = {{3, "x5"},  {35, "x4"},  {60, "x3"},
+                                                    {80, "x2"}, {280, "x2"}, {302, "x3"}};
     for (const auto& [at, text] : labels) {
         const float a = at * kPi / 180.0f;
         const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
@@ -331,7 +345,8 @@ void BuildDial(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
     constexpr int kDots = 9;
     for (int i = 0; i < kDots; ++i) {
         const float size = 44.0f - 3.0f * static_cast<float>(i);
-        Image* dot = Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
+        Image* dot =
+            Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
         dot->outlineColor = kWhite;
         dot->outlineWidth = 3.0f;
         dots->dots.push_back(dot->gameObject().GetComponent<RectTransform>());
@@ -349,8 +364,8 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     ui->winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
     BuildDial(w, p, ui, {540.0f, 900.0f}, 330.0f);
 
-    ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f, ui,
-                                   &UIManager::OnClaim5XHandler);
+    ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f,
+                                   ui, &UIManager::OnClaim5XHandler);
     Transform* claim = &ui->claim5xButton->transform();
     VideoIcon(w, claim, 120.0f, 85.0f);
     ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 380.0f, 85.0f, 400.0f, 120.0f, 80.0f);
@@ -363,7 +378,8 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
 
     Write(w, p, "NextFoodLabel", "NEXT FOOD", 540.0f, 1480.0f, 600.0f, 80.0f, 48.0f);
     Picture(w, p, "NextFoodBack", 380.0f, 1630.0f, 210.0f, 210.0f, kWhite, 105.0f, 6.0f);
-    ui->winRewardRender = Picture(w, p, "NextFoodShadow", 380.0f, 1630.0f, 180.0f, 180.0f, Color(0.3f, 0.3f, 0.35f, 1));
+    ui->winRewardRender =
+        Picture(w, p, "NextFoodShadow", 380.0f, 1630.0f, 180.0f, 180.0f, Color(0.3f, 0.3f, 0.35f, 1));
     ui->winRewardFill = Picture(w, p, "NextFoodFill", 380.0f, 1630.0f, 180.0f, 180.0f, kWhite);
     ui->winRewardFill->fillMethod = platform::FillMethod::Vertical;
     ui->winRewardFill->fillAmount = 0.0f;
@@ -386,8 +402,8 @@ void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
 void BuildNotice(World& w, Transform* root, UIManager* ui) {
     Image* notice = Picture(w, root, "NoVideoNotice", 540.0f, 960.0f, 840.0f, 170.0f, kInk, 40.0f);
     notice->color.a = 0.0f;
-    Text* text = Write(w, &notice->transform(), "NoVideoText", "NO VIDEO AVAILABLE", 420.0f, 85.0f, 820.0f, 120.0f,
-                       60.0f);
+    Text* text = Write(w, &notice->transform(), "NoVideoText", "NO VIDEO AVAILABLE", 420.0f, 85.0f, 820.0f,
+                       120.0f, 60.0f);
     auto* follow = notice->gameObject().AddComponent<FollowAlpha>();
     follow->source = notice;
     follow->text = text;
@@ -405,8 +421,8 @@ void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {
     Write(w, p, "Subtitle", "UNLOCK IT WITH A VIDEO", 540.0f, 570.0f, 840.0f, 70.0f, 46.0f);
     Picture(w, p, "RewardBack", 540.0f, 880.0f, 460.0f, 460.0f, kWhite, 230.0f, 8.0f);
     ui->rewardRender = Picture(w, p, "RewardRender", 540.0f, 880.0f, 400.0f, 400.0f, kWhite);
-    platform::Button* claim = MakeButton(w, p, "RewardClaimButton", "", 540.0f, 1250.0f, 600.0f, 170.0f, kOrange, 0.0f,
-                                         ui, &UIManager::OnRewardClaimClickedHandler);
+    platform::Button* claim = MakeButton(w, p, "RewardClaimButton", "", 540.0f, 1250.0f, 600.0f, 170.0f,
+                                         kOrange, 0.0f, ui, &UIManager::OnRewardClaimClickedHandler);
     VideoIcon(w, &claim->transform(), 130.0f, 85.0f);
     Write(w, &claim->transform(), "ClaimLabel", "CLAIM", 360.0f, 85.0f, 360.0f, 120.0f, 80.0f);
     MakeButton(w, p, "RewardLooseButton", "NO THANKS", 540.0f, 1440.0f, 420.0f, 110.0f, kGrey, 46.0f, ui,
@@ -417,7 +433,8 @@ void BuildCountdown(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = FullScreen(w, root, "LoadingAdPanel");
     Paint(panel, Color(0.0f, 0.0f, 0.0f, 0.7f), 0.0f, 0.0f, true);
     ui->loadingAdPanel = panel;
-    Text* digit = Write(w, &panel->transform(), "ThreeTwoOne", "3", 540.0f, 900.0f, 600.0f, 420.0f, 320.0f, kYellow);
+    Text* digit =
+        Write(w, &panel->transform(), "ThreeTwoOne", "3", 540.0f, 900.0f, 600.0f, 420.0f, 320.0f, kYellow);
     digit->outlineWidth = 12.0f;
     auto* pop = digit->gameObject().AddComponent<platform::TweenAnimation>();
     pop->type = platform::TweenAnimation::Type::Scale;

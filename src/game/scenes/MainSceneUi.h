@@ -16,7 +16,7 @@ class UIManager;
 // lives as long as the scene). Wires the controller and the game manager to each other and reads the
 // outside links from contentDir. Objects carry stable names ("StartButton", "GetButton", ...) so that
 // tests and the bot can find and tap them. Start state: start panel shown, every other panel hidden.
-UIManager* BuildMainSceneUi(platform::World& world, GameManager* gameManager, platform::GameObject* playerOverheadCanvas,
-                            const std::string& contentDir);
+UIManager* BuildMainSceneUi(platform::World& world, GameManager* gameManager,
+                            platform::GameObject* playerOverheadCanvas, const std::string& contentDir);
 
 }  // namespace snackline

@@ -85,7 +85,9 @@ GameData* UIManager::Record() const {
     return dm ? &dm->gameDta : nullptr;
 }
 
-const InGameData* UIManager::Catalogue() const { return gameManager ? gameManager->inGameData.get() : nullptr; }
+const InGameData* UIManager::Catalogue() const {
+    return gameManager ? gameManager->inGameData.get() : nullptr;
+}
 
 void UIManager::ClickSound(bool withHaptic) {
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->buttonClick);
@@ -172,7 +174,9 @@ platform::Sequence UIManager::ThreeTwoOne() {
     co_await WaitFrame();
 }
 
-void UIManager::LevelComplete() { StartSequence(OnGameWinHandler()); }
+void UIManager::LevelComplete() {
+    StartSequence(OnGameWinHandler());
+}
 
 // ---- Menu controls ----
 
@@ -231,9 +235,13 @@ void UIManager::OnRateUsHandler() {
     world().device.OpenURL("market://details?id=" + links.packageId);
 }
 
-void UIManager::OnShopButtonClickedHandler() { world().LoadScene("Shop"); }
+void UIManager::OnShopButtonClickedHandler() {
+    world().LoadScene("Shop");
+}
 
-void UIManager::OnStackingActivityClicked() { world().LoadScene("StackingActivity"); }
+void UIManager::OnStackingActivityClicked() {
+    world().LoadScene("StackingActivity");
+}
 
 void UIManager::OnHomeButonClickedHandler() {
     ClickSound(false);
@@ -265,7 +273,8 @@ platform::Sequence UIManager::OnGameWinHandler() {
 
 void UIManager::NextItemFill() {
     const GameData* d = Record();
-    if (!d || !winRewardFill || !rewardPercent || !gameManager || gameManager->newItemAfterEveryNLevels <= 0) return;
+    if (!d || !winRewardFill || !rewardPercent || !gameManager || gameManager->newItemAfterEveryNLevels <= 0)
+        return;
     winRewardFill->fillAmount = 0.0f;
     const int r = d->level % gameManager->newItemAfterEveryNLevels;
     if (d->level != 0 && r == 0) {
@@ -289,7 +298,7 @@ void UIManager::UpdateClaimCoins() {
         float low, high;
         int multiplier;
     };
-    static constexpr Band kBands[] = {{70, 90, 2},   {45, 69, 3},   {0, 14, 5},  {340, 360, 5},
+    static constexpr Band kBands[] = {{70, 90, 2},   {45, 69, 3},   {0, 14, 5},   {340, 360, 5},
                                       {310, 339, 4}, {290, 309, 3}, {270, 289, 2}};
     for (const Band& band : kBands)
         if (z > band.low && z < band.high) {
@@ -439,8 +448,8 @@ void UIManager::GiveReward() {
     const InGameData* data = Catalogue();
     if (d && data) {
         // Hands and pans keep their progress the same way; only the lists differ.
-        auto unlock = [&](const std::vector<InGameHand>& catalogue, auto& progress, std::vector<int32_t>& unlocked,
-                          int32_t& selected) {
+        auto unlock = [&](const std::vector<InGameHand>& catalogue, auto& progress,
+                          std::vector<int32_t>& unlocked, int32_t& selected) {
             const InGameHand* entry = At(catalogue, random);
             if (!entry || random >= static_cast<int>(progress.size())) return;
             progress[random].watchedVideos = entry->unlockingVideos;

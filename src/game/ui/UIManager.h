@@ -35,7 +35,7 @@ struct LinkSettings {
 LinkSettings LoadLinkSettings(const std::string& contentDir, platform::Log& log);
 
 class UIManager : public StaticInstance<UIManager> {
-public:
+  public:
     using watchVideoConfirmation = std::function<void()>;
 
     // Animation state names played on the floating texts and the coin burst.
@@ -133,7 +133,7 @@ public:
     void GiveReward();
     void RewardNADialogue();
 
-private:
+  private:
     // Click feedback: the UI click sound (which fires the button haptic), plus one more haptic if asked.
     void ClickSound(bool withHaptic);
     GameData* Record() const;

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/ads/AdsManager.h"
@@ -29,7 +31,7 @@ using testing_support::TestWorld;
 
 // An ad source whose availability the test sets; a rewarded video ends when the test says so.
 class FakeAds : public platform::Component, public IAdsProvider {
-public:
+  public:
     bool interstitialReady = false;
     bool rewardReady = false;
     std::vector<double> interstitialShownAt;
@@ -41,11 +43,13 @@ public:
     bool ShowBannerAd(const AdResultCallback&, const AdResultCallback&, const AdResultCallback&) override {
         return false;
     }
-    bool ShowInterstitial(const AdResultCallback&, const AdResultCallback&, const AdResultCallback&) override {
+    bool ShowInterstitial(const AdResultCallback&, const AdResultCallback&,
+                          const AdResultCallback&) override {
         interstitialShownAt.push_back(world().time.time);
         return true;
     }
-    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) override {
+    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s,
+                        const AdResultCallback& f) override {
         if (!rewardReady) return false;
         onComplete_ = c;
         onSkipped_ = s;
@@ -62,7 +66,7 @@ public:
     void DestroyBanner() override {}
     std::string DisplayText() const override { return "FakeAds"; }
 
-private:
+  private:
     AdResultCallback onComplete_, onSkipped_, onFailed_;
 };
 
@@ -102,7 +106,7 @@ platform::ClipRef Clip(const std::string& name) {
 }
 
 class UIManagerTest : public testing::Test {
-protected:
+  protected:
     TestWorld tw;
     World& world = tw.world;
     std::filesystem::path dir;
@@ -117,7 +121,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         world.device.SetPersistentDataPath(dir);
-        for (const char* name : {"Main", "Shop", "StackingActivity"}) world.RegisterScene(name, [](World&) {});
+        for (const char* name : {"Main", "Shop", "StackingActivity"})
+            world.RegisterScene(name, [](World&) {});
         const auto catalogue = SmallCatalogue();
 
         world.BeginBuild();
@@ -132,7 +137,8 @@ protected:
                                                           {&AudioSystem::soundSource, "soundSource"},
                                                           {&AudioSystem::uiSource, "uiSource"}};
         for (const auto& [slot, name] : players)
-            audio->*slot = world.CreateObject(name, &speakers->transform())->AddComponent<platform::AudioSource>();
+            audio->*slot =
+                world.CreateObject(name, &speakers->transform())->AddComponent<platform::AudioSource>();
         audio->titleClip = Clip("titleClip");
         audio->gamePlayClip = Clip("gamePlayClip");
         audio->winClip = Clip("winClip");
@@ -183,8 +189,8 @@ protected:
 
 TEST_F(UIManagerTest, StartsOnTheStartPanelWithEveryOtherPanelHidden) {
     EXPECT_TRUE(Shown("StartPanel"));
-    for (const char* hidden : {"GamePanel", "WinPanel", "SettingsPanel", "RewardPanel", "WatchVideoConfirmationPanel",
-                               "LoadingAdPanel", "PlayerOverheadCanvas"})
+    for (const char* hidden : {"GamePanel", "WinPanel", "SettingsPanel", "RewardPanel",
+                               "WatchVideoConfirmationPanel", "LoadingAdPanel", "PlayerOverheadCanvas"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     Tap("StartButton");
     EXPECT_FALSE(Shown("StartPanel"));
@@ -220,8 +226,9 @@ TEST_F(UIManagerTest, MoneyChangesShowSignedTextsAndPlayTheirStates) {
 TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
     constexpr int kPrevious = 0;
     const std::vector<std::pair<float, int>> cases = {
-        {80, 2},   {69.5f, kPrevious}, {50, 3},  {10, 5},  {14, kPrevious}, {350, 5},
-        {339.5f, kPrevious}, {320, 4}, {300, 3}, {280, 2}, {30, kPrevious}, {0, kPrevious}};
+        {80, 2},         {69.5f, kPrevious},  {50, 3},  {10, 5},  {14, kPrevious},
+        {350, 5},        {339.5f, kPrevious}, {320, 4}, {300, 3}, {280, 2},
+        {30, kPrevious}, {0, kPrevious}};
     rec().currentLevelCoins = 40;
     for (const auto& [angle, expected] : cases) {
         ui->multiplier = 7;  // a value no band gives, so "kept" is visible
@@ -251,6 +258,10 @@ struct Timeline {
     double digits, advert, hudHidden, countdownGone, winPanel, getButton;
 };
 
+void PrintTo(const Timeline& t, std::ostream* os) {
+    *os << (t.interstitial ? "with interstitial" : "without advert");
+}
+
 class WinTimelineTest : public UIManagerTest, public testing::WithParamInterface<Timeline> {};
 
 TEST_P(WinTimelineTest, StepsAtTheirTimes) {
@@ -274,9 +285,10 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
         mark("winPanel", Shown("WinPanel"));
         mark("getButton", Shown("GetButton"));
     }
-    const std::pair<std::string, double> expected[] = {{"digits", want.digits},       {"advert", want.advert},
-                                                       {"hudHidden", want.hudHidden}, {"countdownGone", want.countdownGone},
-                                                       {"winPanel", want.winPanel},   {"getButton", want.getButton}};
+    const std::pair<std::string, double> expected[] = {
+        {"digits", want.digits},       {"advert", want.advert},
+        {"hudHidden", want.hudHidden}, {"countdownGone", want.countdownGone},
+        {"winPanel", want.winPanel},   {"getButton", want.getButton}};
     for (const auto& [what, at] : expected) {
         if (at < 0) {
             EXPECT_EQ(seen.count(what), 0u) << what;
@@ -292,13 +304,19 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
 INSTANTIATE_TEST_SUITE_P(UIManager, WinTimelineTest,
                          testing::Values(Timeline{true, 2.2, 4.4, 4.4, 4.0, 6.6, 8.6},
                                          Timeline{false, -1, -1, 0.0, -1, 2.2, 4.2}),
-                         [](const auto& info) { return info.param.interstitial ? "WithInterstitial" : "WithoutAdvert"; });
+                         [](const auto& info) {
+                             return info.param.interstitial ? "WithInterstitial" : "WithoutAdvert";
+                         });
 
 struct Continuation {
     int level;
     std::vector<int32_t> unlockedHands, unlockedPans;
     std::string scene;  // empty: the reward panel offers a pan
 };
+
+void PrintTo(const Continuation& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class ContinuationTest : public UIManagerTest, public testing::WithParamInterface<Continuation> {};
 
@@ -421,13 +439,32 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     EXPECT_EQ(rec().level, 5);
 }
 
-TEST_F(UIManagerTest, HomeButtonReplaysTheLevelWithoutSaving) {
-    Tap("StartButton");
-    Tap("HomeButton");
-    EXPECT_EQ(world.activeScene().name, "Main");
-    EXPECT_EQ(rec().level, 1);
+struct Exit {
+    std::string button, scene;
+    bool duringRun;
+};
+
+void PrintTo(const Exit& e, std::ostream* os) {
+    *os << e.button;
+}
+
+class ExitTest : public UIManagerTest, public testing::WithParamInterface<Exit> {};
+
+TEST_P(ExitTest, LeavesTheSceneWithoutTouchingTheRecord) {
+    const Exit& e = GetParam();
+    if (e.duringRun) Tap("StartButton");
+    const GameData before = rec();
+    Tap(e.button);
+    EXPECT_EQ(world.activeScene().name, e.scene);
+    EXPECT_EQ(rec(), before);
     EXPECT_FALSE(SaveFileExists());
 }
+
+INSTANTIATE_TEST_SUITE_P(UIManager, ExitTest,
+                         testing::Values(Exit{"ShopButton", "Shop", false},
+                                         Exit{"StackingButton", "StackingActivity", false},
+                                         Exit{"HomeButton", "Main", true}),
+                         [](const auto& info) { return info.param.button; });
 
 TEST_F(UIManagerTest, ClosingSettingsSavesTheRecord) {
     Tap("SettingsButton");
