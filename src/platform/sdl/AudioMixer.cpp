@@ -67,8 +67,9 @@ Mix_Chunk* AudioMixer::ChunkOf(const ClipRef& clip) {
     if (it != chunks_.end()) return it->second.chunk;
     const AudioClip& c = *clip;
     const int srcRate = c.sampleRate > 0 ? c.sampleRate : kRate;
-    const size_t frames = srcRate == kRate ? c.samples.size()
-                                           : static_cast<size_t>(static_cast<double>(c.samples.size()) * kRate / srcRate);
+    const size_t frames = srcRate == kRate
+                              ? c.samples.size()
+                              : static_cast<size_t>(static_cast<double>(c.samples.size()) * kRate / srcRate);
     Chunk entry{clip, std::vector<int16_t>(std::max<size_t>(frames, 1) * 2, 0), nullptr};
     for (size_t i = 0; i < frames; ++i) {
         int16_t v;
@@ -141,7 +142,8 @@ void AudioMixer::Update(World& world) {
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         bool playing = false;
         if (it->second.clip.use_count() == 1)
-            for (int c = 0; c < channelCount_ && !playing; ++c) playing = Mix_Playing(c) && Mix_GetChunk(c) == it->second.chunk;
+            for (int c = 0; c < channelCount_ && !playing; ++c)
+                playing = Mix_Playing(c) && Mix_GetChunk(c) == it->second.chunk;
         if (it->second.clip.use_count() == 1 && !playing) {
             Mix_FreeChunk(it->second.chunk);
             it = chunks_.erase(it);

@@ -132,7 +132,9 @@ float Random01(uint32_t seed, int i, int k) {
     return (Hash(seed ^ Hash(static_cast<uint32_t>(i * 8 + k + 1))) >> 8) * (1.0f / 16777216.0f);
 }
 
-bool IsTransparent(const Color& c, const GlTexture* t) { return c.a < 0.999f || (t && t->hasAlpha); }
+bool IsTransparent(const Color& c, const GlTexture* t) {
+    return c.a < 0.999f || (t && t->hasAlpha);
+}
 
 }  // namespace
 
@@ -157,7 +159,8 @@ bool GlRenderer::Init(std::string* error) {
     meshes_ = std::make_unique<MeshLibrary>();
     glGenBuffers(1, &instanceVbo_);
     for (int t = 0; t < 2 * MeshLibrary::kCount; ++t) {
-        glBindVertexArray(meshes_->Get(static_cast<PrimitiveType>(t % MeshLibrary::kCount), t >= MeshLibrary::kCount).vao);
+        glBindVertexArray(
+            meshes_->Get(static_cast<PrimitiveType>(t % MeshLibrary::kCount), t >= MeshLibrary::kCount).vao);
         for (GLuint loc = 3; loc <= 7; ++loc) {
             glEnableVertexAttribArray(loc);
             glVertexAttribDivisor(loc, 1);
@@ -170,6 +173,7 @@ bool GlRenderer::Init(std::string* error) {
     opaque_.reserve(512);
     transparent_.reserve(256);
     shadows_.reserve(256);
+    blobs_.reserve(256);
     return true;
 }
 
@@ -203,32 +207,42 @@ void GlRenderer::RenderScene(World& world, const GameArea& area, int drawableW, 
     opaque_.clear();
     shadows_.clear();
     transparent_.clear();
+    labels_.items.clear();
+    blobs_.clear();
     for (Scene* scene : {&world.persistentScene(), &world.activeScene()})
         for (GameObject* root : scene->roots())
             if (root->activeInHierarchy()) Collect(*root, glm::mat4(1.0f), textures);
+    ShadowsFromBlobs();
 
     const glm::mat4 view = ViewMatrix(cam.position, cam.target);
     const glm::mat4 proj = glm::perspective(fov, kReferenceWidth / kReferenceHeight, kNear, kFar);
+    labels_.viewProj = proj * view;
+    labels_.pixelsPerUnit = pixelsPerUnit_;
+    labels_.eye = cam.position;
     DrawLists(view, proj, cam.position);
     glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Collect(GameObject& go, const glm::mat4& parent, const TextureLibrary& textures) {
+    if (go.GetComponent<Canvas>()) return;
     const glm::mat4 m = parent * LocalMatrix(go.transform());
     for (const auto& c : go.components()) {
-        if (dynamic_cast<const Canvas*>(c.get())) return;
         if (c->destroyed() || !c->enabled()) continue;
         if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
             if (r->enabledRenderer) AddRenderer(*r, m, textures);
         } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
             if (ps->isPlaying()) AddParticles(*ps, glm::vec3(m[3]));
+        } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+            if (!t->text.empty() && t->color.a > 0.0f)
+                labels_.items.push_back({t, glm::vec3(m[3]), glm::length(glm::vec3(m[1]))});
         }
     }
     for (Transform* child : go.transform().children())
         if (child->gameObject().activeSelf()) Collect(child->gameObject(), m, textures);
 }
 
-void GlRenderer::AddRenderer(const MeshRenderer& r, const glm::mat4& objectMatrix, const TextureLibrary& textures) {
+void GlRenderer::AddRenderer(const MeshRenderer& r, const glm::mat4& objectMatrix,
+                             const TextureLibrary& textures) {
     glm::mat4 m = objectMatrix;
     if (auto* s = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
         Vector3 scale, offset;
@@ -237,7 +251,8 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const glm::mat4& objectMatri
     }
     const GlTexture* tex = r.material.mainTexture.empty() ? nullptr : textures.Find(r.material.mainTexture);
     // Small on screen: the coarse mesh looks the same there.
-    const float radius = 0.5f * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                          glm::length(glm::vec3(m[2]))});
     const float distance = glm::length(glm::vec3(m[3]) - eye_);
     const bool coarse = radius * pixelsPerUnit_ < kCoarseRadiusPixels * distance;
     DrawItem item{&meshes_->Get(r.mesh, coarse), m, r.material.color, tex, r.material.unlit ? 1 : 0, 0.0f};
@@ -245,23 +260,49 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const glm::mat4& objectMatri
         transparent_.push_back(item);
     else
         opaque_.push_back(item);
-    if (r.castShadow && r.mesh != PrimitiveType::Quad && r.mesh != PrimitiveType::Disc) AddShadow(m);
+    if (r.castShadow && r.mesh != PrimitiveType::Quad && r.mesh != PrimitiveType::Disc)
+        AddShadow(m, r.transform().parent());
 }
 
-void GlRenderer::AddShadow(const glm::mat4& m) {
+namespace {
+constexpr float kShadowMaxHeight = 3.0f, kShadowMaxFootprint = 6.0f;
+}
+
+void GlRenderer::AddShadow(const glm::mat4& m, const Transform* group) {
     // World-space half extents of the unit box under m.
-    const glm::vec3 half = 0.5f * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2])));
+    const glm::vec3 half =
+        0.5f * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2])));
     const glm::vec3 pos(m[3]);
+    if (pos.y < 0.0f || std::max(half.x, half.z) * 2 > kShadowMaxFootprint)
+        return;  // below ground, or ground
+    const glm::vec2 lo(pos.x - half.x, pos.z - half.z), hi(pos.x + half.x, pos.z + half.z);
     const float bottom = pos.y - half.y;
-    constexpr float kMaxHeight = 3.0f, kMaxFootprint = 6.0f;
-    if (bottom > kMaxHeight || pos.y < 0.0f || std::max(half.x, half.z) * 2 > kMaxFootprint) return;
-    const float lift = std::clamp(bottom / kMaxHeight, 0.0f, 1.0f);
-    const float grow = 1.25f + 0.4f * lift;
-    glm::mat4 s(1.0f);
-    s[0][0] = half.x * 2 * grow;
-    s[2][2] = half.z * 2 * grow;
-    s[3] = glm::vec4(pos.x, 0.012f, pos.z, 1.0f);
-    shadows_.push_back({&meshes_->Get(PrimitiveType::Quad), s, Color(0.08f, 0.12f, 0.25f, 0.30f * (1 - lift)), nullptr, 2, 0});
+    // The parts of one model were just visited: look back a little for an overlapping sibling.
+    for (size_t i = blobs_.size(), looked = 0; i-- > 0 && looked < 32; ++looked) {
+        Blob& b = blobs_[i];
+        if (b.group != group || lo.x > b.hi.x || hi.x < b.lo.x || lo.y > b.hi.y || hi.y < b.lo.y) continue;
+        b.lo = glm::min(b.lo, lo);
+        b.hi = glm::max(b.hi, hi);
+        b.bottom = std::min(b.bottom, bottom);
+        return;
+    }
+    blobs_.push_back({group, lo, hi, bottom});
+}
+
+void GlRenderer::ShadowsFromBlobs() {
+    for (const Blob& b : blobs_) {
+        const glm::vec2 size = b.hi - b.lo;
+        if (b.bottom > kShadowMaxHeight || std::max(size.x, size.y) > kShadowMaxFootprint) continue;
+        const float lift = std::clamp(b.bottom / kShadowMaxHeight, 0.0f, 1.0f);
+        const float grow = 1.25f + 0.4f * lift;  // a higher object casts a wider, fainter blob
+        glm::mat4 s(1.0f);
+        s[0][0] = size.x * grow;
+        s[2][2] = size.y * grow;
+        const glm::vec2 c = 0.5f * (b.lo + b.hi);
+        s[3] = glm::vec4(c.x, 0.012f, c.y, 1.0f);
+        shadows_.push_back({&meshes_->Get(PrimitiveType::Quad), s,
+                            Color(0.08f, 0.12f, 0.25f, 0.30f * (1 - lift)), nullptr, 2, 0});
+    }
 }
 
 void GlRenderer::AddParticles(const ParticleSystem& ps, const glm::vec3& origin) {
@@ -271,7 +312,7 @@ void GlRenderer::AddParticles(const ParticleSystem& ps, const glm::vec3& origin)
     Color c = ps.startColor;
     c.a *= 1.0f - life;
     if (c.a <= 0.0f) return;
-    const GpuMesh* cube = &meshes_->Get(PrimitiveType::Cube, true);
+    const GpuMesh* cube = &meshes_->Get(PrimitiveType::Cube);
     for (int i = 0; i < ps.count; ++i) {
         const float a = 6.2831853f * Random01(ps.seed(), i, 0);
         const float up = 0.2f + 0.8f * Random01(ps.seed(), i, 1);
@@ -280,7 +321,8 @@ void GlRenderer::AddParticles(const ParticleSystem& ps, const glm::vec3& origin)
         const float speed = ps.speed * (0.6f + 0.4f * Random01(ps.seed(), i, 2));
         glm::vec3 p = origin + dir * speed * t;
         p.y -= 3.0f * t * t;
-        const glm::vec3 axis = glm::normalize(glm::vec3(Random01(ps.seed(), i, 3) - 0.5f, 0.5f, Random01(ps.seed(), i, 4) - 0.5f));
+        const glm::vec3 axis = glm::normalize(
+            glm::vec3(Random01(ps.seed(), i, 3) - 0.5f, 0.5f, Random01(ps.seed(), i, 4) - 0.5f));
         const float size = ps.size * (1.0f - 0.6f * life);
         glm::mat4 m = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(glm::angleAxis(t * 7.0f + a, axis));
         m = glm::scale(m, glm::vec3(size));
@@ -289,8 +331,8 @@ void GlRenderer::AddParticles(const ParticleSystem& ps, const glm::vec3& origin)
 }
 
 void GlRenderer::DrawLists(const glm::mat4& view, const glm::mat4& proj, const glm::vec3& eye) {
-    // Few draw calls matter most on a software rasteriser: opaque items are grouped by state, and
-    // every run of items with the same state is one instanced draw.
+    // Opaque items are grouped by state, and every run of items with the same state is one instanced
+    // draw; transparent ones keep their back-to-front order.
     auto stateLess = [](const DrawItem& a, const DrawItem& b) {
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
@@ -298,7 +340,8 @@ void GlRenderer::DrawLists(const glm::mat4& view, const glm::mat4& proj, const g
     };
     std::sort(opaque_.begin(), opaque_.end(), stateLess);
     for (DrawItem& d : transparent_) d.depth = (view * d.model[3]).z;  // more negative is farther
-    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
 
     instances_.clear();
     batches_.clear();
@@ -321,7 +364,8 @@ void GlRenderer::DrawLists(const glm::mat4& view, const glm::mat4& proj, const g
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
     instanceCapacity_ = std::max(bytes, instanceCapacity_);
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);  // a fresh store: no wait on the last frame
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr,
+                 GL_STREAM_DRAW);  // a fresh store: no wait on the last frame
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
 
     const glm::mat4 viewProj = proj * view;
@@ -356,7 +400,8 @@ void GlRenderer::DrawLists(const glm::mat4& view, const glm::mat4& proj, const g
         glBindVertexArray(d.mesh->vao);
         for (GLuint i = 0; i < 5; ++i) {
             const size_t offset = i < 4 ? offsetof(Instance, model) + 16 * i : offsetof(Instance, color);
-            glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(b.start * sizeof(Instance) + offset));
+            glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(b.start * sizeof(Instance) + offset));
         }
         if (d.mode != mode) glUniform1i(uMode_, mode = d.mode);
         const int tm = d.texture ? (d.texture->pattern ? 2 : 1) : 0;
@@ -365,7 +410,8 @@ void GlRenderer::DrawLists(const glm::mat4& view, const glm::mat4& proj, const g
         if (tf != texFlags) glUniform1i(uTexFlags_, texFlags = tf);
         const GLuint id = d.texture ? d.texture->id : 0;
         if (id != texture) glBindTexture(GL_TEXTURE_2D, texture = id);
-        glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -402,14 +448,17 @@ void GlRenderer::RenderModel(const ModelSnapshot& model, int w, int h, const Tex
     const float dist = radius / std::sin(halfFov);
     const glm::vec3 eye = centre - dir * dist;
     const glm::mat4 view = ViewMatrix(eye, centre);
-    const glm::mat4 proj = glm::perspective(fovY, aspect, std::max(dist - radius * 1.5f, 0.01f), dist + radius * 1.5f);
+    const glm::mat4 proj =
+        glm::perspective(fovY, aspect, std::max(dist - radius * 1.5f, 0.01f), dist + radius * 1.5f);
 
     opaque_.clear();
     shadows_.clear();
     transparent_.clear();
     for (const ModelDrawItem& it : model.items) {
-        const GlTexture* tex = it.material.mainTexture.empty() ? nullptr : textures.Find(it.material.mainTexture);
-        DrawItem item{&meshes_->Get(it.mesh), it.matrix, it.material.color, tex, it.material.unlit ? 1 : 0, 0.0f};
+        const GlTexture* tex =
+            it.material.mainTexture.empty() ? nullptr : textures.Find(it.material.mainTexture);
+        DrawItem item{&meshes_->Get(it.mesh),    it.matrix, it.material.color, tex,
+                      it.material.unlit ? 1 : 0, 0.0f};
         (IsTransparent(it.material.color, tex) ? transparent_ : opaque_).push_back(item);
     }
     DrawLists(view, proj, eye);

@@ -19,6 +19,21 @@ namespace platform {
 
 class World;
 class GameObject;
+class Text;
+
+// Texts on scene objects outside any canvas: labels floating in the world, facing the camera, with
+// 100 font units to a world unit. The 3D pass finds them; the UI renderer draws them.
+struct WorldLabels {
+    struct Item {
+        const Text* text;
+        glm::vec3 position;
+        float scale;  // the object's world scale (height axis)
+    };
+    std::vector<Item> items;
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 eye{0.0f};
+    float pixelsPerUnit = 1.0f;  // screen pixels of one world unit at distance 1
+};
 
 // Needs a current GL context for its whole life.
 class GlRenderer {
@@ -30,7 +45,10 @@ public:
     // Builds the shaders and meshes; false with the reason.
     bool Init(std::string* error);
     // Clears the drawable (black bars), then draws the sky and the scene into the game area.
-    void RenderScene(World& world, const GameArea& area, int drawableW, int drawableH, const TextureLibrary& textures);
+    void RenderScene(World& world, const GameArea& area, int drawableW, int drawableH,
+                     const TextureLibrary& textures);
+    // The world labels of the last RenderScene.
+    const WorldLabels& worldLabels() const { return labels_; }
     // Draws a model snapshot framed to fit into the bound framebuffer of w x h pixels.
     void RenderModel(const ModelSnapshot& model, int w, int h, const TextureLibrary& textures);
 
@@ -45,7 +63,8 @@ private:
     };
     void Collect(GameObject& go, const glm::mat4& parent, const TextureLibrary& textures);
     void AddRenderer(const MeshRenderer& r, const glm::mat4& m, const TextureLibrary& textures);
-    void AddShadow(const glm::mat4& m);
+    void AddShadow(const glm::mat4& m, const Transform* group);
+    void ShadowsFromBlobs();
     void AddParticles(const ParticleSystem& ps, const glm::vec3& origin);
     // Per-instance attributes of the mesh shader (locations 3 to 7).
     struct Instance {
@@ -62,11 +81,19 @@ private:
     GlProgram mesh_, sky_;
     std::unique_ptr<MeshLibrary> meshes_;
     GLuint emptyVao_ = 0;
-    GLint uViewProj_ = -1, uMode_ = -1, uTexMode_ = -1,
-          uTexFlags_ = -1, uEye_ = -1, uLightDir_ = -1, uSkyTop_ = -1, uSkyBottom_ = -1;
+    GLint uViewProj_ = -1, uMode_ = -1, uTexMode_ = -1, uTexFlags_ = -1, uEye_ = -1, uLightDir_ = -1,
+          uSkyTop_ = -1, uSkyBottom_ = -1;
     std::vector<DrawItem> opaque_, shadows_, transparent_;
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
+    // A blob shadow in the making: overlapping parts of one model (children of one parent) share it.
+    struct Blob {
+        const Transform* group;
+        glm::vec2 lo, hi;  // footprint on the ground (x, z)
+        float bottom;
+    };
+    std::vector<Blob> blobs_;
+    WorldLabels labels_;
     glm::vec3 eye_{0.0f};
     float pixelsPerUnit_ = 1.0f;  // at distance 1, for choosing coarse meshes
     GLuint instanceVbo_ = 0;

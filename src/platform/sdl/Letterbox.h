@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/Math.h"
 #include "platform/GameObject.h"  // UI.h needs it complete
+#include "platform/Math.h"
 #include "platform/UI.h"
 
 namespace platform {

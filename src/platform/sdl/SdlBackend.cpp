@@ -21,16 +21,35 @@ namespace {
 
 bool MapKey(SDL_Keycode k, Key& out) {
     switch (k) {
-        case SDLK_a: out = Key::A; return true;
-        case SDLK_d: out = Key::D; return true;
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_ESCAPE: out = Key::Escape; return true;
-        case SDLK_F11: out = Key::F11; return true;
-        default: return false;
+        case SDLK_a:
+            out = Key::A;
+            return true;
+        case SDLK_d:
+            out = Key::D;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_F11:
+            out = Key::F11;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -44,12 +63,13 @@ SDL_Window* CreateWindow(const SdlOptions& o, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return SDL_CreateWindow("Snackline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    return SDL_CreateWindow("Snackline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                            flags);
 }
 
 }  // namespace
 
-SdlBackend::SdlBackend() = default;
+SdlBackend::SdlBackend() : audio_(std::make_unique<AudioMixer>()) {}
 
 SdlBackend::~SdlBackend() {
     audio_.reset();
@@ -73,7 +93,8 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         if (error) *error = what;
         return false;
     };
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return fail(std::string("SDL: ") + SDL_GetError());
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // rumble is optional
     for (int samples = std::max(options.msaa, 0);; samples /= 2) {
         window_ = CreateWindow(options, samples);
@@ -101,7 +122,6 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     texts_ = std::make_unique<TextCache>();
     if (!texts_->Init(&why)) return fail("text: " + why);
 
-    audio_ = std::make_unique<AudioMixer>();
     if (!audio_->Open(&why)) audioMessage_ = "audio unavailable, running silent: " + why;
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
         if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
@@ -120,12 +140,15 @@ std::string SdlBackend::PrefPath() {
 
 float SdlBackend::FrameSeconds() {
     const uint64_t now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double dt =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     return static_cast<float>(std::clamp(dt, 0.0, 0.1));
 }
 
-bool SdlBackend::audioOpen() const { return audio_ && audio_->isOpen(); }
+bool SdlBackend::audioOpen() const {
+    return audio_ && audio_->isOpen();
+}
 
 void SdlBackend::UpdateArea() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
@@ -163,19 +186,32 @@ void SdlBackend::WaitWhileHidden(World& world) {
 
 void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: audio_->SetPaused(true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: audio_->SetPaused(false); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    audio_->SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    audio_->SetPaused(false);
+                    break;
                 case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    hidden_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    hidden_ = false;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -192,7 +228,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
-            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;  // fingers come as touches
+            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID)
+                break;  // fingers come as touches
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
@@ -230,12 +267,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
             if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+            if (controller_ &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
                 SDL_GameControllerClose(controller_);
                 controller_ = nullptr;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -247,23 +286,28 @@ void SdlBackend::Draw(World& world) {
     UpdateArea();
     textures_->Sync(world.pictures, *gl_);
     gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_);
-    ui_->Render(world, area_, drawableW_, drawableH_, *textures_, *texts_);
+    ui_->Render(world, area_, drawableW_, drawableH_, gl_->worldLabels(), *textures_, *texts_);
 }
 
 void SdlBackend::Render(World& world) {
     if (hidden_) return;
     Draw(world);
     std::string shot;
-    if (!options_.screenshotPath.empty() && options_.screenshotFrame != 0 && world.time.frameCount == options_.screenshotFrame)
+    if (!options_.screenshotPath.empty() && options_.screenshotFrame != 0 &&
+        world.time.frameCount == options_.screenshotFrame)
         shot = options_.screenshotPath;
-    if (!pendingShot_.empty()) shot = std::move(pendingShot_), pendingShot_.clear();
+    if (!pendingShot_.empty()) {
+        shot = pendingShot_;
+        pendingShot_.clear();
+    }
     if (!shot.empty()) {
         shotWritten_ = WritePng(shot, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
         if (!shotWritten_) world.log.Error("cannot write screenshot " + shot);
     }
 #ifndef NDEBUG
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && !glErrorLogged_) {
-        world.log.Error("OpenGL error " + std::to_string(err) + " in frame " + std::to_string(world.time.frameCount));
+        world.log.Error("OpenGL error " + std::to_string(err) + " in frame " +
+                        std::to_string(world.time.frameCount));
         glErrorLogged_ = true;
     }
 #endif
@@ -284,20 +328,34 @@ bool SdlBackend::WriteScreenshot(World& world, const std::string& path) {
     return WritePng(path, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
 }
 
-void SdlBackend::SoundStarted(AudioSource& source) { audio_->Play(source); }
-void SdlBackend::SoundStopped(AudioSource& source) { audio_->Stop(source); }
-void SdlBackend::VolumeChanged(AudioSource& source) { audio_->VolumeChanged(source); }
+void SdlBackend::SoundStarted(AudioSource& source) {
+    audio_->Play(source);
+}
+void SdlBackend::SoundStopped(AudioSource& source) {
+    audio_->Stop(source);
+}
+void SdlBackend::VolumeChanged(AudioSource& source) {
+    audio_->VolumeChanged(source);
+}
 
-void SdlBackend::OpenURL(const std::string& url) { SDL_OpenURL(url.c_str()); }
+void SdlBackend::OpenURL(const std::string& url) {
+    SDL_OpenURL(url.c_str());
+}
 
 void SdlBackend::Haptic(HapticPreset preset) {
     if (!controller_) return;
     Uint16 strength = 0x4000;
     Uint32 ms = 30;
     switch (preset) {
-        case HapticPreset::SoftImpact: strength = 0x3000, ms = 20; break;
-        case HapticPreset::LightImpact: strength = 0x5000, ms = 30; break;
-        case HapticPreset::MediumImpact: strength = 0x9000, ms = 45; break;
+        case HapticPreset::SoftImpact:
+            strength = 0x3000, ms = 20;
+            break;
+        case HapticPreset::LightImpact:
+            strength = 0x5000, ms = 30;
+            break;
+        case HapticPreset::MediumImpact:
+            strength = 0x9000, ms = 45;
+            break;
     }
     SDL_GameControllerRumble(controller_, strength, strength, ms);
 }

@@ -27,11 +27,11 @@ class UiRenderer;
 struct SdlOptions {
     int width = 540, height = 960;
     bool fullscreen = false;
-    bool vsync = true;              // swap with the display, and never faster than 60 frames a second
-    int msaa = 4;                   // multisample count; 0 = off (fewer when the display has none)
-    bool escapeQuits = true;        // Escape closes the program (and still reaches the game as a key)
-    std::string screenshotPath;     // PNG written after frame screenshotFrame is drawn
-    uint64_t screenshotFrame = 0;   // 0 = none by frame number (RequestScreenshot still works)
+    bool vsync = true;             // swap with the display, and never faster than 60 frames a second
+    int msaa = 4;                  // multisample count; 0 = off (fewer when the display has none)
+    bool escapeQuits = true;       // Escape closes the program (and still reaches the game as a key)
+    std::string screenshotPath;    // PNG written after frame screenshotFrame is drawn
+    uint64_t screenshotFrame = 0;  // 0 = none by frame number (RequestScreenshot still works)
 };
 
 class SdlBackend : public Backend {
@@ -42,7 +42,8 @@ public:
     ~SdlBackend() override;
 
     // Opens the window, the GL context and audio; false with the reason when there is no window.
-    // Without audio the game runs silent (one log line on the first frame).
+    // Without audio the game runs silent (one log line on the first frame). Polling and rendering need
+    // a successful Init.
     bool Init(const SdlOptions& options, std::string* error);
 
     void PollInput(World& world) override;

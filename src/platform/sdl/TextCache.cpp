@@ -30,8 +30,8 @@ uint64_t KeyOf(const std::string& text, const TextStyle& s) {
 }
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.pixelSize == b.pixelSize && a.bold == b.bold && a.outline == b.outline && a.wrapWidth == b.wrapWidth &&
-           a.align == b.align;
+    return a.pixelSize == b.pixelSize && a.bold == b.bold && a.outline == b.outline &&
+           a.wrapWidth == b.wrapWidth && a.align == b.align;
 }
 
 }  // namespace
@@ -39,7 +39,8 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 std::string FindFontFile(bool bold) {
     std::string path;
     if (FcInit()) {
-        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+        FcPattern* pat =
+            FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult result = FcResultNoMatch;
@@ -52,7 +53,8 @@ std::string FindFontFile(bool bold) {
         FcPatternDestroy(pat);
     }
     if (path.empty() || path.find("DejaVu") == std::string::npos)
-        path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     return path;
 }
 
@@ -98,7 +100,8 @@ void TextCache::EndFrame() {
     ++frame_;
     const bool full = entries_.size() > kMaxEntries;
     if (frame_ % 60 != 0 && !full) return;
-    const uint64_t keepAfter = full ? frame_ - 2 : (frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0);
+    const uint64_t keepAfter =
+        full ? frame_ - 2 : (frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed < keepAfter) {
             glDeleteTextures(1, &it->second.texture.id);
@@ -128,37 +131,45 @@ bool TextCache::Render(const std::string& text, const TextStyle& style, TextText
     std::vector<uint8_t> fill(static_cast<size_t>(w) * h, 0);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) fill[static_cast<size_t>(y + m) * w + x + m] = static_cast<uint8_t>(row[x] >> 24);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            fill[static_cast<size_t>(y + m) * w + x + m] = static_cast<uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
 
-    // Red: glyphs; green: the glyphs grown by a disc of the outline's radius (soft at its rim).
-    std::vector<uint8_t> rg(static_cast<size_t>(w) * h * 2, 0);
-    struct Tap {
-        int dx, dy;
-        float weight;
-    };
-    std::vector<Tap> taps;
-    for (int dy = -m; dy <= m; ++dy)
-        for (int dx = -m; dx <= m; ++dx) {
-            const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-            const float weight = std::clamp(m + 0.5f - d, 0.0f, 1.0f);
-            if (weight > 0.0f) taps.push_back({dx, dy, weight});
+    // Red: glyphs; green: the glyphs grown by a disc of the outline's radius. The disc is taken row by
+    // row from running maxima along each row, so a wide outline costs its radius, not its area.
+    const size_t n = static_cast<size_t>(w) * h;
+    std::vector<std::vector<uint8_t>> reach(static_cast<size_t>(m) + 1);  // [k]: max over x-k..x+k
+    reach[0] = fill;
+    for (int k = 1; k <= m; ++k) {
+        reach[k] = reach[k - 1];
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = &reach[k][static_cast<size_t>(y) * w];
+            const uint8_t* src = &fill[static_cast<size_t>(y) * w];
+            for (int x = 0; x < w; ++x) {
+                if (x - k >= 0) row[x] = std::max(row[x], src[x - k]);
+                if (x + k < w) row[x] = std::max(row[x], src[x + k]);
+            }
         }
+    }
+    std::vector<int> halfWidth(static_cast<size_t>(2 * m + 1));
+    for (int dy = -m; dy <= m; ++dy)
+        halfWidth[dy + m] = static_cast<int>(std::sqrt(std::max(0.0f, (m + 0.5f) * (m + 0.5f) - dy * dy)));
+    std::vector<uint8_t> rg(n * 2, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float o = 0.0f;
-            for (const Tap& t : taps) {
-                const int sx = x + t.dx, sy = y + t.dy;
-                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                o = std::max(o, fill[static_cast<size_t>(sy) * w + sx] * t.weight);
-                if (o >= 255.0f) break;
-            }
             const size_t i = static_cast<size_t>(y) * w + x;
+            uint8_t o = fill[i];
+            for (int dy = -m; dy <= m; ++dy) {
+                const int sy = y + dy;
+                if (sy >= 0 && sy < h)
+                    o = std::max(o, reach[halfWidth[dy + m]][static_cast<size_t>(sy) * w + x]);
+            }
             rg[i * 2] = fill[i];
-            rg[i * 2 + 1] = static_cast<uint8_t>(std::max<float>(o, fill[i]));
+            rg[i * 2 + 1] = o;
         }
 
     glGenTextures(1, &out.id);

@@ -21,8 +21,8 @@ struct GlTexture {
     int width = 0, height = 0;  // of the picture (a model texture is rendered larger, for smooth edges)
     bool flipY = false;         // rows bottom-up (rendered into a framebuffer)
     bool premultiplied = false;
-    bool hasAlpha = false;      // some pixel is not opaque
-    bool pattern = false;       // repeats; mapped in world space on meshes
+    bool hasAlpha = false;  // some pixel is not opaque
+    bool pattern = false;   // repeats; mapped in world space on meshes
     uint64_t version = 0;
 };
 

@@ -17,6 +17,7 @@ uniform vec2 uScreen;
 uniform vec2 uCentre;
 uniform vec2 uHalf;
 uniform vec2 uRot;
+uniform float uDepth;
 out vec2 vLocal;
 out vec2 vUv;
 void main() {
@@ -25,7 +26,7 @@ void main() {
     vLocal = local;
     vUv = local / max(uHalf, vec2(1e-4)) * 0.5 + 0.5;
     vec2 p = uCentre + vec2(local.x * uRot.x - local.y * uRot.y, local.x * uRot.y + local.y * uRot.x);
-    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, uDepth, 1.0);
 }
 )";
 
@@ -91,11 +92,16 @@ void main() {
 
 int FillIndex(FillMethod f) {
     switch (f) {
-        case FillMethod::None: return 0;
-        case FillMethod::Horizontal: return 1;
-        case FillMethod::Vertical: return 2;
-        case FillMethod::Radial180: return 3;
-        case FillMethod::Radial360: return 4;
+        case FillMethod::None:
+            return 0;
+        case FillMethod::Horizontal:
+            return 1;
+        case FillMethod::Vertical:
+            return 2;
+        case FillMethod::Radial180:
+            return 3;
+        case FillMethod::Radial360:
+            return 4;
     }
     return 0;
 }
@@ -125,15 +131,17 @@ bool UiRenderer::Init(std::string* error) {
     uFillAmount_ = program_.Uniform("uFillAmount");
     uTexMode_ = program_.Uniform("uTexMode");
     uFlipY_ = program_.Uniform("uFlipY");
+    uDepth_ = program_.Uniform("uDepth");
     glUseProgram(program_.id());
     glUniform1i(program_.Uniform("uTex"), 0);
     glGenVertexArrays(1, &vao_);
     overlays_.reserve(16);
+    labelBoxes_.reserve(32);
     return true;
 }
 
-void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int drawableH, const TextureLibrary& textures,
-                        TextCache& texts) {
+void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int drawableH,
+                        const WorldLabels& labels, const TextureLibrary& textures, TextCache& texts) {
     if (area.w <= 0 || area.h <= 0) return;
     area_ = area;
     textures_ = &textures;
@@ -149,6 +157,7 @@ void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int d
     glUniform2f(uScreen_, static_cast<float>(drawableW), static_cast<float>(drawableH));
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
+    DrawWorldLabels(labels);
     overlays_.clear();
     VisitUIDrawOrder(world, [this](GameObject& go) {
         FlushOverlays(&go);
@@ -158,6 +167,64 @@ void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int d
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::DrawWorldLabels(const WorldLabels& labels) {
+    // Texts are rendered at a few fixed sizes and scaled, so that a label moving in depth keeps its
+    // texture.
+    static constexpr int kSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256};
+    labelBoxes_.clear();
+    for (const WorldLabels::Item& item : labels.items) {
+        const Text& t = *item.text;
+        const glm::vec4 clip = labels.viewProj * glm::vec4(item.position, 1.0f);
+        if (clip.w < 0.2f) continue;  // behind the camera
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        if (std::abs(ndc.x) > 1.5f || std::abs(ndc.y) > 1.5f || ndc.z > 1.0f) continue;
+        const float pixels = t.fontSize / 100.0f * item.scale * labels.pixelsPerUnit / clip.w;
+        if (pixels < 4.0f) continue;
+        int size = kSizes[std::size(kSizes) - 1];
+        for (int s : kSizes)
+            if (s >= pixels) {
+                size = s;
+                break;
+            }
+        TextStyle style;
+        style.pixelSize = size;
+        style.bold = t.bold;
+        style.align = t.alignment;
+        if (t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f)
+            style.outline = std::max(
+                1, static_cast<int>(std::lround(t.outlineWidth * size / std::max(t.fontSize, 1.0f))));
+        const TextTexture* tex = texts_->Get(t.text, style);
+        if (!tex) continue;
+        const float k = pixels / size;
+        Box b;
+        b.centre = {area_.x + (ndc.x * 0.5f + 0.5f) * area_.w, area_.y + (0.5f - ndc.y * 0.5f) * area_.h};
+        b.half = {tex->width * 0.5f * k, tex->height * 0.5f * k};
+        const float inkHalf = (tex->width - 2 * tex->margin) * 0.5f * k;
+        if (t.alignment == TextAlign::Left) b.centre.x += inkHalf;
+        if (t.alignment == TextAlign::Right) b.centre.x -= inkHalf;
+        b.color = t.color;
+        b.outlineColor = t.outlineColor;
+        b.text = tex;
+        // Depth-tested half a unit nearer: a label stands in front of what it names (a gate's bar).
+        const glm::vec3 toEye = labels.eye - item.position;
+        const float len = glm::length(toEye);
+        const glm::vec4 nearer =
+            labels.viewProj *
+            glm::vec4(item.position + (len > 0.6f ? toEye * (0.5f / len) : glm::vec3(0.0f)), 1.0f);
+        b.depth = nearer.z / nearer.w;
+        labelBoxes_.push_back({clip.w, b});
+    }
+    if (labelBoxes_.empty()) return;
+    std::sort(labelBoxes_.begin(), labelBoxes_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    for (const auto& [distance, box] : labelBoxes_) Draw(box);
+    glDisable(GL_DEPTH_TEST);
+    glUniform1f(uDepth_, 0.0f);
 }
 
 void UiRenderer::DrawElement(GameObject& go) {
@@ -276,7 +343,8 @@ void UiRenderer::QueueControlOverlay(GameObject& go, const Rect& r, const Look& 
         if (r.w >= 1.4f * r.h) {
             // A switch: the knob sits at the right when on.
             o.knob.half = Vector2(area.half.y * 0.8f);
-            o.knob.centre = area.centre + Vector2((toggle->isOn ? 1.0f : -1.0f) * (area.half.x - area.half.y), 0.0f);
+            o.knob.centre =
+                area.centre + Vector2((toggle->isOn ? 1.0f : -1.0f) * (area.half.x - area.half.y), 0.0f);
             o.knob.radius = o.knob.half.x;
             o.knob.color = Apply(look, kKnob);
             o.knob.outlineColor = kKnobOutline;
@@ -295,7 +363,8 @@ void UiRenderer::QueueControlOverlay(GameObject& go, const Rect& r, const Look& 
     } else if (auto* slider = go.GetComponent<Slider>(); slider && slider->enabled()) {
         const Box area = PixelBox(r, look);
         const float range = slider->maxValue - slider->minValue;
-        const float f = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        const float f =
+            range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
         o.knob.half = Vector2(area.half.y * 1.6f);
         o.knob.centre = {area.centre.x - area.half.x + 2 * area.half.x * f, area.centre.y};
         o.knob.radius = o.knob.half.x;
@@ -322,6 +391,7 @@ void UiRenderer::FlushOverlays(GameObject* next) {
 
 void UiRenderer::Draw(const Box& b) {
     glUniform2f(uCentre_, b.centre.x, b.centre.y);
+    glUniform1f(uDepth_, b.depth);
     glUniform2f(uHalf_, b.half.x, b.half.y);
     glUniform2f(uRot_, std::cos(b.angle), std::sin(b.angle));
     glUniform1f(uRadius_, b.radius);

@@ -1,8 +1,8 @@
-// Draws the UI model over the 3D view, in VisitUIDrawOrder order, mapping the 1080x1920 reference
-// space onto the game area: images as rounded boxes (with their picture, fill and outline), texts
-// with outline, and the state of controls: pressed buttons darker and a little smaller, controls that
-// are not interactable greyed, toggles as a switch knob (wide) or struck through when off (square),
-// sliders with a knob at their value.
+// Draws the world labels of the 3D pass (hidden behind nearer geometry), then the UI model over the
+// 3D view, in VisitUIDrawOrder order, mapping the 1080x1920 reference space onto the game area: images as
+// rounded boxes (with their picture, fill and outline), texts with outline, and the state of controls:
+// pressed buttons darker and a little smaller, controls that are not interactable greyed, toggles as a switch
+// knob (wide) or struck through when off (square), sliders with a knob at their value.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"  // UI.h needs it complete
 #include "platform/UI.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureLibrary.h"
@@ -24,8 +25,8 @@ class GameObject;
 class UiRenderer {
 public:
     bool Init(std::string* error);
-    void Render(World& world, const GameArea& area, int drawableW, int drawableH, const TextureLibrary& textures,
-                TextCache& texts);
+    void Render(World& world, const GameArea& area, int drawableW, int drawableH, const WorldLabels& labels,
+                const TextureLibrary& textures, TextCache& texts);
 
 private:
     // A box to draw, in drawable pixels (y down).
@@ -40,6 +41,7 @@ private:
         float fillAmount = 1.0f;
         const GlTexture* texture = nullptr;
         const TextTexture* text = nullptr;
+        float depth = 0.0f;  // normalised device depth, for world labels
     };
     // How the nearest control above an element changes its look.
     struct Look {
@@ -54,6 +56,7 @@ private:
         Box knob;
         bool hasKnob;
     };
+    void DrawWorldLabels(const WorldLabels& labels);
     void DrawElement(GameObject& go);
     Look LookOf(GameObject& go) const;
     Box PixelBox(const Rect& r, const Look& look) const;
@@ -68,12 +71,14 @@ private:
 
     GlProgram program_;
     GLuint vao_ = 0;
-    GLint uScreen_ = -1, uCentre_ = -1, uHalf_ = -1, uRot_ = -1, uRadius_ = -1, uColor_ = -1, uOutlineColor_ = -1,
-          uOutlineWidth_ = -1, uFill_ = -1, uFillAmount_ = -1, uTexMode_ = -1, uFlipY_ = -1;
+    GLint uScreen_ = -1, uCentre_ = -1, uHalf_ = -1, uRot_ = -1, uRadius_ = -1, uColor_ = -1,
+          uOutlineColor_ = -1, uOutlineWidth_ = -1, uFill_ = -1, uFillAmount_ = -1, uTexMode_ = -1,
+          uFlipY_ = -1, uDepth_ = -1;
     GameArea area_;
     const TextureLibrary* textures_ = nullptr;
     TextCache* texts_ = nullptr;
     std::vector<Overlay> overlays_;
+    std::vector<std::pair<float, Box>> labelBoxes_;  // by distance
 };
 
 }  // namespace platform

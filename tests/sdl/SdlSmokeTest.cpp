@@ -1,0 +1,336 @@
+// Smoke check of the desktop backend under a virtual display: a small scene (ground, coloured
+// primitives, a blend-shape mesh, a translucent box, particles, a picture on a quad, a world label, a
+// model picture), a canvas with a half-filled rounded image, buttons, toggles, a slider and texts, and a
+// short sound. After 30 frames the screenshot must show the primitives where the camera puts them, the
+// texts with their outline and the fill.
+// Usage: SdlSmokeTest OUT.png [--frames N] [--objects N] [--msaa N] [--window WxH]
+// (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox)
+#include <spng.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlBackend.h"
+
+using namespace platform;
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+bool ReadPng(const std::string& path, Png& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_png_file(ctx, f);
+    spng_ihdr ihdr{};
+    size_t size = 0;
+    bool ok = spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
+    if (ok) {
+        out.w = static_cast<int>(ihdr.width);
+        out.h = static_cast<int>(ihdr.height);
+        out.rgba.resize(size);
+        ok = spng_decode_image(ctx, out.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0;
+    }
+    spng_ctx_free(ctx);
+    std::fclose(f);
+    return ok;
+}
+
+GameObject* Shape(World& w, PrimitiveType type, Color c, Vector3 pos, Vector3 scale = Vector3(1.0f)) {
+    GameObject* go = w.CreateObject("shape");
+    go->transform().localPosition = pos;
+    go->transform().localScale = scale;
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = type;
+    r->material.color = c;
+    return go;
+}
+
+template <class T>
+T* UiElement(World& w, Transform* parent, float cx, float cy, float width, float height) {
+    GameObject* go = w.CreateObject("ui", parent);
+    go->AddComponent<RectTransform>()->Place(cx, cy, width, height);
+    return go->AddComponent<T>();
+}
+
+const Vector3 kCameraPos{0.0f, 4.5f, -6.0f}, kCameraTarget{0.0f, 0.5f, 3.0f};
+const Vector3 kRedCube{-1.6f, 0.5f, 1.0f}, kYellowSphere{1.6f, 0.5f, 1.0f}, kLabel{2.0f, 3.2f, 7.0f};
+constexpr float kFov = 55.0f;
+
+void BuildScene(World& w, int extraObjects) {
+    Shape(w, PrimitiveType::Quad, Color::Hex(0xF4EEDD), {0, 0, 10}, {8, 1, 40})
+        ->GetComponent<MeshRenderer>()
+        ->material.mainTexture = "checker";
+    // A sign: red on the left, blue on the right, a white band at the top, facing the camera.
+    std::vector<uint8_t> sign(32 * 16 * 4, 255);
+    for (int y = 3; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &sign[(y * 32 + x) * 4];
+            p[0] = x < 16 ? 230 : 30;
+            p[1] = 40;
+            p[2] = x < 16 ? 40 : 230;
+        }
+    w.pictures.AddImage("sign", 32, 16, std::move(sign));
+    GameObject* board =
+        Shape(w, PrimitiveType::Quad, Color(1, 1, 1, 1), {-2.6f, 2.6f, 6.0f}, {2.0f, 1.0f, 1.0f});
+    board->transform().localRotation = EulerDegrees({-90.0f, 0.0f, 0.0f});
+    board->GetComponent<MeshRenderer>()->material.mainTexture = "sign";
+    board->GetComponent<MeshRenderer>()->material.unlit = true;
+    Shape(w, PrimitiveType::Cube, Color::Hex(0xFF7043), {-4.2f, 0.2f, 10}, {0.3f, 0.4f, 40});
+    Shape(w, PrimitiveType::Cube, Color::Hex(0xFF7043), {4.2f, 0.2f, 10}, {0.3f, 0.4f, 40});
+    Shape(w, PrimitiveType::Cube, Color::Hex(0xE53935), kRedCube);
+    Shape(w, PrimitiveType::Sphere, Color::Hex(0xFDD835), kYellowSphere);
+    Shape(w, PrimitiveType::Cylinder, Color::Hex(0x43A047), {0.0f, 0.5f, 2.2f});
+    Shape(w, PrimitiveType::Cone, Color::Hex(0xFB8C00), {-1.6f, 0.5f, 4.0f});
+    Shape(w, PrimitiveType::Capsule, Color::Hex(0x8E24AA), {0.0f, 0.5f, 4.0f});
+    Shape(w, PrimitiveType::Torus, Color::Hex(0xEC407A), {1.6f, 0.3f, 4.0f}, {1.2f, 1.2f, 1.2f});
+    Shape(w, PrimitiveType::Disc, Color::Hex(0x1E88E5), {0.0f, 0.02f, -1.5f}, {1.5f, 1, 1.5f});
+    Shape(w, PrimitiveType::Cube, Color(0.2f, 0.6f, 1.0f, 0.45f), {0.0f, 1.2f, 7.0f}, {6.0f, 2.4f, 0.3f});
+
+    GameObject* sign3d = w.CreateObject("label");
+    sign3d->transform().localPosition = kLabel;
+    auto* labelText = sign3d->AddComponent<Text>();
+    labelText->text = "GO";
+    labelText->fontSize = 100;  // one world unit
+
+    GameObject* blob = w.CreateObject("blob");
+    blob->transform().localPosition = {-1.0f, 0.5f, 2.6f};
+    auto* skinned = blob->AddComponent<SkinnedMeshRenderer>();
+    skinned->mesh = PrimitiveType::Sphere;
+    skinned->material.color = Color::Hex(0x00ACC1);
+    skinned->blendShapes = {{"squash", {1.5f, 0.5f, 1.5f}, {0.0f, -0.25f, 0.0f}},
+                            {"lift", {1, 1, 1}, {0.0f, 1.5f, 0.0f}}};
+    skinned->SetBlendShapeWeight(0, 60.0f);
+    skinned->SetBlendShapeWeight(1, 40.0f);
+
+    GameObject* burst = w.CreateObject("burst");
+    burst->transform().localPosition = {1.0f, 1.0f, 2.5f};
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->startColor = Color::Hex(0xFFEB3B);
+    ps->duration = 5.0f;
+    ps->count = 24;
+    ps->Play();
+
+    for (int i = 0; i < extraObjects; ++i)
+        Shape(w, static_cast<PrimitiveType>(i % 6), Color::Hex(0x66BB6A + 977 * i),
+              {-3.5f + (i % 8), 0.3f, 9.0f + (i / 8) * 1.5f}, Vector3(0.6f));
+
+    GameObject* model = w.CreateObject("model");
+    model->SetActive(false);
+    auto* part = w.CreateObject("bun", &model->transform());
+    part->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Sphere;
+    part->GetComponent<MeshRenderer>()->material.color = Color::Hex(0xF9A825);
+    part->transform().localScale = {1.0f, 0.6f, 1.0f};
+    w.pictures.AddModel("bun", CaptureModel(*model), 128);
+
+    GameObject* target = w.CreateObject("look");
+    target->transform().localPosition = kCameraTarget;
+    GameObject* cam = w.CreateObject("camera");
+    cam->transform().localPosition = kCameraPos;
+    auto* vc = cam->AddComponent<VirtualCamera>();
+    vc->SetLookAt(&target->transform());
+    vc->fieldOfView = kFov;
+
+    GameObject* canvas = w.CreateObject("canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>()->Stretch();
+    Transform* root = &canvas->transform();
+    auto* fill = UiElement<Image>(w, root, 540, 1320, 800, 60);
+    fill->color = Color::Hex(0x7CB342);
+    fill->cornerRadius = 30;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0.5f;
+    fill->outlineColor = Color(1, 1, 1, 1);
+    fill->outlineWidth = 6;
+    auto* dial = UiElement<Image>(w, root, 920, 160, 200, 200);
+    dial->color = Color::Hex(0xFFCA28);
+    dial->cornerRadius = 100;
+    dial->fillMethod = FillMethod::Radial360;
+    dial->fillAmount = 0.7f;
+    auto* pic = UiElement<Image>(w, root, 160, 160, 200, 200);
+    pic->sprite.name = "bun";
+
+    auto* buttonImage = UiElement<Image>(w, root, 540, 1600, 600, 180);
+    buttonImage->color = Color::Hex(0x43A047);
+    buttonImage->cornerRadius = 60;
+    buttonImage->gameObject().AddComponent<Button>();
+    auto* label = UiElement<Text>(w, &buttonImage->transform(), 300, 90, 600, 180);
+    label->text = "PLAY";
+    label->fontSize = 96;
+
+    auto* title = UiElement<Text>(w, root, 540, 160, 700, 140);
+    title->text = "LEVEL 7";
+    title->fontSize = 110;
+    title->outlineWidth = 8;
+
+    auto* toggle = UiElement<Toggle>(w, root, 540, 1440, 200, 90);
+    toggle->isOn = true;
+    auto* mute = UiElement<Image>(w, root, 120, 1440, 110, 110);
+    mute->color = Color::Hex(0x29B6F6);
+    mute->cornerRadius = 24;
+    mute->gameObject().AddComponent<Toggle>()->isOn = false;
+    auto* track = UiElement<Image>(w, root, 880, 1440, 240, 24);
+    track->color = Color::Hex(0x546E7A);
+    track->cornerRadius = 12;
+    track->gameObject().AddComponent<Slider>()->SetValue(0.3f);
+    auto* locked = UiElement<Image>(w, root, 540, 1800, 400, 100);
+    locked->color = Color::Hex(0xE53935);
+    locked->cornerRadius = 50;
+    locked->gameObject().AddComponent<Button>()->interactable = false;
+    auto* lockedLabel = UiElement<Text>(w, &locked->transform(), 200, 50, 400, 100);
+    lockedLabel->text = "LOCKED";
+    lockedLabel->fontSize = 56;
+
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "beep";
+    for (int i = 0; i < 44100 / 5; ++i)
+        clip->samples.push_back(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / 44100)));
+    GameObject* speaker = w.CreateObject("speaker");
+    auto* source = speaker->AddComponent<AudioSource>();
+    source->clip = clip;
+    source->Play();
+}
+
+// Where the renderer puts a world point: the same camera, left-handed view, 9:16 game area.
+glm::vec2 Project(const Vector3& p, const GameArea& a) {
+    const glm::mat4 view =
+        glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::lookAt(kCameraPos, kCameraTarget, {0, 1, 0});
+    const glm::mat4 proj = glm::perspective(glm::radians(kFov), 9.0f / 16.0f, 0.2f, 1000.0f);
+    const glm::vec4 c = proj * view * glm::vec4(p, 1.0f);
+    return {a.x + (c.x / c.w * 0.5f + 0.5f) * a.w, a.y + (0.5f - c.y / c.w * 0.5f) * a.h};
+}
+
+int failures = 0;
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "FAIL: %s\n", what);
+        ++failures;
+    }
+}
+
+// Counts pixels in a reference-space rectangle that satisfy pred.
+template <class Pred>
+int CountIn(const Png& png, const GameArea& a, float x0, float y0, float x1, float y1, Pred pred) {
+    const Vector2 p0 = a.ToPixels({x0, y0}), p1 = a.ToPixels({x1, y1});
+    int n = 0;
+    for (int y = static_cast<int>(p0.y); y < static_cast<int>(p1.y); ++y)
+        for (int x = static_cast<int>(p0.x); x < static_cast<int>(p1.x); ++x)
+            if (pred(png.At(x, y))) ++n;
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out = argc > 1 ? argv[1] : "sdl_smoke.png";
+    int frames = 30, extra = 0, msaa = 4, width = 540, height = 960;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--frames")) frames = std::max(30, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--objects")) extra = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--msaa")) msaa = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--window")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+    }
+    SdlBackend backend;
+    SdlOptions options;
+    options.vsync = false;
+    options.msaa = msaa;
+    options.width = width;
+    options.height = height;
+    options.screenshotPath = out;
+    options.screenshotFrame = 30;
+    std::string error;
+    std::remove(out.c_str());
+    if (!backend.Init(options, &error)) {
+        std::fprintf(stderr, "FAIL: backend: %s\n", error.c_str());
+        return 1;
+    }
+    {
+        World world(backend);
+        world.log.echoToStderr = true;
+        BuildScene(world, extra);
+        std::vector<double> ms;
+        for (int f = 0; f < frames; ++f) {
+            if (f == 25)
+                world.input.QueuePointer(PointerAction::Down, {540, 1600});  // the button shows pressed
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Step(1.0f / 60.0f);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(ms.begin() + 1, ms.end());
+        if (frames > 30)
+            std::printf("frame time median %.2f ms, p90 %.2f ms over %d frames (%zu objects)\n",
+                        ms[1 + (ms.size() - 1) / 2], ms[1 + (ms.size() - 1) * 9 / 10], frames,
+                        world.objectCount());
+        Check(backend.audioOpen(), "audio did not open (SDL_AUDIODRIVER=dummy should work)");
+        Check(backend.screenshotWritten(), "screenshot not written");
+        Check(world.screen.width == width && world.screen.height == height,
+              "screen size is not the drawable size");
+    }
+
+    Png png;
+    if (!ReadPng(out, png)) {
+        std::fprintf(stderr, "FAIL: cannot read %s\n", out.c_str());
+        return 1;
+    }
+    Check(png.w == width && png.h == height, "screenshot size");
+    const GameArea area = GameArea::Fit(png.w, png.h);
+    const float k = area.scale * area.scale * 4;  // pixel counts below are for a 540x960 window
+    if (failures) return 1;
+    const uint8_t* first = png.At(0, 0);
+    bool uniform = true;
+    for (size_t i = 0; i < png.rgba.size() && uniform; i += 4)
+        uniform = std::memcmp(first, &png.rgba[i], 3) == 0;
+    Check(!uniform, "screenshot is one colour");
+
+    auto around = [&](const Vector3& p, int r, auto pred) {
+        const glm::vec2 c = Project(p, area);
+        int n = 0;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                n += pred(png.At(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy)) ? 1 : 0;
+        return n;
+    };
+    auto near = [&](const Vector3& p, auto pred) { return around(p, 3, pred) > 40; };
+    Check(near(kRedCube, [](const uint8_t* p) { return p[0] > 150 && p[1] < 110 && p[2] < 110; }),
+          "red cube not on the left");
+    Check(near(kYellowSphere, [](const uint8_t* p) { return p[0] > 180 && p[1] > 150 && p[2] < 110; }),
+          "yellow sphere not on the right");
+    const int labelR = static_cast<int>(12 * area.scale * 2);
+    Check(around(kLabel, labelR, [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }) >
+                  10 &&
+              around(kLabel, labelR, [](const uint8_t* p) { return p[0] + p[1] + p[2] < 300; }) > 10,
+          "world label missing");
+    const int light = CountIn(png, area, 190, 90, 890, 230,
+                              [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; });
+    const int dark = CountIn(png, area, 190, 90, 890, 230,
+                             [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 70; });
+    Check(light > 500 * k && dark > 500 * k, "title text (white with a dark outline) missing");
+    auto green = [](const uint8_t* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
+    Check(CountIn(png, area, 180, 1300, 500, 1340, green) > 1000 * k, "left half of the filled bar missing");
+    Check(CountIn(png, area, 600, 1300, 900, 1340, green) == 0,
+          "right half of the filled bar should be empty");
+    Check(CountIn(png, area, 260, 1520, 820, 1680, green) > 5000 * k, "button missing");
+    Check(CountIn(png, area, 80, 80, 240, 240,
+                  [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }) > 500 * k,
+          "model picture missing");
+    if (area.x > 0)
+        Check(CountIn(png, area, -area.x / area.scale, 0, -1, 1920,
+                      [](const uint8_t* p) { return p[0] + p[1] + p[2] > 0; }) == 0,
+              "the bars beside the game area are not black");
+    if (failures == 0) std::printf("sdl smoke: ok (%s)\n", out.c_str());
+    return failures ? 1 : 0;
+}
