@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-scripts/build.sh fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_save_loader
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r fuzz/corpus/save_loader "$work/corpus"

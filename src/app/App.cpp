@@ -55,7 +55,8 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
             bot->BeforeFrame();
             if (bot->done()) break;
         }
-        const float dt = realTime ? frameSeconds() : o.dt;
+        const float measured = realTime ? frameSeconds() : o.dt;
+        const float dt = o.fixedDt ? o.dt : measured;
         world.Step(dt, dt);
         if (!bot && !realTime && o.frames < 0 && world.time.time >= 600.0) break;  // a bare headless run ends
     }
@@ -72,6 +73,8 @@ int RunGame(const AppOptions& o) {
         platform::SdlBackend sdl;
         platform::SdlOptions so;
         so.screenshotPath = o.screenshot;
+        // A fixed-step run that only wants a picture need not wait for the display.
+        so.vsync = !(o.fixedDt && !o.screenshot.empty());
         so.screenshotFrame = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
         std::string error;
         if (sdl.Init(so, &error)) return Play(sdl, o, true, [&] { return sdl.FrameSeconds(); });

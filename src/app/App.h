@@ -9,6 +9,7 @@ namespace snackline {
 struct AppOptions {
     bool headless = false;
     float dt = 1.0f / 60.0f;
+    bool fixedDt = false;  // --dt given: a window run steps at it too, so it repeats exactly
     std::string dataDir;
     std::string contentDir;
     uint64_t seed = 1;

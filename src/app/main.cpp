@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
     app.fallthrough();  // --content and --data-dir may also follow a subcommand
     app.add_flag("--headless", o.headless, "Run without window or audio at a fixed frame time");
-    app.add_option("--dt", o.dt, "Frame time in seconds for headless runs (default 1/60)")->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--dt", o.dt, "Fixed frame time in seconds (headless default 1/60; in a window it replaces the measured time)")
+        ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--data-dir", o.dataDir, "Persistent data directory (save file, preferences)");
     app.add_option("--content", o.contentDir, "Content folder (catalogue.json, levels/)");
     app.add_option("--seed", o.seed, "Seed of the random source: the same seed and input repeat a run");
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.seeded = app.count("--seed") > 0;
+    o.fixedDt = app.count("--dt") > 0;
     if (*show) return snackline::SaveShow(saveFile);
     if (*content) return snackline::ContentCheck(o.contentDir);
     return snackline::RunGame(o);

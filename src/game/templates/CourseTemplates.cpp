@@ -245,7 +245,7 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
         box->size = Vector3(1.0f, 1.5f, 1.0f);  // scaled by the tile: reaches the climbing runner
         auto* mt = tile->AddComponent<MoneyMeterTile>();
         mt->poppingAnimation = Pop(tile, 1.15f, 0.08f);
-        Label(w, &column->transform(), "Amount", "$" + std::to_string(10 * k), Vector3(0, y, 1.3f), 0.5f,
+        Label(w, &column->transform(), "Amount", "$" + std::to_string(10 * k), Vector3(2.2f, y, 0.0f), 0.5f,
               Color::Hex(0xFFFFFF));
     }
     Part(w, &column->transform(), "Back", PrimitiveType::Cube, Color::Hex(0x1E8A55), Vector3(0, tiles + 0.0f, 1.3f),

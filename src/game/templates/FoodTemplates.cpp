@@ -41,7 +41,7 @@ GameObject* BuildPizza(World& w, Transform* parent, const TemplateParams&) {
     GameObject* root;
     auto* item = ItemRoot<PizzaItem>(w, parent, "PizzaItem", root);
     item->itemType = ItemType::PIZZA;
-    auto* dough = MorphPart(w, &root->transform(), "Dough", PrimitiveType::Cylinder, kDough, Vector3(0, 0.12f, 0),
+    auto* dough = MorphPart(w, &root->transform(), "Dough", PrimitiveType::Sphere, kDough, Vector3(0, 0.12f, 0),
                             Vector3(1.4f, 0.16f, 1.4f));
     AddShape(dough, "Unpressed", Vector3(0.5f, 4.2f, 0.5f), Vector3(0, 0.25f, 0));
     AddShape(dough, "ThinCrust", Vector3(1.1f, 0.6f, 1.1f));
