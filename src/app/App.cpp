@@ -54,6 +54,10 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
         if (bot) {
             bot->BeforeFrame();
             if (bot->done()) break;
+            if (bot->stuck()) {
+                std::fprintf(stderr, "snackline: autoplay made no progress for ten minutes of game time\n");
+                return 1;
+            }
         }
         const float measured = realTime ? frameSeconds() : o.dt;
         const float dt = o.fixedDt ? o.dt : measured;
@@ -61,7 +65,6 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
         if (!bot && !realTime && o.frames < 0 && world.time.time >= 600.0) break;  // a bare headless run ends
     }
     world.Quit();
-    if (bot) return bot->ExitCode();
     return 0;
 }
 

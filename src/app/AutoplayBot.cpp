@@ -66,12 +66,15 @@ void AutoplayBot::WatchProgress() {
     }
     if (d.level != lastLevel_) {
         ++completed_;
+        lastProgressAt_ = world_.time.time;
         std::fprintf(out_, "level=%d food=%s layout=%s cash=%d coins=%d\n", lastLevel_, lastFood_.c_str(),
                      lastLayout_.c_str(), lastCash_, d.coins);
         std::fflush(out_);
         lastLevel_ = d.level;
     }
 }
+
+bool AutoplayBot::stuck() const { return world_.time.time - lastProgressAt_ > 600.0; }
 
 void AutoplayBot::BeforeFrame() {
     WatchProgress();
@@ -106,10 +109,17 @@ float AutoplayBot::ChooseLane() {
     if (!pc || !pc->gameManager || !pc->gameManager->levelParent) return 0.0f;
     const float z0 = pc->transform().position().z;
     const float reach = 6.0f + 4.0f * static_cast<float>(pc->seriesItems.size());
-    bool anyBaked = false;
-    for (auto& r : pc->seriesItems)
-        if (Item* it = r.Get())
-            if (auto* p = dynamic_cast<PizzaItem*>(it); p && p->bakingApplied) anyBaked = true;
+    // A second bake burns (or, for burgers, spoils) what was baked once: how much of the chain is baked?
+    int baked = 0;
+    for (auto& r : pc->seriesItems) {
+        Item* it = r.Get();
+        if (!it) continue;
+        if (auto* p = dynamic_cast<PizzaItem*>(it); p && p->bakingApplied) ++baked;
+        if (auto* h = dynamic_cast<HotdogItem*>(it); h && h->bakingApplied) ++baked;
+        if (auto* d = dynamic_cast<DonutItem*>(it); d && d->bakingApplied) ++baked;
+        if (auto* b = dynamic_cast<BurgerItem*>(it); b && b->bakingApplied) ++baked;
+    }
+    const bool mostlyBaked = baked * 2 > static_cast<int>(pc->seriesItems.size());
     struct Thing {
         float x, z, value;
     };
@@ -137,7 +147,7 @@ float AutoplayBot::ChooseLane() {
         } else if (tag == TagsManager::sellHurdle) {
             v = -4.0f;
         } else if (tag == TagsManager::bake) {
-            v = anyBaked ? -6.0f : 4.0f;
+            v = mostlyBaked ? -6.0f : 4.0f;
         } else if (TagsManager::IsGateTag(tag)) {
             v = 4.0f;
         } else {
@@ -172,8 +182,9 @@ void AutoplayBot::Steer() {
     }
     const float pending = pc->manualTranslate ? pc->manualTranslate->remainingDelta.x : 0.0f;
     const float error = ChooseLane() - (pc->transform().position().x + pending);
+    // A person holds still once roughly in the lane; small corrections only make the chain wobble.
+    if (std::fabs(error) < 0.35f) return;
     const float pixels = std::clamp(error * platform::kReferenceWidth / 8.0f, -40.0f, 40.0f);
-    if (std::fabs(pixels) < 1.0f) return;
     if (finger_.x + pixels < 40.0f || finger_.x + pixels > 1040.0f) {
         // Out of room: lift the finger and put it down again in the middle.
         world_.input.QueuePointer(platform::PointerAction::Up, finger_);

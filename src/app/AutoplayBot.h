@@ -19,6 +19,8 @@ public:
     void BeforeFrame();
     bool done() const { return completed_ >= levels_; }
     int completed() const { return completed_; }
+    // No level completed for ten minutes of game time: something keeps the bot from going on.
+    bool stuck() const;
     int ExitCode() const { return done() ? 0 : 1; }
 
 private:
@@ -33,6 +35,7 @@ private:
     std::FILE* out_;
     int completed_ = 0;
     int lastLevel_ = -1;
+    double lastProgressAt_ = 0.0;
     std::string lastFood_, lastLayout_;
     int lastCash_ = 0;
     bool fingerDown_ = false;
