@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The game in a window under Xvfb: pictures of the start panel, the run and the win panel, taken from
+# one fixed-step autoplay run each, must all show something and differ from one another.
+# Usage: game_shots.sh <snackline> <ShotsCheck> <source dir> <output dir>
+set -u
+command -v xvfb-run >/dev/null || exit 77
+bin="$1"; check="$2"; src="$3"; out="$4"
+mkdir -p "$out"
+export SDL_AUDIODRIVER=dummy
+for shot in start:135 run:700 win:2650; do
+    name="${shot%%:*}"; frames="${shot##*:}"
+    data="$(mktemp -d)"
+    xvfb-run -a -s '-screen 0 1080x1920x24' "$bin" --dt 0.016666667 --seed 3 --autoplay 1 --frames "$frames" \
+        --data-dir "$data" --content "$src/content" --screenshot "$out/$name.png" >/dev/null 2>"$out/$name.log"
+    rm -rf "$data"
+    [ -s "$out/$name.png" ] || { echo "FAIL: no picture of the $name"; cat "$out/$name.log"; exit 1; }
+done
+exec "$check" "$out/start.png" "$out/run.png" "$out/win.png"
