@@ -1,0 +1,194 @@
+// The UI model: layout rectangles, the topmost element taking the pointer, clicks, drags, toggles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+struct DragProbe : Component {
+    std::vector<std::string> log;
+    Vector2 press{0.0f}, last{0.0f};
+    bool ReceivesPointer() const override { return true; }
+    void OnBeginDrag(PointerEventData& e) override { log.push_back("begin"); press = e.pressPosition; }
+    void OnDrag(PointerEventData& e) override {
+        log.push_back("drag");
+        last = e.position;
+    }
+    void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
+    void OnPointerClick(PointerEventData&) override { log.push_back("click"); }
+};
+
+struct Ui {
+    TestWorld tw;
+    GameObject* canvas;
+    Ui() {
+        canvas = tw.world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>()->Stretch();
+    }
+    template <class T>
+    T* Element(const std::string& name, float cx, float cy, float w, float h, GameObject* parent = nullptr) {
+        GameObject* go = tw.world.CreateObject(name, &(parent ? parent : canvas)->transform());
+        go->AddComponent<RectTransform>()->Place(cx, cy, w, h);
+        go->AddComponent<Image>();
+        return go->AddComponent<T>();
+    }
+};
+
+TEST(UiModel, RectanglesFollowAnchorsPivotAndParent) {
+    Ui ui;
+    GameObject* panel = ui.tw.world.CreateObject("Panel", &ui.canvas->transform());
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->anchorMin = {0.0f, 1.0f};
+    rt->anchorMax = {1.0f, 1.0f};
+    rt->pivot = {0.5f, 1.0f};
+    rt->sizeDelta = {0.0f, 200.0f};
+    const Rect r = rt->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, 0.0f);
+    EXPECT_FLOAT_EQ(r.y, kReferenceHeight - 200.0f) << "a bottom bar 200 high across the screen";
+    EXPECT_FLOAT_EQ(r.w, kReferenceWidth);
+    GameObject* child = ui.tw.world.CreateObject("Child", &panel->transform());
+    auto* crt = child->AddComponent<RectTransform>();
+    crt->Place(100, 50, 80, 40);
+    const Rect c = crt->ScreenRect();
+    EXPECT_FLOAT_EQ(c.x, 60.0f);
+    EXPECT_FLOAT_EQ(c.y, kReferenceHeight - 200.0f + 30.0f);
+}
+
+TEST(UiModel, TheTopmostGraphicTakesThePointerAndNonInteractiveButtonsIgnoreIt) {
+    Ui ui;
+    int below = 0, above = 0;
+    auto* b1 = ui.Element<Button>("Below", 540, 960, 400, 200);
+    b1->AddListener([&] { ++below; });
+    auto* b2 = ui.Element<Button>("Above", 540, 960, 200, 100);
+    b2->AddListener([&] { ++above; });
+    ui.tw.Tap({540, 960});
+    ui.tw.Tap({400, 960});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(ui.tw.world.ui.currentSelectedGameObject(), &b1->gameObject());
+    b2->interactable = false;
+    ui.tw.Tap({540, 960});
+    EXPECT_EQ(above, 1) << "a non-interactive button still blocks, but does nothing";
+    EXPECT_EQ(below, 1);
+    b2->gameObject().SetActive(false);
+    ui.tw.Tap({540, 960});
+    EXPECT_EQ(below, 2) << "hidden elements take no pointer";
+}
+
+TEST(UiModel, PressAndReleaseOverDifferentElementsIsNoClick) {
+    Ui ui;
+    int clicks = 0;
+    ui.Element<Button>("A", 300, 300, 100, 100)->AddListener([&] { ++clicks; });
+    ui.Element<Button>("B", 300, 310, 100, 100, nullptr);
+    ui.tw.backend.Pointer(PointerAction::Down, {300, 260});
+    ui.tw.Step();
+    ui.tw.backend.Pointer(PointerAction::Up, {300, 900});
+    ui.tw.Step();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(UiModel, DragsReportPressAndCurrentPositionsAndEndWithoutAClick) {
+    Ui ui;
+    auto* probe = ui.Element<DragProbe>("Pad", 540, 960, 1080, 1920);
+    ui.tw.backend.Pointer(PointerAction::Down, {500, 1000});
+    ui.tw.Step();
+    for (int i = 1; i <= 3; ++i) {
+        ui.tw.backend.Pointer(PointerAction::Move, {500.0f + 20.0f * i, 1000});
+        ui.tw.Step();
+    }
+    ui.tw.backend.Pointer(PointerAction::Up, {560, 1000});
+    ui.tw.Step();
+    EXPECT_EQ(probe->log, (std::vector<std::string>{"begin", "drag", "drag", "drag", "end"}));
+    EXPECT_EQ(probe->press, Vector2(500, 1000));
+    EXPECT_EQ(probe->last, Vector2(560, 1000));
+    EXPECT_FLOAT_EQ(ui.tw.world.input.fingerDelta().x, 0.0f) << "finger movement is per frame";
+}
+
+TEST(UiModel, TogglesFlipOnClickAndTellOnlyRealChanges) {
+    Ui ui;
+    auto* toggle = ui.Element<Toggle>("T", 200, 200, 100, 100);
+    std::vector<bool> heard;
+    toggle->AddListener([&](bool on) { heard.push_back(on); });
+    ui.tw.Tap({200, 200});
+    toggle->SetIsOn(false);
+    toggle->SetIsOn(true, false);
+    EXPECT_EQ(heard, (std::vector<bool>{false}));
+    EXPECT_TRUE(toggle->isOn);
+}
+
+TEST(Cameras, TheCameraActivatedLastIsTheViewAndItBlendsIn) {
+    TestWorld tw;
+    GameObject* target = tw.world.CreateObject("target");
+    auto cam = [&](const char* name, Vector3 offset, float blend) {
+        auto* c = tw.world.CreateObject(name)->AddComponent<VirtualCamera>();
+        c->SetFollow(&target->transform());
+        c->followOffset = offset;
+        c->blendTime = blend;
+        return c;
+    };
+    auto* a = cam("a", {0, 5, -10}, 0.0f);
+    tw.Step();
+    EXPECT_EQ(tw.world.cameras.position, Vector3(0, 5, -10));
+    auto* b = cam("b", {10, 5, 0}, 1.0f);
+    tw.Step();
+    EXPECT_EQ(tw.world.cameras.live(), b);
+    EXPECT_LT(tw.world.cameras.position.x, 5.0f) << "blending, not cut";
+    tw.StepSeconds(1.1);
+    EXPECT_EQ(tw.world.cameras.position, Vector3(10, 5, 0));
+    b->gameObject().SetActive(false);
+    tw.Step();
+    EXPECT_EQ(tw.world.cameras.live(), a);
+}
+
+TEST(Device, PreferencesPersistInTheDataDirectoryAndRandomRangesAreHalfOpen) {
+    const auto dir = std::filesystem::temp_directory_path() / ("snackline-prefs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        TestWorld tw;
+        tw.world.device.SetPersistentDataPath(dir);
+        tw.world.device.SetInt("COINS", 42);
+        EXPECT_EQ(tw.world.device.GetInt("LEVEL"), 0);
+    }
+    {
+        TestWorld tw;
+        tw.world.device.SetPersistentDataPath(dir);
+        EXPECT_EQ(tw.world.device.GetInt("COINS"), 42);
+        EXPECT_TRUE(tw.world.device.HasKey("COINS"));
+        std::set<int> seen;
+        for (int i = 0; i < 500; ++i) seen.insert(tw.world.device.RandomRange(-3, 4));
+        EXPECT_EQ(seen, (std::set<int>{-3, -2, -1, 0, 1, 2, 3}));
+        EXPECT_EQ(tw.world.device.RandomRange(5, 5), 5);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Animators, TriggersEnterTheirStateAndOneShotsReturn) {
+    TestWorld tw;
+    GameObject* go = tw.world.CreateObject("figure");
+    auto* anim = go->AddComponent<Animator>();
+    AnimatorState eat;
+    eat.length = 0.5f;
+    eat.next = "Idle";
+    anim->states["Eat"] = eat;
+    anim->states["Idle"] = AnimatorState{};
+    anim->triggers["Eat"] = "Eat";
+    anim->defaultState = "Idle";
+    tw.Step();
+    anim->SetTrigger("Eat");
+    EXPECT_EQ(anim->currentState(), "Eat");
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(anim->currentState(), "Idle");
+    EXPECT_EQ(anim->triggerCount("Eat"), 1);
+    anim->Play("Eat");
+    EXPECT_EQ(anim->currentState(), "Eat");
+}
+
+}  // namespace
