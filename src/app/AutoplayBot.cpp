@@ -114,9 +114,7 @@ float AutoplayBot::ChooseLane() {
     for (auto& r : pc->seriesItems) {
         Item* it = r.Get();
         if (!it) continue;
-        if (auto* p = dynamic_cast<PizzaItem*>(it); p && p->bakingApplied) ++baked;
-        if (auto* h = dynamic_cast<HotdogItem*>(it); h && h->bakingApplied) ++baked;
-        if (auto* d = dynamic_cast<DonutItem*>(it); d && d->bakingApplied) ++baked;
+        if (auto* f = dynamic_cast<BakedFoodItem*>(it); f && f->bakingApplied) ++baked;
         if (auto* b = dynamic_cast<BurgerItem*>(it); b && b->bakingApplied) ++baked;
     }
     const bool mostlyBaked = baked * 2 > static_cast<int>(pc->seriesItems.size());

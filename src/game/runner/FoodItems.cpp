@@ -71,6 +71,39 @@ void FoodItem::SetTexture(platform::GameObject* go, const std::string& texture) 
     if (auto* r = go->GetComponent<platform::MeshRenderer>()) r->material.mainTexture = texture;
 }
 
+void FoodItem::Press(bool& pressed, platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh,
+                     float weight) {
+    if (pressed) return;
+    Sfx(clip);
+    Vibrate();
+    AddWorth(1);
+    if (mesh) mesh->SetBlendShapeWeight(0, weight);
+    pressed = true;
+}
+
+void BakedFoodItem::UpdateTexture(const platform::Color& color) {
+    for (platform::GameObject* go : colorToBeChanged) SetColor(go, color);
+}
+
+void BakedFoodItem::BakeOrBurn(std::initializer_list<platform::MeshRenderer*> colored) {
+    Sfx(&AudioSystem::fryClip);
+    Vibrate();
+    Pop();
+    if (fryParticles) fryParticles->Play();
+    const platform::Color c = bakingApplied ? burntColor : friedColor;
+    if (!bakingApplied) AddWorth(2);
+    for (platform::MeshRenderer* r : colored)
+        if (r) r->material.color = c;
+    UpdateTexture(c);
+    if (!bakingApplied) {
+        bakingApplied = true;
+        return;
+    }
+    isBurnt = true;
+    if (playerController) playerController->SetCashInHand(worth, true);
+    worth = 0;
+}
+
 // ---------------------------------------------------------------- pizza
 
 void PizzaItem::Start() {
@@ -99,14 +132,7 @@ void PizzaItem::OnTriggerEnter(platform::Collider& other) {
     if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
-void PizzaItem::ApplyPunching() {
-    if (punchingApplied) return;
-    Sfx(&AudioSystem::punchClip);
-    Vibrate();
-    AddWorth(1);
-    if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(0, 0);
-    punchingApplied = true;
-}
+void PizzaItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::punchClip, baseSkinnedMesh, 0); }
 
 void PizzaItem::ApplySauce() {
     if (!punchingApplied) return;
@@ -121,28 +147,7 @@ void PizzaItem::ApplySauce() {
     sauceApplied = true;
 }
 
-void PizzaItem::UpdateTexture(const platform::Color& color) {
-    for (platform::GameObject* go : colorToBeChanged) SetColor(go, color);
-}
-
-void PizzaItem::ApplyBake() {
-    Sfx(&AudioSystem::fryClip);
-    Vibrate();
-    Pop();
-    if (fryParticles) fryParticles->Play();
-    const platform::Color c = bakingApplied ? burntColor : friedColor;
-    if (!bakingApplied) AddWorth(2);
-    if (baseSkinnedMesh) baseSkinnedMesh->material.color = c;
-    if (sauceSkinnedMesh) sauceSkinnedMesh->material.color = c;
-    UpdateTexture(c);
-    if (!bakingApplied) {
-        bakingApplied = true;
-        return;
-    }
-    isBurnt = true;
-    if (playerController) playerController->SetCashInHand(worth, true);
-    worth = 0;
-}
+void PizzaItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh, sauceSkinnedMesh}); }
 
 void PizzaItem::ApplyIngredients() {
     Sfx(&AudioSystem::ingredientsClip);
@@ -220,14 +225,7 @@ void BurgerItem::ApplySauce2() {
     Show(sauce2, true);
 }
 
-void BurgerItem::ApplyPunching() {
-    if (punchingApplied) return;
-    Sfx(&AudioSystem::punchClip);
-    Vibrate();
-    AddWorth(1);
-    if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(0, 100);
-    punchingApplied = true;
-}
+void BurgerItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::punchClip, baseSkinnedMesh, 100); }
 
 void BurgerItem::ApplyBake() {
     Sfx(&AudioSystem::fryClip);
@@ -297,36 +295,9 @@ void HotdogItem::Sauce(platform::GameObject* layer) {
 void HotdogItem::ApplySauce() { Sauce(sauce); }
 void HotdogItem::ApplySauce2() { Sauce(sauce2); }
 
-void HotdogItem::ApplyPunching() {
-    if (punchingApplied) return;
-    Sfx(&AudioSystem::cutClip);
-    Vibrate();
-    AddWorth(1);
-    if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(0, 0);
-    punchingApplied = true;
-}
+void HotdogItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::cutClip, baseSkinnedMesh, 0); }
 
-void HotdogItem::UpdateTexture(const platform::Color& color) {
-    for (platform::GameObject* go : colorToBeChanged) SetColor(go, color);
-}
-
-void HotdogItem::ApplyBake() {
-    Sfx(&AudioSystem::fryClip);
-    Vibrate();
-    Pop();
-    if (fryParticles) fryParticles->Play();
-    const platform::Color c = bakingApplied ? burntColor : friedColor;
-    if (!bakingApplied) AddWorth(2);
-    if (baseSkinnedMesh) baseSkinnedMesh->material.color = c;
-    UpdateTexture(c);
-    if (!bakingApplied) {
-        bakingApplied = true;
-        return;
-    }
-    isBurnt = true;
-    if (playerController) playerController->SetCashInHand(worth, true);
-    worth = 0;
-}
+void HotdogItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh}); }
 
 void HotdogItem::Ingredients(platform::GameObject* shown) {
     Sfx(&AudioSystem::ingredientsClip);
@@ -371,36 +342,9 @@ void DonutItem::ApplySauce() {
     sauceApplied = true;
 }
 
-void DonutItem::ApplyPunching() {
-    if (punchingApplied) return;
-    Sfx(&AudioSystem::pierceClip);
-    Vibrate();
-    AddWorth(1);
-    if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(0, 0);
-    punchingApplied = true;
-}
+void DonutItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::pierceClip, baseSkinnedMesh, 0); }
 
-void DonutItem::UpdateTexture(const platform::Color& color) {
-    for (platform::GameObject* go : colorToBeChanged) SetColor(go, color);
-}
-
-void DonutItem::ApplyBake() {
-    Sfx(&AudioSystem::fryClip);
-    Vibrate();
-    Pop();
-    if (fryParticles) fryParticles->Play();
-    const platform::Color c = bakingApplied ? burntColor : friedColor;
-    if (!bakingApplied) AddWorth(2);
-    if (baseSkinnedMesh) baseSkinnedMesh->material.color = c;
-    UpdateTexture(c);
-    if (!bakingApplied) {
-        bakingApplied = true;
-        return;
-    }
-    isBurnt = true;
-    if (playerController) playerController->SetCashInHand(worth, true);
-    worth = 0;
-}
+void DonutItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh}); }
 
 void DonutItem::ApplyIngredients() {
     Sfx(&AudioSystem::ingredientsClip);

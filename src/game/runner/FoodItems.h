@@ -33,6 +33,8 @@ protected:
     // SetItem, then the equipped variation of this food type instantiated as the new `ingredients`
     // (replacing the template's placeholder). Returns the instance's ingredient list (may be null).
     VariationIngredients* SetUpVariation(platform::Transform* under);
+    // The pressing gate (punch, pierce or cut): once only; +1 and blend shape 0 of mesh set to weight.
+    void Press(bool& pressed, platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh, float weight);
     void Sfx(platform::ClipRef AudioSystem::*clip);
     void SauceSfx();
     void Vibrate();
@@ -44,15 +46,29 @@ protected:
     }
 };
 
-class PizzaItem : public FoodItem {
+// Foods that burn on a second bake (pizza, hot dog, donut): their colours follow the oven.
+class BakedFoodItem : public FoodItem {
+public:
+    platform::Color friedColor{0.85f, 0.55f, 0.25f};
+    platform::Color burntColor{0.2f, 0.12f, 0.08f};
+    std::vector<platform::GameObject*> colorToBeChanged;
+    bool bakingApplied = false;
+
+    // Sets the material colour of every object in colorToBeChanged.
+    void UpdateTexture(const platform::Color& color);
+
+protected:
+    // The bake gate: feedback, then baked (+2, fried colour) or, when already baked, burnt (the cash
+    // loses the whole worth, worth 0). `colored` are the base layers that take the colour too.
+    void BakeOrBurn(std::initializer_list<platform::MeshRenderer*> colored);
+};
+
+class PizzaItem : public BakedFoodItem {
 public:
     platform::SkinnedMeshRenderer* baseSkinnedMesh = nullptr;
     platform::SkinnedMeshRenderer* sauceSkinnedMesh = nullptr;
     platform::GameObject* pizzaSaver = nullptr;
-    platform::Color friedColor{0.85f, 0.55f, 0.25f};
-    platform::Color burntColor{0.2f, 0.12f, 0.08f};
-    std::vector<platform::GameObject*> colorToBeChanged;
-    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false, bakingApplied = false;
+    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false;
     bool garnishingApplied = false, itemApplied = false;
 
     void ApplyPunching();
@@ -62,7 +78,6 @@ public:
     void ApplyProps();
     void MakeCrustThick();
     void MakeCrustThin();
-    void UpdateTexture(const platform::Color& color);
 
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
@@ -95,17 +110,14 @@ private:
     void Ingredients(bool second);
 };
 
-class HotdogItem : public FoodItem {
+class HotdogItem : public BakedFoodItem {
 public:
     platform::SkinnedMeshRenderer* baseSkinnedMesh = nullptr;
     platform::GameObject* chicken = nullptr;
     platform::GameObject* sauce = nullptr;
     platform::GameObject* sauce2 = nullptr;
     platform::GameObject* props = nullptr;
-    platform::Color friedColor{0.8f, 0.45f, 0.2f};
-    platform::Color burntColor{0.2f, 0.1f, 0.06f};
-    std::vector<platform::GameObject*> colorToBeChanged;
-    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false, bakingApplied = false;
+    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false;
 
     void ApplySauce();
     void ApplySauce2();
@@ -114,7 +126,6 @@ public:
     void ApplyIngredients();
     void ApplyIngredients2();
     void ApplyProps() {}
-    void UpdateTexture(const platform::Color& color);
 
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
@@ -124,15 +135,12 @@ private:
     void Ingredients(platform::GameObject* shown);
 };
 
-class DonutItem : public FoodItem {
+class DonutItem : public BakedFoodItem {
 public:
     platform::SkinnedMeshRenderer* baseSkinnedMesh = nullptr;
     platform::GameObject* pouring = nullptr;
     platform::GameObject* props = nullptr;
-    platform::Color friedColor{0.85f, 0.6f, 0.3f};
-    platform::Color burntColor{0.22f, 0.12f, 0.07f};
-    std::vector<platform::GameObject*> colorToBeChanged;
-    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false, bakingApplied = false;
+    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false;
     bool garnishingApplied = false, itemApplied = false;
 
     void ApplySauce();
@@ -140,7 +148,6 @@ public:
     void ApplyBake();
     void ApplyIngredients();
     void ApplyProps() {}
-    void UpdateTexture(const platform::Color& color);
 
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
