@@ -82,6 +82,7 @@ void ContactSystem::Step(float dt) {
     }
     const int axis = sweepAxis;
     for (Entry& e : entries_) {
+        if (e.c->isStatic) continue;  // kept from registration
         e.c->bounds_ = e.c->ComputeBounds();
         e.lo = e.c->bounds_.min[axis];
         e.hi = e.c->bounds_.max[axis];
@@ -114,6 +115,7 @@ void ContactSystem::Step(float dt) {
         for (size_t j = i + 1; j < n && entries_[j].lo < end; ++j) {
             Collider* a = entries_[i].c;
             Collider* b = entries_[j].c;
+            if (a->isStatic && b->isStatic) continue;  // level geometry never meets itself
             if (!a->bounds_.Overlaps(b->bounds_)) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
             if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) continue;

@@ -27,6 +27,9 @@ struct Bounds {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // A collider that never moves (level geometry): its bounds are taken when it is enabled and kept,
+    // and two static colliders are never paired.
+    bool isStatic = false;
     Vector3 center{0.0f};
     // World-space bounds as of the last contact step (or computed now with ComputeBounds).
     const Bounds& bounds() const { return bounds_; }

@@ -123,3 +123,28 @@ TEST(Contacts, DestroyedColliderIsSafeAndLeavesNoPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Contacts, StaticCollidersKeepTheirBoundsAndNeverPairWithEachOther) {
+    std::vector<std::string> log;
+    TestWorld tw;
+    GameObject* s1 = Box(tw.world, log, "s1", {0, 0, 0});
+    GameObject* s2 = Box(tw.world, log, "s2", {0, 0, 0.5f});
+    for (GameObject* s : {s1, s2}) {
+        s->GetComponent<BoxCollider>()->isStatic = true;
+        s->GetComponent<BoxCollider>()->SetEnabled(false);  // bounds are taken when enabled
+        s->GetComponent<BoxCollider>()->SetEnabled(true);
+    }
+    tw.Step();
+    EXPECT_TRUE(log.empty());
+    GameObject* mover = Box(tw.world, log, "mover", {0, 0, 0.2f});
+    tw.Step();
+    EXPECT_EQ(log.size(), 4u) << "a moving collider meets both";
+    s1->transform().localPosition.z = 50.0f;  // a static collider that moves anyway keeps its old bounds
+    mover->transform().localPosition.z = 50.0f;
+    tw.Step();
+    EXPECT_NE(std::find(log.begin(), log.end(), "mover>s1"), log.end());
+}
+
+}  // namespace

@@ -50,6 +50,7 @@ GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string&
     go->transform().localPosition = center;
     auto* box = go->AddComponent<platform::BoxCollider>();
     box->isTrigger = true;
+    box->isStatic = true;  // course pieces stay where the layout put them
     box->size = size;
     return go;
 }

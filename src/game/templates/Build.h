@@ -26,7 +26,7 @@ void AddShape(platform::SkinnedMeshRenderer* r, const std::string& name, Vector3
 GameObject* Marker(platform::World& w, Transform* parent, const std::string& name, Vector3 pos);
 // An empty group.
 GameObject* Group(platform::World& w, Transform* parent, const std::string& name, Vector3 pos = Vector3(0.0f));
-// A trigger box on its own child object carrying the tag.
+// A trigger box on its own child object carrying the tag; static (course pieces do not move).
 GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string& name, const std::string& tag,
                        Vector3 center, Vector3 size);
 // A label floating in the world (drawn facing the camera), size in world units.

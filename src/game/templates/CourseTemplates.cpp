@@ -242,6 +242,7 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
         tile->tag = TagsManager::moneyMeterTile;
         auto* box = tile->AddComponent<platform::BoxCollider>();
         box->isTrigger = true;
+        box->isStatic = true;
         box->size = Vector3(1.0f, 1.5f, 1.0f);  // scaled by the tile: reaches the climbing runner
         auto* mt = tile->AddComponent<MoneyMeterTile>();
         mt->poppingAnimation = Pop(tile, 1.15f, 0.08f);
