@@ -7,7 +7,15 @@ command -v xvfb-run >/dev/null || exit 77
 bin="$1"; check="$2"; src="$3"; out="$4"
 mkdir -p "$out"
 export SDL_AUDIODRIVER=dummy
-for shot in start:135 run:700 win:2650; do
+# The same seeded fixed-step run headless first: the win panel shows from 2.2 s after the level completes
+# until the bot collects (at least 2 s later).
+probe="$(mktemp -d)"
+"$bin" --headless --dt 0.016666667 --seed 3 --autoplay 1 --data-dir "$probe" --content "$src/content" \
+    --events "$probe/events.jsonl" >/dev/null 2>&1
+done_frame="$(grep -o '"frame":[0-9]*,"type":"level_complete"' "$probe/events.jsonl" | head -1 | grep -o '[0-9]*')"
+rm -rf "$probe"
+[ -n "$done_frame" ] || { echo "FAIL: the headless run never completed the level"; exit 1; }
+for shot in start:135 run:700 "win:$((done_frame + 200))"; do
     name="${shot%%:*}"; frames="${shot##*:}"
     data="$(mktemp -d)"
     xvfb-run -a -s '-screen 0 1080x1920x24' "$bin" --dt 0.016666667 --seed 3 --autoplay 1 --frames "$frames" \

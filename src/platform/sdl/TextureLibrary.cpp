@@ -65,7 +65,11 @@ TextureLibrary::~TextureLibrary() {
 const GlTexture* TextureLibrary::FindPicture(const std::string& name) const {
     if (name.empty()) return nullptr;
     auto it = pictures_.find(name);
-    return it == pictures_.end() || !it->second.id ? nullptr : &it->second;
+    if (it == pictures_.end() || !it->second.id) {
+        wanted_.insert(name);
+        return nullptr;
+    }
+    return &it->second;
 }
 
 const GlTexture* TextureLibrary::Find(const std::string& name) const {
@@ -76,6 +80,9 @@ const GlTexture* TextureLibrary::Find(const std::string& name) const {
 
 void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer) {
     for (const auto& [name, pic] : pictures.all()) {
+        auto found = pictures_.find(name);
+        const bool drawn = found != pictures_.end() && found->second.id;
+        if (pic.isModel && !drawn && !wanted_.count(name)) continue;  // nobody looked at it yet
         GlTexture& t = pictures_[name];
         if (t.id && t.version == pic.version) continue;
         t.version = pic.version;
@@ -85,6 +92,7 @@ void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer) 
         else if (pic.rgba.size() >= static_cast<size_t>(pic.width) * pic.height * 4)
             Upload(t, pic);
     }
+    wanted_.clear();
 }
 
 void TextureLibrary::Upload(GlTexture& t, const Picture& p) {

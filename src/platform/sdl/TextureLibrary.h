@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/GameObject.h"  // Render.h needs it complete
 #include "platform/Pictures.h"
@@ -34,7 +35,8 @@ public:
     TextureLibrary& operator=(const TextureLibrary&) = delete;
     ~TextureLibrary();
 
-    // Uploads new and changed pictures; model pictures are drawn by the renderer into their texture.
+    // Uploads new and changed pictures; model pictures are drawn by the renderer into their texture,
+    // each the first time after something asked for it (so start-up renders none it does not show).
     // Leaves the default framebuffer bound.
     void Sync(const PictureLibrary& pictures, GlRenderer& renderer);
     // A picture by name, else a pattern by name, else null. Valid until the next Sync.
@@ -46,6 +48,7 @@ private:
     void RenderModel(GlTexture& t, const Picture& p, GlRenderer& renderer);
     std::unordered_map<std::string, GlTexture> pictures_;
     std::unordered_map<std::string, GlTexture> patterns_;
+    mutable std::unordered_set<std::string> wanted_;  // model pictures asked for but not drawn yet
 };
 
 }  // namespace platform
