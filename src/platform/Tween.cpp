@@ -166,6 +166,7 @@ TweenHandle TweenSystem::Create(Kind kind, LifeRef owner, void* target, float du
     r.owner = std::move(owner);
     r.target = target;
     r.duration = std::max(0.0f, duration);
+    r.invDuration = r.duration > 0.0f ? 1.0f / r.duration : 0.0f;
     pending_.push_back({id, gen});
     return TweenHandle{this, id, gen};
 }
@@ -331,18 +332,16 @@ void TweenSystem::Step(float dt, float realDt) {
             finished = true;
             progress = 1.0f;
         } else {
-            // Leftover time of a finished loop carries into the next one within the same step.
-            while (local >= r->duration && (r->loops < 0 || r->loopIndex + 1 < r->loops)) {
-                local -= r->duration;
-                r->elapsed -= r->duration;
-                ++r->loopIndex;
-            }
             if (local >= r->duration) {
-                finished = true;
-                progress = 1.0f;
-            } else {
-                progress = local / r->duration;
+                // Leftover time of a finished loop carries into the next one within the same step.
+                while (local >= r->duration && (r->loops < 0 || r->loopIndex + 1 < r->loops)) {
+                    local -= r->duration;
+                    r->elapsed -= r->duration;
+                    ++r->loopIndex;
+                }
+                finished = local >= r->duration;
             }
+            progress = finished ? 1.0f : local * r->invDuration;
         }
         const bool backwards = r->loopType == LoopType::Yoyo && (r->loopIndex % 2 == 1);
         const bool callsOut = r->kind == Kind::Float || r->hasUpdate;

@@ -99,7 +99,7 @@ private:
         uint8_t axis = 0;
         int loops = 1;
         int loopIndex = 0;
-        float duration = 0, delay = 0, elapsed = 0;
+        float duration = 0, invDuration = 0, delay = 0, elapsed = 0;
         float fromF = 0, toF = 0;
         void* target = nullptr;
         LifeRef owner;
