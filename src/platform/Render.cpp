@@ -19,17 +19,17 @@ void SkinnedMeshRenderer::EvaluateShape(Vector3& scale, Vector3& offset) const {
 }
 
 void ParticleSystem::Play() {
-    playing_ = true;
-    time_ = 0.0f;
+    stopped_ = false;
+    startedAt_ = world().time.time;
     ++playCount_;
     seed_ = static_cast<uint32_t>(world().device.RandomRange(0, 1 << 30));
 }
 
-void ParticleSystem::Update() {
-    if (!playing_) return;
-    time_ += world().time.deltaTime;
-    if (time_ >= duration) playing_ = false;
+float ParticleSystem::time() const {
+    return stopped_ ? 0.0f : static_cast<float>(world().time.time - startedAt_);
 }
+
+bool ParticleSystem::isPlaying() const { return !stopped_ && time() < duration; }
 
 void Animator::SetTrigger(const std::string& trigger) {
     ++fired_[trigger];

@@ -59,16 +59,16 @@ public:
     float speed = 3.0f;
     float size = 0.25f;
     void Play();
-    void Stop() { playing_ = false; }
-    bool isPlaying() const { return playing_; }
-    float time() const { return time_; }
+    void Stop() { stopped_ = true; }
+    // Playing from Play() until `duration` game seconds later (no per-frame work while idle).
+    bool isPlaying() const;
+    float time() const;
     int playCount() const { return playCount_; }
     uint32_t seed() const { return seed_; }
-    void Update() override;
 
 private:
-    bool playing_ = false;
-    float time_ = 0.0f;
+    double startedAt_ = 0.0;
+    bool stopped_ = true;
     int playCount_ = 0;
     uint32_t seed_ = 0;
 };
