@@ -109,10 +109,17 @@ void ContactSystem::Step(float dt) {
         std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
         for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
     }
+    // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
+    // ones, so a pile of level geometry at one spot (the money meter's tiles) costs nothing.
+    nextDynamic_.resize(n + 1);
+    nextDynamic_[n] = static_cast<uint32_t>(n);
+    for (size_t j = n; j-- > 0;) nextDynamic_[j] = entries_[j].c->isStatic ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
     pairs_.clear();
     for (size_t i = 0; i < n; ++i) {
         const float end = entries_[i].hi;
-        for (size_t j = i + 1; j < n && entries_[j].lo < end; ++j) {
+        const bool staticA = entries_[i].c->isStatic;
+        for (size_t j = staticA ? nextDynamic_[i + 1] : i + 1; j < n && entries_[j].lo < end;
+             j = staticA ? nextDynamic_[j + 1] : j + 1) {
             Collider* a = entries_[i].c;
             Collider* b = entries_[j].c;
             if (a->isStatic && b->isStatic) continue;  // level geometry never meets itself

@@ -106,6 +106,7 @@ private:
         Collider* c;
     };
     std::vector<Entry> entries_;
+    std::vector<uint32_t> nextDynamic_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_, previous_, events_;
     std::vector<uint8_t> eventIsEnter_;
