@@ -47,7 +47,7 @@ void ContactSystem::Register(Collider& c) {
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.slot_ = static_cast<int>(entries_.size());
     c.bounds_ = c.ComputeBounds();
-    entries_.push_back({c.bounds_.min[sweepAxis], c.bounds_.max[sweepAxis], &c});
+    entries_.push_back({c.bounds_.min[sweepAxis], c.bounds_.max[sweepAxis], &c, c.isStatic});
 }
 
 void ContactSystem::Unregister(Collider& c) {
@@ -82,7 +82,7 @@ void ContactSystem::Step(float dt) {
     }
     const int axis = sweepAxis;
     for (Entry& e : entries_) {
-        if (e.c->isStatic) continue;  // kept from registration
+        if (e.fixed) continue;  // kept from registration
         e.c->bounds_ = e.c->ComputeBounds();
         e.lo = e.c->bounds_.min[axis];
         e.hi = e.c->bounds_.max[axis];
@@ -113,16 +113,16 @@ void ContactSystem::Step(float dt) {
     // ones, so a pile of level geometry at one spot (the money meter's tiles) costs nothing.
     nextDynamic_.resize(n + 1);
     nextDynamic_[n] = static_cast<uint32_t>(n);
-    for (size_t j = n; j-- > 0;) nextDynamic_[j] = entries_[j].c->isStatic ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
+    for (size_t j = n; j-- > 0;) nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
     pairs_.clear();
     for (size_t i = 0; i < n; ++i) {
         const float end = entries_[i].hi;
-        const bool staticA = entries_[i].c->isStatic;
+        const bool staticA = entries_[i].fixed;
         for (size_t j = staticA ? nextDynamic_[i + 1] : i + 1; j < n && entries_[j].lo < end;
              j = staticA ? nextDynamic_[j + 1] : j + 1) {
+            if (staticA && entries_[j].fixed) continue;  // level geometry never meets itself
             Collider* a = entries_[i].c;
             Collider* b = entries_[j].c;
-            if (a->isStatic && b->isStatic) continue;  // level geometry never meets itself
             if (!a->bounds_.Overlaps(b->bounds_)) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
             if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) continue;

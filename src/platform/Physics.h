@@ -27,7 +27,7 @@ struct Bounds {
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    // A collider that never moves (level geometry): its bounds are taken when it is enabled and kept,
+    // A collider that never moves (level geometry): read when it is enabled; its bounds are taken then and kept,
     // and two static colliders are never paired.
     bool isStatic = false;
     Vector3 center{0.0f};
@@ -104,6 +104,7 @@ private:
     struct Entry {
         float lo, hi;
         Collider* c;
+        bool fixed;  // the collider's isStatic, copied so the sweep need not visit the collider
     };
     std::vector<Entry> entries_;
     std::vector<uint32_t> nextDynamic_;
