@@ -70,8 +70,17 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
 
 }  // namespace
 
+// A desktop to open a window on (an X or Wayland display, or an SDL video driver chosen on purpose).
+bool HasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
 int RunGame(const AppOptions& o) {
-    if (!o.headless) {
+    if (!o.headless && !HasDisplay()) {
+        std::fprintf(stderr, "snackline: there is no display here; the bot plays headless instead\n");
+    } else if (!o.headless) {
 #ifdef SNACKLINE_HAS_SDL
         platform::SdlBackend sdl;
         platform::SdlOptions so;
@@ -86,6 +95,8 @@ int RunGame(const AppOptions& o) {
 #else
         std::fprintf(stderr, "snackline: built without the window backend; playing headless instead\n");
 #endif
+    }
+    if (!o.headless) {
         AppOptions fallback = o;
         fallback.headless = true;
         if (fallback.autoplay == 0 && fallback.frames < 0) fallback.autoplay = 3;
