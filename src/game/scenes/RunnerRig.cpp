@@ -75,7 +75,7 @@ PlayerController* BuildRunner(World& world) {
     };
     pc->followCamera = camera("FollowCamera", Vector3(0, 10.0f, -9.0f), Vector3(0, 0, 9.0f), 0.0f, true);
     pc->distributionCamera = camera("DistributionCamera", Vector3(14.0f, 8.0f, -1.0f), Vector3(-1.5f, 1.0f, 2.5f), 1.0f, false);
-    pc->moneyMeterCamera = camera("MoneyMeterCamera", Vector3(2.0f, 4.0f, -14.0f), Vector3(0, 2.0f, 0), 0.8f, false);
+    pc->moneyMeterCamera = camera("MoneyMeterCamera", Vector3(2.0f, 4.0f, -14.0f), Vector3(0, 2.0f, 0), 0.35f, false);
     return pc;
 }
 
