@@ -266,7 +266,10 @@ static std::string BlendText(const std::string& from, const std::string& to, flo
 
 void TweenSystem::Apply(uint32_t id, float p) {
     Rec& r = recs_[id];
-    const float e = p >= 1.0f ? 1.0f : (p <= 0.0f ? 0.0f : EvaluateEase(r.ease, p));
+    const float e = p >= 1.0f ? 1.0f
+                    : p <= 0.0f ? 0.0f
+                    : r.ease == Ease::OutQuad ? p * (2.0f - p)  // the default ease, without the call
+                                              : EvaluateEase(r.ease, p);
     switch (r.kind) {
         case Kind::FloatPtr: *static_cast<float*>(r.target) = r.fromF + (r.toF - r.fromF) * e; return;
         case Kind::Float: {
@@ -345,7 +348,19 @@ void TweenSystem::Step(float dt, float realDt) {
         }
         const bool backwards = r->loopType == LoopType::Yoyo && (r->loopIndex % 2 == 1);
         const bool callsOut = r->kind == Kind::Float || r->hasUpdate;
-        Apply(slot.id, backwards ? 1.0f - progress : progress);
+        const float p = backwards ? 1.0f - progress : progress;
+        if (r->kind == Kind::FloatPtr || r->kind == Kind::Float) {
+            // Plain values, inline: the most common tweens by far.
+            const float e = p >= 1.0f ? 1.0f : (r->ease == Ease::OutQuad ? p * (2.0f - p) : EvaluateEase(r->ease, p));
+            const float v = r->fromF + (r->toF - r->fromF) * e;
+            if (r->kind == Kind::FloatPtr) {
+                *static_cast<float*>(r->target) = v;
+            } else if (const auto& setter = cold_[slot.id].setter) {
+                setter(v);
+            }
+        } else {
+            Apply(slot.id, p);
+        }
         if (callsOut) {
             // A setter or update callback may create or kill tweens: look the record up again.
             r = Find(slot.id, slot.gen);
