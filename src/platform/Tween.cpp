@@ -385,9 +385,4 @@ void TweenSystem::Step(float dt, float realDt) {
     active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void TweenSystem::KillAllOf(const LifeRef& owner) {
-    for (uint32_t id = 0; id < recs_.size(); ++id)
-        if (recs_[id].alive && recs_[id].owner.SameAs(owner)) Free(id);
-}
-
 }  // namespace platform

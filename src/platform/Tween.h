@@ -79,7 +79,6 @@ public:
 
     // Advances every tween that existed before this call; completions fire in creation order.
     void Step(float dt, float realDt);
-    void KillAllOf(const LifeRef& owner);
     size_t ActiveCount() const { return active_.size() + pending_.size(); }
 
 private:

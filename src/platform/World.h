@@ -137,9 +137,6 @@ public:
     // Completions of asynchronous work (network, ad SDK), run in frame step 8 if the owner still lives.
     void Post(LifeRef owner, std::function<void()> fn);
 
-    // Number of live objects that were created (for leak checks in tests).
-    uint64_t createdObjects() const { return nextSerial_ - 1; }
-
     // Engine internals used by objects and components.
     void OnReparented(GameObject& go);
     void ComponentAdded(Component& c);

@@ -268,3 +268,27 @@ TEST(Ease, EndpointsAndDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Completions, PostedWorkRunsAfterLateUpdateOnlyWhileItsOwnerLives) {
+    TestWorld tw;
+    struct Late : Component {
+        std::vector<std::string>* log;
+        explicit Late(std::vector<std::string>* l) : log(l) {}
+        void LateUpdate() override { log->push_back("late"); }
+    };
+    std::vector<std::string> log;
+    GameObject* owner = tw.world.CreateObject("owner");
+    owner->AddComponent<Late>(&log);
+    GameObject* gone = tw.world.CreateObject("gone");
+    LifeRef goneRef = gone->lifeRef();
+    tw.world.Destroy(gone);
+    tw.Step();
+    tw.world.Post(owner->lifeRef(), [&] { log.push_back("done"); });
+    tw.world.Post(goneRef, [&] { log.push_back("never"); });
+    tw.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"late", "late", "done"}));
+}
+
+}  // namespace

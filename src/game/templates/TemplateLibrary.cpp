@@ -30,10 +30,4 @@ platform::Template TemplateLibrary::Get(const std::string& name) {
     return [build](platform::World& w, platform::Transform* parent) { return build(w, parent, TemplateParams{}); };
 }
 
-std::vector<std::string> TemplateLibrary::Names() {
-    std::vector<std::string> names;
-    for (auto& [k, v] : Table()) names.push_back(k);
-    return names;
-}
-
 }  // namespace snackline

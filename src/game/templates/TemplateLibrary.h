@@ -38,7 +38,6 @@ public:
     static const TemplateInfo* Find(const std::string& name);
     // A parameterless template for the catalogue (empty when the name is unknown).
     static platform::Template Get(const std::string& name);
-    static std::vector<std::string> Names();
 
 private:
     static const std::map<std::string, TemplateInfo>& Table();
