@@ -158,7 +158,8 @@ float AutoplayBot::ChooseLane() {
         float s = -0.05f * std::fabs(x - pc->transform().position().x);
         for (const Thing& t : things) {
             const float near = std::max(0.0f, 1.0f - std::fabs(t.x - x) / 2.2f);
-            const float soon = 1.0f / (1.0f + 0.04f * std::max(0.0f, t.z));
+            // The chain stretches `reach` ahead: everything within it meets some item soon.
+            const float soon = t.z <= reach ? 1.0f : 1.0f / (1.0f + 0.04f * (t.z - reach));
             s += t.value * near * soon;
         }
         if (s > bestScore) {
