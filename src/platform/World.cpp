@@ -141,11 +141,8 @@ void World::SetScene(GameObject& go, Scene* scene) {
 
 void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    if (Transform* p = go->transform().parent()) {
-        // Only roots can survive; a child is moved out to the root first.
-        (void)p;
-        go->transform().SetParent(nullptr);
-    }
+    // Only roots can survive; a child is moved out to the root first.
+    if (go->transform().parent()) go->transform().SetParent(nullptr);
     if (go->scene_ == persistent_.get()) return;
     auto& roots = go->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
@@ -182,11 +179,10 @@ void World::DestroyBatch(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> doomedRoots;
     for (GameObject* root : roots) {
         if (root->life_->alive == false) continue;
+        // An ancestor waiting to be destroyed is in this batch too and takes this object with it.
         bool underAnother = false;
-        for (const Transform* t = root->transform_.parent_; t; t = t->parent_)
-            if (t->gameObject().destroyPending_ &&
-                std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end())
-                underAnother = true;
+        for (const Transform* t = root->transform_.parent_; t && !underAnother; t = t->parent_)
+            underAnother = t->gameObject().destroyPending_;
         if (underAnother) continue;
         const size_t first = doomed.size();
         CollectSubtree(root, doomed);
