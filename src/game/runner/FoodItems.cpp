@@ -71,6 +71,13 @@ void FoodItem::SetTexture(platform::GameObject* go, const std::string& texture) 
     if (auto* r = go->GetComponent<platform::MeshRenderer>()) r->material.mainTexture = texture;
 }
 
+void FoodItem::OnTriggerEnter(platform::Collider& other) {
+    Item::OnTriggerEnter(other);
+    const std::string& tag = other.gameObject().tag;
+    ApplyGate(tag);
+    if (TagsManager::IsGateTag(tag)) ReportGate(tag);
+}
+
 void FoodItem::Press(bool& pressed, platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh,
                      float weight) {
     if (pressed) return;
@@ -119,9 +126,7 @@ void PizzaItem::Start() {
     }
 }
 
-void PizzaItem::OnTriggerEnter(platform::Collider& other) {
-    Item::OnTriggerEnter(other);
-    const std::string& tag = other.gameObject().tag;
+void PizzaItem::ApplyGate(const std::string& tag) {
     if (tag == TagsManager::sauce) ApplySauce();
     if (tag == TagsManager::pierce) ApplyPunching();
     if (tag == TagsManager::bake) ApplyBake();
@@ -129,7 +134,6 @@ void PizzaItem::OnTriggerEnter(platform::Collider& other) {
     if (tag == TagsManager::props) ApplyProps();
     if (tag == TagsManager::thickCrust) MakeCrustThick();
     if (tag == TagsManager::thinCrust) MakeCrustThin();
-    if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
 void PizzaItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::punchClip, baseSkinnedMesh, 0); }
@@ -196,16 +200,13 @@ void BurgerItem::Start() {
     Show(ingredients2, false);
 }
 
-void BurgerItem::OnTriggerEnter(platform::Collider& other) {
-    Item::OnTriggerEnter(other);
-    const std::string& tag = other.gameObject().tag;
+void BurgerItem::ApplyGate(const std::string& tag) {
     if (tag == TagsManager::sauce) ApplySauce();
     if (tag == TagsManager::sauce2) ApplySauce2();
     if (tag == TagsManager::pierce) ApplyPunching();
     if (tag == TagsManager::bake) ApplyBake();
     if (tag == TagsManager::ingredients) ApplyIngredients();
     if (tag == TagsManager::ingredients2) ApplyIngredients2();
-    if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
 void BurgerItem::ApplySauce() {
@@ -270,16 +271,13 @@ void HotdogItem::Start() {
     if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(0, 100);
 }
 
-void HotdogItem::OnTriggerEnter(platform::Collider& other) {
-    Item::OnTriggerEnter(other);
-    const std::string& tag = other.gameObject().tag;
+void HotdogItem::ApplyGate(const std::string& tag) {
     if (tag == TagsManager::sauce) ApplySauce();
     if (tag == TagsManager::sauce2) ApplySauce2();
     if (tag == TagsManager::pierce) ApplyPunching();
     if (tag == TagsManager::bake) ApplyBake();
     if (tag == TagsManager::ingredients) ApplyIngredients();
     if (tag == TagsManager::ingredients2) ApplyIngredients2();
-    if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
 // A hot dog takes each sauce once.
@@ -322,14 +320,11 @@ void DonutItem::Start() {
     if (vi) colorToBeChanged.insert(colorToBeChanged.end(), vi->ingredients.begin(), vi->ingredients.end());
 }
 
-void DonutItem::OnTriggerEnter(platform::Collider& other) {
-    Item::OnTriggerEnter(other);
-    const std::string& tag = other.gameObject().tag;
+void DonutItem::ApplyGate(const std::string& tag) {
     if (tag == TagsManager::sauce) ApplySauce();
     if (tag == TagsManager::pierce) ApplyPunching();
     if (tag == TagsManager::bake) ApplyBake();
     if (tag == TagsManager::ingredients) ApplyIngredients();
-    if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
 // The glaze needs no pierced dough, and comes once.
@@ -374,16 +369,13 @@ void CoffeeItem::Start() {
     Show(cap, false);
 }
 
-void CoffeeItem::OnTriggerEnter(platform::Collider& other) {
-    Item::OnTriggerEnter(other);
-    const std::string& tag = other.gameObject().tag;
+void CoffeeItem::ApplyGate(const std::string& tag) {
     if (tag == TagsManager::sauce) PourCoffee();
     if (tag == TagsManager::sauce2) PourMilk();
     if (tag == TagsManager::bake) ApplySteam();
     if (tag == TagsManager::ingredients) ApplyCup();
     if (tag == TagsManager::ingredients2) ApplyCream();
     if (tag == TagsManager::props) ApplyCap();
-    if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
 void CoffeeItem::PourCoffee() {

@@ -29,7 +29,12 @@ public:
     platform::Transform* parent = nullptr;  // where the variation's ingredient set is instantiated
     platform::GameObject* ingredients = nullptr;
 
+    // The shared contact handling first, then this food's gates by tag, then the gate event.
+    void OnTriggerEnter(platform::Collider& other) final;
+
 protected:
+    // Runs the gate operations this food type has for the tag (each type's table of gates).
+    virtual void ApplyGate(const std::string& tag) = 0;
     // SetItem, then the equipped variation of this food type instantiated as the new `ingredients`
     // (replacing the template's placeholder). Returns the instance's ingredient list (may be null).
     VariationIngredients* SetUpVariation(platform::Transform* under);
@@ -80,7 +85,7 @@ public:
     void MakeCrustThin();
 
     void Start() override;
-    void OnTriggerEnter(platform::Collider& other) override;
+    void ApplyGate(const std::string& tag) override;
 };
 
 class BurgerItem : public FoodItem {
@@ -104,7 +109,7 @@ public:
     void ApplyProps() {}
 
     void Start() override;
-    void OnTriggerEnter(platform::Collider& other) override;
+    void ApplyGate(const std::string& tag) override;
 
 private:
     void Ingredients(bool second);
@@ -128,7 +133,7 @@ public:
     void ApplyProps() {}
 
     void Start() override;
-    void OnTriggerEnter(platform::Collider& other) override;
+    void ApplyGate(const std::string& tag) override;
 
 private:
     void Sauce(platform::GameObject* layer);
@@ -150,7 +155,7 @@ public:
     void ApplyProps() {}
 
     void Start() override;
-    void OnTriggerEnter(platform::Collider& other) override;
+    void ApplyGate(const std::string& tag) override;
 };
 
 class CoffeeItem : public FoodItem {
@@ -175,7 +180,7 @@ public:
     void ApplyCap();
 
     void Start() override;
-    void OnTriggerEnter(platform::Collider& other) override;
+    void ApplyGate(const std::string& tag) override;
 };
 
 }  // namespace snackline
