@@ -303,6 +303,7 @@ void World::Step(float dt, float realDt) {
     RunUpdates(true);       // 7
     cameras.Step(time.unscaledDeltaTime);
     RunCompletions();       // 8
+    frameServices.Run();
     backend_.Render(*this);  // 9
     EndOfFrame();           // 10
 }

@@ -14,6 +14,7 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Device.h"
+#include "platform/FrameServices.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -83,6 +84,8 @@ public:
     AudioService audio{*this};
     CameraBrain cameras;
     PictureLibrary pictures;
+    // Stepped in frame step 8, after queued completions (the ad SDK hangs here).
+    FrameServices frameServices;
 
     // Objects. CreateObject makes a root of the active scene unless a parent is given.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
