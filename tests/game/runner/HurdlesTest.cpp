@@ -273,4 +273,54 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     EXPECT_EQ(f.audio->soundSource->clip->name, "winClip");
 }
 
+// A whole run into a money meter of ten tiles, with items of the given worth ahead: the climbing runner
+// pops every tile its cash reached ($10 a tile, from $0), each once with its sound and haptic, and it
+// climbs with its box against the column's front, where the tile labels stand.
+struct MeterCase {
+    int items, worth, tilesPopped;
+};
+
+class MeterRun : public testing::TestWithParam<MeterCase> {};
+
+TEST_P(MeterRun, TheClimbPopsTheTilesTheCashReached) {
+    const MeterCase c = GetParam();
+    GameFixture f;
+    f.Begin();
+    for (int i = 0; i < c.items; ++i)
+        f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = c.worth;
+    TemplateParams p;
+    p.numbers["plates"] = 3;
+    p.numbers["tiles"] = 10;
+    f.tw.world.BeginBuild();
+    platform::GameObject* zone = TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
+    zone->transform().localPosition = {0, 0, 60};
+    f.tw.world.EndBuild();
+    f.Play();
+    for (int frame = 0; frame < 1800 && f.game->currentGameState != GameState::OVER; ++frame) f.tw.Step();
+    ASSERT_EQ(f.game->currentGameState, GameState::OVER);
+    const size_t hapticsAtFoot = f.tw.backend.haptics.size();
+    f.tw.StepSeconds(1.0);
+    ASSERT_EQ(f.tw.CountEvents("level_complete"), 1);
+    EXPECT_EQ(f.Cash(), c.items * c.worth);
+
+    std::vector<int> popped;
+    for (platform::Transform* t : zone->transform().Find("MoneyMeter")->children())
+        if (auto* tile = t->gameObject().GetComponent<MoneyMeterTile>())
+            popped.push_back(tile->poppingAnimation->restarts());
+    std::vector<int> expected(10, 0);
+    for (int k = 0; k < c.tilesPopped; ++k) expected[k] = 1;
+    EXPECT_EQ(popped, expected);
+    int tileSounds = 0;
+    for (const auto& played : f.tw.backend.played) tileSounds += played.clip == "moneyMeterTileClip";
+    EXPECT_EQ(tileSounds, c.tilesPopped);
+    EXPECT_EQ(f.tw.backend.haptics.size() - hapticsAtFoot, static_cast<size_t>(c.tilesPopped));
+    const float front = f.tw.world.FindObject("Amount")->transform().position().z;
+    const platform::Bounds box = f.runner->GetComponent<platform::BoxCollider>()->ComputeBounds();
+    EXPECT_NEAR(box.max.z, front, 0.4f) << "the runner climbs against the column";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cash, MeterRun,
+                         testing::Values(MeterCase{0, 0, 1}, MeterCase{5, 5, 3}, MeterCase{4, 10, 5},
+                                         MeterCase{5, 19, 10}));
+
 }  // namespace
