@@ -16,6 +16,7 @@ struct ChainBench {
     GameFixture f;
     std::vector<Item*> items;
     explicit ChainBench(std::vector<int> worths) {
+        f.BuildUi();
         f.Begin();
         for (size_t i = 0; i < worths.size(); ++i) items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
         f.tw.Step();
@@ -68,6 +69,7 @@ struct HurdleCase {
     std::vector<int> remaining;  // chain positions of the items still in the chain
     int cash;
     bool knockBack;
+    const char* minus;  // the floating minus text: the whole loss of the hit
 };
 
 class HurdleTable : public testing::TestWithParam<HurdleCase> {};
@@ -81,6 +83,7 @@ TEST_P(HurdleTable, Outcome) {
     EXPECT_EQ(b.Chain(), expected);
     EXPECT_EQ(b.f.Cash(), c.cash);
     EXPECT_EQ(!b.f.runner->moveForward, c.knockBack);
+    EXPECT_EQ(b.f.ui->minusDollar_txt->text, c.minus);
 }
 
 TakeawayHurdle* Figure(ChainBench& b) {
@@ -89,15 +92,55 @@ TakeawayHurdle* Figure(ChainBench& b) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HurdleTable,
-    testing::Values(
-        HurdleCase{"BreakAtTheLast", {1, 1, 1, 1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(4); }, {0, 1, 2, 3}, 4, true},
-        HurdleCase{"BreakPastTheEnd", {1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(5); }, {0, 1}, 2, false},
-        HurdleCase{"TakeTheOnlyItem", {3}, [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); }, {}, 0, false},
-        HurdleCase{"TakeOneOfFour", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); }, {0},
-                   1 + 2, true},
-        HurdleCase{"DestroyTheLast", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->DestroyHurdle(3); }, {0, 1, 2}, 6, false},
-        HurdleCase{"DestroyNotTheLast", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->DestroyHurdle(1); }, {0, 1, 2, 3}, 10,
-                   false}),
+    testing::Values(HurdleCase{"BreakAtTheLast",
+                               {1, 1, 1, 1, 1},
+                               [](ChainBench& b) { b.f.runner->BreakSeries(4); },
+                               {0, 1, 2, 3},
+                               4,
+                               true,
+                               " -1"},
+                    HurdleCase{"BreakInTheMiddle",
+                               {1, 2, 3, 4, 5},
+                               [](ChainBench& b) { b.f.runner->BreakSeries(2); },
+                               {0, 1},
+                               3,
+                               true,
+                               " -12"},
+                    HurdleCase{"BreakPastTheEnd",
+                               {1, 1},
+                               [](ChainBench& b) { b.f.runner->BreakSeries(5); },
+                               {0, 1},
+                               2,
+                               false,
+                               ""},
+                    HurdleCase{"TakeTheOnlyItem",
+                               {3},
+                               [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); },
+                               {},
+                               0,
+                               false,
+                               " -3"},
+                    HurdleCase{"TakeOneOfFour",
+                               {1, 2, 3, 4},
+                               [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); },
+                               {0},
+                               1 + 2,
+                               true,
+                               " -7"},
+                    HurdleCase{"DestroyTheLast",
+                               {1, 2, 3, 4},
+                               [](ChainBench& b) { b.f.runner->DestroyHurdle(3); },
+                               {0, 1, 2},
+                               6,
+                               false,
+                               " -4"},
+                    HurdleCase{"DestroyNotTheLast",
+                               {1, 2, 3, 4},
+                               [](ChainBench& b) { b.f.runner->DestroyHurdle(1); },
+                               {0, 1, 2, 3},
+                               10,
+                               false,
+                               ""}),
     [](const testing::TestParamInfo<HurdleCase>& i) { return i.param.name; });
 
 TEST(Hurdles, TakeAwayHoldsTheItemPlaysEatAndIsSpent) {
