@@ -205,6 +205,60 @@ TEST(Hurdles, AChainRunningIntoAWallThroughContacts) {
     EXPECT_GE(f.tw.CountEvents("hurdle"), 1);
 }
 
+TEST(Hurdles, ASellBoothPassedThroughRealContactsPaysExactlyTheSaleIntoTheCoins) {
+    GameFixture f;
+    f.BuildUi();
+    f.Begin();
+    const int worths[] = {1, 5, 9};
+    for (int i = 0; i < 3; ++i)
+        f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = worths[i];
+    f.Place("SellHurdle", 0, 60);
+    const int coins0 = f.data->gameDta.coins;
+    f.Play();
+    f.tw.StepSeconds(2.0);
+    ASSERT_EQ(f.runner->chainCount(), 3);
+    ASSERT_EQ(f.Cash(), 15);
+    f.tw.StepSeconds(4.0);
+    EXPECT_EQ(f.runner->chainCount(), 0) << "every item went through the booth";
+    EXPECT_EQ(f.Cash(), 0);
+    EXPECT_EQ(f.data->gameDta.coins, coins0 + 15) << "the record gains exactly the sale";
+    EXPECT_EQ(f.ui->coinsValue_txt->text, std::to_string(coins0 + 15)) << "and the counter shows it";
+    std::vector<int> recorded;  // the record's coins after each sale, from the events
+    for (const std::string& line : f.tw.world.events.lines())
+        if (line.find("\"type\":\"coins\"") != std::string::npos)
+            recorded.push_back(std::stoi(line.substr(line.rfind(':') + 1)) - coins0);
+    EXPECT_EQ(recorded, (std::vector<int>{9, 14, 15})) << "the last item is sold first";
+}
+
+TEST(Hurdles, AKnockedOffItemCollectedAgainKeepsItsWorth) {
+    GameFixture f;
+    f.Begin();
+    const int worths[] = {1, 3, 6, 8};
+    std::vector<Item*> items;
+    for (int i = 0; i < 4; ++i) {
+        items.push_back(f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>());
+        items.back()->worth = worths[i];
+    }
+    f.Play();
+    f.tw.StepSeconds(2.0);
+    ASSERT_EQ(f.runner->chainCount(), 4);
+    f.runner->BreakSeries(1);  // items 3 and 2 fall off ahead, item 1 is gone
+    ASSERT_EQ(f.Cash(), 1);
+    // Steer onto each fallen item in turn, as a player would.
+    for (int frame = 0; frame < 300 && f.runner->chainCount() < 3; ++frame) {
+        for (Item* fallen : {items[2], items[3]})
+            if (!f.runner->Contains(fallen)) {
+                f.runner->transform().localPosition.x = fallen->transform().position().x;
+                break;
+            }
+        f.tw.Step();
+    }
+    ASSERT_EQ(f.runner->chainCount(), 3);
+    EXPECT_EQ(items[2]->worth, 6);
+    EXPECT_EQ(items[3]->worth, 8);
+    EXPECT_EQ(f.Cash(), 1 + 6 + 8);
+}
+
 // ---------------------------------------------------------------- level end
 
 struct EndBench : ChainBench {
