@@ -1,5 +1,6 @@
 // A main-scene-like world for game tests: the shipped catalogue, the long-lived services with short
-// named clips, a game manager, the runner rig; no interface. Helpers place items, gates and hurdles.
+// named clips, a game manager, the runner rig; the interface only when asked for. Helpers place items,
+// gates and hurdles.
 #pragma once
 
 #include <memory>
@@ -10,8 +11,10 @@
 #include "game/data/DataManager.h"
 #include "game/data/InGameData.h"
 #include "game/runner/PlayerController.h"
+#include "game/scenes/MainSceneUi.h"
 #include "game/scenes/RunnerRig.h"
 #include "game/templates/TemplateLibrary.h"
+#include "game/ui/UIManager.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -32,6 +35,7 @@ struct GameFixture {
     snackline::AudioSystem* audio = nullptr;
     snackline::GameManager* game = nullptr;
     snackline::PlayerController* runner = nullptr;
+    snackline::UIManager* ui = nullptr;
 
     explicit GameFixture(snackline::ItemType food = snackline::ItemType::PIZZA) {
         using namespace snackline;
@@ -90,6 +94,14 @@ struct GameFixture {
         go->transform().localPosition = {x, 0.0f, z};
         tw.world.EndBuild();
         return go;
+    }
+    // Adds the main scene's interface (HUD, money texts, coin counter) bound to the game manager; call it
+    // before Begin(), so that the scene start sets it up.
+    void BuildUi() {
+        tw.world.BeginBuild();
+        ui = snackline::BuildMainSceneUi(tw.world, game, tw.world.CreateObject("PlayerOverheadCanvas"),
+                                         SNACKLINE_CONTENT_DIR);
+        tw.world.EndBuild();
     }
     // Steps until the scene start has run (the layout spawned and the runner set up).
     // The shipped layout is cleared so that a test places exactly what it needs.

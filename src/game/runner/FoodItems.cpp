@@ -107,8 +107,7 @@ void BakedFoodItem::BakeOrBurn(std::initializer_list<platform::MeshRenderer*> co
         return;
     }
     isBurnt = true;
-    if (playerController) playerController->SetCashInHand(worth, true);
-    worth = 0;
+    WipeWorth();
 }
 
 // ---------------------------------------------------------------- pizza
@@ -241,8 +240,7 @@ void BurgerItem::ApplyBake() {
         return;
     }
     // A burger loses its worth on a second bake but is not flagged burnt: it is still served on a plate.
-    if (playerController) playerController->SetCashInHand(worth, true);
-    worth = 0;
+    WipeWorth();
     if (baseSkinnedMesh) baseSkinnedMesh->material.mainTexture = burnedTexture;
     SetTexture(ingredients2, burnedTexture);
 }

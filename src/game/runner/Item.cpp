@@ -26,12 +26,20 @@ bool Item::InChain() const { return playerController && playerController->Contai
 
 void Item::AddWorth(int n) {
     worth = std::max(0, worth + n);
-    if (playerController) playerController->SetCashInHand(n, false);
+    // The cash in hand counts chain items only; a free item brings its worth along when it joins.
+    if (InChain()) playerController->SetCashInHand(n, false);
+}
+
+void Item::WipeWorth() {
+    if (InChain()) playerController->SetCashInHand(worth, true);
+    worth = 0;
 }
 
 void Item::ReportGate(const std::string& tag) {
-    if (!InChain()) return;
-    world().events.Emit("gate", {{"tag", tag}, {"item", id()}, {"worth", worth},
+    world().events.Emit("gate", {{"tag", tag},
+                                 {"item", id()},
+                                 {"chain", InChain()},
+                                 {"worth", worth},
                                  {"cash", playerController ? playerController->totalCashInHand : 0}});
 }
 

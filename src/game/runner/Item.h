@@ -48,8 +48,10 @@ public:
     bool InChain() const;
 
 protected:
-    // Raises worth and the runner's cash by n (the gates' "+n").
+    // Raises worth by n (the gates' "+n"), and the runner's cash with it while the item is in the chain.
     void AddWorth(int n);
+    // Worth 0 (a burn); while the item is in the chain its whole worth leaves the cash.
+    void WipeWorth();
     // The gate event after a gate acted (or did nothing).
     void ReportGate(const std::string& tag);
 

@@ -118,8 +118,10 @@ platform::Sequence PlayerController::Ripple(int i) {
 
 void PlayerController::SetCashInHand(int value, bool decrement) {
     if (decrement) {
-        if (gameManager) gameManager->MoneyDecreased(value);
-        totalCashInHand = std::max(0, totalCashInHand - value);
+        // The minus text shows what the cash really lost: never more than there was.
+        const int lost = std::clamp(value, 0, totalCashInHand);
+        if (gameManager) gameManager->MoneyDecreased(lost);
+        totalCashInHand -= lost;
     } else {
         if (gameManager) gameManager->MoneyIncreased(value);
         totalCashInHand += value;
@@ -147,14 +149,18 @@ void PlayerController::KnockBack() {
 }
 
 void PlayerController::FallOff(int lowerBound) {
+    // One hit, one loss: the worths of every item that goes leave the cash together, so that the minus
+    // text shows the whole loss rather than the last item's share.
+    int lost = 0;
     int rank = 1;
     for (int p = chainCount() - 1; p >= lowerBound; --p, ++rank) {
         Item* item = seriesItems[p].Get();
         seriesItems.erase(seriesItems.begin() + p);
         if (!item) continue;
         item->PlayFallAwayEffect(rank);
-        SetCashInHand(item->worth, true);
+        lost += item->worth;
     }
+    if (rank > 1) SetCashInHand(lost, true);
 }
 
 void PlayerController::BreakSeries(int index) {

@@ -54,6 +54,8 @@ public:
     void MakeChild(Item* item);
     // Appends the item and starts the pop ripple from it back to the hand.
     void AddToList(Item* item);
+    // Adds value to the cash in hand, or takes it away (never below 0); the floating plus or minus text
+    // shows the change actually made.
     void SetCashInHand(int value, bool decrement);
 
     void BreakSeries(int index);

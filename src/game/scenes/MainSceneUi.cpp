@@ -260,13 +260,15 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = FullScreen(w, root, "GamePanel");
     Transform* p = &panel->transform();
     ui->gamePanel = panel;
-    Write(w, p, "HudLevelLabel", "LEVEL", 540.0f, 70.0f, 300.0f, 60.0f, 40.0f);
+    // The top centre and the middle of the screen show the track ahead, where the next choice lies: the
+    // level sits beside the home button and the money texts float up from below the runner.
+    Write(w, p, "HudLevelLabel", "LEVEL", 310.0f, 70.0f, 180.0f, 60.0f, 40.0f);
     ui->gamePlayCurrentLevelNo =
-        Write(w, p, "HudLevelNo", "1", 540.0f, 135.0f, 300.0f, 90.0f, 72.0f, kYellow);
+        Write(w, p, "HudLevelNo", "1", 310.0f, 135.0f, 180.0f, 90.0f, 72.0f, kYellow);
     MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
-    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 520.0f, kGreen, ui->UIPlusDollarAnimation);
-    ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 660.0f, kRed, ui->UIMinusDollarAnimation);
+    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1690.0f, kGreen, ui->UIPlusDollarAnimation);
+    ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 1820.0f, kRed, ui->UIMinusDollarAnimation);
     panel->SetActive(false);
 }
 

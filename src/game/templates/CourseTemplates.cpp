@@ -229,28 +229,41 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
                 &Marker(w, &root->transform(), "BurntSpot", Vector3(6.4f, 1.3f, serveZ + 6 + i * 1.2f))->transform());
     }
 
-    // Money meter: the foot trigger, then a column of tiles 2 units apart, labelled with their cash.
-    const float meterZ = serveZ + 10 + tableLen;
-    TriggerBox(w, &root->transform(), "MeterTrigger", TagsManager::moneyMeter, Vector3(0, 1.0f, meterZ),
-               Vector3(8.0f, 2.0f, 1.0f));
-    GameObject* column = Group(w, &root->transform(), "MoneyMeter", Vector3(0, 0, meterZ + 0.75f));
+    // Money meter. The foot trigger lies inside the column, its near face on the column's front, so the
+    // runner stops (and climbs) with its box just touching the tiles. Tile k stands for $10 k and sits at
+    // the height the climb lifts the feet to for that cash (1 + 2 k). Its trigger starts one runner box
+    // higher, so that the top of the climbing runner's box meets it just as the feet reach the tile: the
+    // tiles that pop are those the cash reached. Each trigger reaches up past the column's top, so a
+    // fast climb cannot step over it.
+    const float meterZ = serveZ + 10 + tableLen;  // the column's front face
+    TriggerBox(w, &root->transform(), "MeterTrigger", TagsManager::moneyMeter,
+               Vector3(0, 1.0f, meterZ + 0.5f), Vector3(8.0f, 2.0f, 1.0f));
+    GameObject* column = Group(w, &root->transform(), "MoneyMeter", Vector3(0, 0, meterZ));
+    const float top = 2.0f * tiles + 1.0f;
+    const float depth = 1.0f;
     for (int k = 0; k < tiles; ++k) {
         const float y = 1.0f + 2.0f * k;
-        const Color c = k % 2 ? Color::Hex(0x3DDC84) : Color::Hex(0x2BB673);
-        GameObject* tile = Part(w, &column->transform(), "Tile", PrimitiveType::Cube, c, Vector3(0, y - 0.15f, 0.6f),
-                                Vector3(3.4f, 0.3f, 1.2f));
+        GameObject* tile = Group(w, &column->transform(), "Tile", Vector3(0, y - 0.15f, depth / 2));
         tile->tag = TagsManager::moneyMeterTile;
+        const Color c = k % 2 ? Color::Hex(0x3DDC84) : Color::Hex(0x2BB673);
+        Part(w, &tile->transform(), "Slab", PrimitiveType::Cube, c, Vector3(0.0f),
+             Vector3(3.4f, 0.3f, depth));
+        Label(w, &tile->transform(), "Amount", "$" + std::to_string(10 * k), Vector3(2.2f, 0.15f, -depth / 2),
+              0.5f, Color::Hex(0xFFFFFF));
+        // World heights of the trigger: from a runner box above the slab's top (a little less, so that the
+        // climb's last step, which lands the feet exactly on the slab, still meets it) to past the column.
+        const float low = y + kRunnerBoxHeight - 0.1f;
+        const float high = top + kRunnerBoxHeight + 1.0f;
         auto* box = tile->AddComponent<platform::BoxCollider>();
         box->isTrigger = true;
         box->isStatic = true;
-        box->size = Vector3(1.0f, 1.5f, 1.0f);  // scaled by the tile: reaches the climbing runner
+        box->center = Vector3(0, (low + high) / 2 - (y - 0.15f), -depth / 2);
+        box->size = Vector3(3.4f, high - low, 2.0f);
         auto* mt = tile->AddComponent<MoneyMeterTile>();
         mt->poppingAnimation = Pop(tile, 1.15f, 0.08f);
-        Label(w, &column->transform(), "Amount", "$" + std::to_string(10 * k), Vector3(2.2f, y, 0.0f), 0.5f,
-              Color::Hex(0xFFFFFF));
     }
-    Part(w, &column->transform(), "Back", PrimitiveType::Cube, Color::Hex(0x1E8A55), Vector3(0, tiles + 0.0f, 1.3f),
-         Vector3(3.8f, 2.0f * tiles + 1.0f, 0.3f));
+    Part(w, &column->transform(), "Back", PrimitiveType::Cube, Color::Hex(0x1E8A55),
+         Vector3(0, top / 2, depth + 0.15f), Vector3(3.8f, top, 0.3f));
     return root;
 }
 

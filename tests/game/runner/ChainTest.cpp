@@ -146,13 +146,15 @@ TEST(Ripple, EachPickupPopsEveryItemFromTheNewestBackToTheHand) {
     EXPECT_EQ(items[2]->tweenAnimation->restarts(), 1);
 }
 
-TEST(Cash, NeverBelowZero) {
+TEST(Cash, NeverBelowZeroAndTheMinusTextShowsWhatWasLost) {
     GameFixture f;
+    f.BuildUi();
     f.Begin();
     f.runner->SetCashInHand(2, false);
     f.runner->SetCashInHand(5, true);
     EXPECT_EQ(f.Cash(), 0);
     EXPECT_EQ(f.runner->cashInHandValueTXT->text, "$0");
+    EXPECT_EQ(f.ui->minusDollar_txt->text, " -2");
     f.runner->SetCashInHand(7, false);
     EXPECT_EQ(f.runner->cashInHandValueTXT->text, "$7");
 }

@@ -1,6 +1,8 @@
 // Gate worth and looks for every food type, dispatched by tag exactly as a contact delivers them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/runner/FoodItems.h"
 #include "support/GameFixture.h"
 
@@ -160,6 +162,51 @@ TEST(GateFeedback, ThirdBakeShowsAMinusOfZero) {
     b.Enter("Bake");
     EXPECT_EQ(b.item->worth, 0);
     EXPECT_EQ(b.f.Cash(), 0);
+}
+
+// The gate events of one item, each as "tag chain|free worth $cash".
+std::vector<std::string> GateEvents(const GameFixture& f, const Item* item) {
+    std::vector<std::string> out;
+    for (const std::string& line : f.tw.world.events.lines()) {
+        const auto e = nlohmann::json::parse(line);
+        if (e["type"] != "gate" || e["item"] != item->id()) continue;
+        out.push_back(e["tag"].get<std::string>() + (e.value("chain", false) ? " chain " : " free ") +
+                      std::to_string(e["worth"].get<int>()) + " $" + std::to_string(e["cash"].get<int>()));
+    }
+    return out;
+}
+
+TEST(FreeItems, AGatePreparesAFreeItemWithoutTouchingTheCashAndTheEventSaysSo) {
+    GameFixture f;
+    f.Begin();
+    Item* carried = f.Place("PizzaItem", -3, 100)->GetComponent<Item>();
+    f.tw.Step();
+    carried->worth = 5;
+    f.runner->MakeChild(carried);
+    // A pizza lying in a press gate is pressed where it lies, through the gate's real contact.
+    f.Place("Gate", 3, 40, "Pierce");
+    Item* lying = f.Place("PizzaItem", 3, 40)->GetComponent<Item>();
+    f.tw.Step(2);
+    EXPECT_EQ(lying->worth, 1);
+    EXPECT_EQ(f.Cash(), 5) << "only chain items count in the cash";
+    auto enter = [&](const std::string& tag) {
+        platform::GameObject* gate = f.Place("Gate", -3, 300, tag);
+        lying->OnTriggerEnter(
+            *gate->transform().Find("Trigger")->gameObject().GetComponent<platform::Collider>());
+    };
+    enter("Bake");
+    enter("Bake");  // burnt where it lies: the chain's cash keeps the carried item's worth
+    EXPECT_TRUE(lying->isBurnt);
+    EXPECT_EQ(f.Cash(), 5);
+    enter("Props");
+    EXPECT_EQ(f.Cash(), 5);
+    lying->OnTriggerEnter(*f.runner->GetComponent<platform::Collider>());
+    EXPECT_EQ(f.Cash(), 5 + 2) << "it brings its worth along when it joins, once";
+    enter("Props");
+    EXPECT_EQ(f.Cash(), 5 + 2 + 2) << "in the chain, a gate raises the cash";
+    EXPECT_EQ(GateEvents(f, lying),
+              (std::vector<std::string>{"Pierce free 1 $5", "Bake free 3 $5", "Bake free 0 $5",
+                                        "Props free 2 $5", "Props chain 4 $9"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct ChainBench {
     GameFixture f;
     std::vector<Item*> items;
     explicit ChainBench(std::vector<int> worths) {
+        f.BuildUi();
         f.Begin();
         for (size_t i = 0; i < worths.size(); ++i) items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
         f.tw.Step();
@@ -68,6 +69,7 @@ struct HurdleCase {
     std::vector<int> remaining;  // chain positions of the items still in the chain
     int cash;
     bool knockBack;
+    const char* minus;  // the floating minus text: the whole loss of the hit
 };
 
 class HurdleTable : public testing::TestWithParam<HurdleCase> {};
@@ -81,6 +83,7 @@ TEST_P(HurdleTable, Outcome) {
     EXPECT_EQ(b.Chain(), expected);
     EXPECT_EQ(b.f.Cash(), c.cash);
     EXPECT_EQ(!b.f.runner->moveForward, c.knockBack);
+    EXPECT_EQ(b.f.ui->minusDollar_txt->text, c.minus);
 }
 
 TakeawayHurdle* Figure(ChainBench& b) {
@@ -89,15 +92,55 @@ TakeawayHurdle* Figure(ChainBench& b) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HurdleTable,
-    testing::Values(
-        HurdleCase{"BreakAtTheLast", {1, 1, 1, 1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(4); }, {0, 1, 2, 3}, 4, true},
-        HurdleCase{"BreakPastTheEnd", {1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(5); }, {0, 1}, 2, false},
-        HurdleCase{"TakeTheOnlyItem", {3}, [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); }, {}, 0, false},
-        HurdleCase{"TakeOneOfFour", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); }, {0},
-                   1 + 2, true},
-        HurdleCase{"DestroyTheLast", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->DestroyHurdle(3); }, {0, 1, 2}, 6, false},
-        HurdleCase{"DestroyNotTheLast", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->DestroyHurdle(1); }, {0, 1, 2, 3}, 10,
-                   false}),
+    testing::Values(HurdleCase{"BreakAtTheLast",
+                               {1, 1, 1, 1, 1},
+                               [](ChainBench& b) { b.f.runner->BreakSeries(4); },
+                               {0, 1, 2, 3},
+                               4,
+                               true,
+                               " -1"},
+                    HurdleCase{"BreakInTheMiddle",
+                               {1, 2, 3, 4, 5},
+                               [](ChainBench& b) { b.f.runner->BreakSeries(2); },
+                               {0, 1},
+                               3,
+                               true,
+                               " -12"},
+                    HurdleCase{"BreakPastTheEnd",
+                               {1, 1},
+                               [](ChainBench& b) { b.f.runner->BreakSeries(5); },
+                               {0, 1},
+                               2,
+                               false,
+                               ""},
+                    HurdleCase{"TakeTheOnlyItem",
+                               {3},
+                               [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); },
+                               {},
+                               0,
+                               false,
+                               " -3"},
+                    HurdleCase{"TakeOneOfFour",
+                               {1, 2, 3, 4},
+                               [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); },
+                               {0},
+                               1 + 2,
+                               true,
+                               " -7"},
+                    HurdleCase{"DestroyTheLast",
+                               {1, 2, 3, 4},
+                               [](ChainBench& b) { b.f.runner->DestroyHurdle(3); },
+                               {0, 1, 2},
+                               6,
+                               false,
+                               " -4"},
+                    HurdleCase{"DestroyNotTheLast",
+                               {1, 2, 3, 4},
+                               [](ChainBench& b) { b.f.runner->DestroyHurdle(1); },
+                               {0, 1, 2, 3},
+                               10,
+                               false,
+                               ""}),
     [](const testing::TestParamInfo<HurdleCase>& i) { return i.param.name; });
 
 TEST(Hurdles, TakeAwayHoldsTheItemPlaysEatAndIsSpent) {
@@ -160,6 +203,60 @@ TEST(Hurdles, AChainRunningIntoAWallThroughContacts) {
     f.tw.StepSeconds(4.0);
     EXPECT_LT(f.runner->chainCount(), 4);
     EXPECT_GE(f.tw.CountEvents("hurdle"), 1);
+}
+
+TEST(Hurdles, ASellBoothPassedThroughRealContactsPaysExactlyTheSaleIntoTheCoins) {
+    GameFixture f;
+    f.BuildUi();
+    f.Begin();
+    const int worths[] = {1, 5, 9};
+    for (int i = 0; i < 3; ++i)
+        f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = worths[i];
+    f.Place("SellHurdle", 0, 60);
+    const int coins0 = f.data->gameDta.coins;
+    f.Play();
+    f.tw.StepSeconds(2.0);
+    ASSERT_EQ(f.runner->chainCount(), 3);
+    ASSERT_EQ(f.Cash(), 15);
+    f.tw.StepSeconds(4.0);
+    EXPECT_EQ(f.runner->chainCount(), 0) << "every item went through the booth";
+    EXPECT_EQ(f.Cash(), 0);
+    EXPECT_EQ(f.data->gameDta.coins, coins0 + 15) << "the record gains exactly the sale";
+    EXPECT_EQ(f.ui->coinsValue_txt->text, std::to_string(coins0 + 15)) << "and the counter shows it";
+    std::vector<int> recorded;  // the record's coins after each sale, from the events
+    for (const std::string& line : f.tw.world.events.lines())
+        if (line.find("\"type\":\"coins\"") != std::string::npos)
+            recorded.push_back(std::stoi(line.substr(line.rfind(':') + 1)) - coins0);
+    EXPECT_EQ(recorded, (std::vector<int>{9, 14, 15})) << "the last item is sold first";
+}
+
+TEST(Hurdles, AKnockedOffItemCollectedAgainKeepsItsWorth) {
+    GameFixture f;
+    f.Begin();
+    const int worths[] = {1, 3, 6, 8};
+    std::vector<Item*> items;
+    for (int i = 0; i < 4; ++i) {
+        items.push_back(f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>());
+        items.back()->worth = worths[i];
+    }
+    f.Play();
+    f.tw.StepSeconds(2.0);
+    ASSERT_EQ(f.runner->chainCount(), 4);
+    f.runner->BreakSeries(1);  // items 3 and 2 fall off ahead, item 1 is gone
+    ASSERT_EQ(f.Cash(), 1);
+    // Steer onto each fallen item in turn, as a player would.
+    for (int frame = 0; frame < 300 && f.runner->chainCount() < 3; ++frame) {
+        for (Item* fallen : {items[2], items[3]})
+            if (!f.runner->Contains(fallen)) {
+                f.runner->transform().localPosition.x = fallen->transform().position().x;
+                break;
+            }
+        f.tw.Step();
+    }
+    ASSERT_EQ(f.runner->chainCount(), 3);
+    EXPECT_EQ(items[2]->worth, 6);
+    EXPECT_EQ(items[3]->worth, 8);
+    EXPECT_EQ(f.Cash(), 1 + 6 + 8);
 }
 
 // ---------------------------------------------------------------- level end
@@ -272,5 +369,55 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     EXPECT_EQ(f.tw.CountEvents("level_complete"), 1);
     EXPECT_EQ(f.audio->soundSource->clip->name, "winClip");
 }
+
+// A whole run into a money meter of ten tiles, with items of the given worth ahead: the climbing runner
+// pops every tile its cash reached ($10 a tile, from $0), each once with its sound and haptic, and it
+// climbs with its box against the column's front, where the tile labels stand.
+struct MeterCase {
+    int items, worth, tilesPopped;
+};
+
+class MeterRun : public testing::TestWithParam<MeterCase> {};
+
+TEST_P(MeterRun, TheClimbPopsTheTilesTheCashReached) {
+    const MeterCase c = GetParam();
+    GameFixture f;
+    f.Begin();
+    for (int i = 0; i < c.items; ++i)
+        f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = c.worth;
+    TemplateParams p;
+    p.numbers["plates"] = 3;
+    p.numbers["tiles"] = 10;
+    f.tw.world.BeginBuild();
+    platform::GameObject* zone = TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
+    zone->transform().localPosition = {0, 0, 60};
+    f.tw.world.EndBuild();
+    f.Play();
+    for (int frame = 0; frame < 1800 && f.game->currentGameState != GameState::OVER; ++frame) f.tw.Step();
+    ASSERT_EQ(f.game->currentGameState, GameState::OVER);
+    const size_t hapticsAtFoot = f.tw.backend.haptics.size();
+    f.tw.StepSeconds(1.0);
+    ASSERT_EQ(f.tw.CountEvents("level_complete"), 1);
+    EXPECT_EQ(f.Cash(), c.items * c.worth);
+
+    std::vector<int> popped;
+    for (platform::Transform* t : zone->transform().Find("MoneyMeter")->children())
+        if (auto* tile = t->gameObject().GetComponent<MoneyMeterTile>())
+            popped.push_back(tile->poppingAnimation->restarts());
+    std::vector<int> expected(10, 0);
+    for (int k = 0; k < c.tilesPopped; ++k) expected[k] = 1;
+    EXPECT_EQ(popped, expected);
+    int tileSounds = 0;
+    for (const auto& played : f.tw.backend.played) tileSounds += played.clip == "moneyMeterTileClip";
+    EXPECT_EQ(tileSounds, c.tilesPopped);
+    EXPECT_EQ(f.tw.backend.haptics.size() - hapticsAtFoot, static_cast<size_t>(c.tilesPopped));
+    const float front = f.tw.world.FindObject("Amount")->transform().position().z;
+    const platform::Bounds box = f.runner->GetComponent<platform::BoxCollider>()->ComputeBounds();
+    EXPECT_NEAR(box.max.z, front, 0.4f) << "the runner climbs against the column";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cash, MeterRun,
+                         testing::Values(MeterCase{0, 0, 1}, MeterCase{5, 5, 3}, MeterCase{4, 10, 5},
+                                         MeterCase{5, 19, 10}));
 
 }  // namespace
