@@ -5,6 +5,7 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/Helpers.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
 #include "game/runner/Hurdles.h"
@@ -122,7 +123,7 @@ void PlayerController::SetCashInHand(int value, bool decrement) {
         totalCashInHand = std::max(0, totalCashInHand - value);
     } else {
         if (gameManager) gameManager->MoneyIncreased(value);
-        totalCashInHand += value;
+        totalCashInHand = Helpers::AddSaturated(totalCashInHand, value);
     }
     ShowCash();
 }
@@ -221,7 +222,7 @@ void PlayerController::SelllHurdle(SellHurdle* sellHurdle) {
     const int value = last->worth;
     SellCash(value);
     if (DataManager* dm = DataManager::Instance()) {
-        dm->gameDta.coins += value;
+        dm->gameDta.coins = Helpers::AddSaturated(dm->gameDta.coins, value);
         world().events.Emit("coins", {{"coins", dm->gameDta.coins}});
     }
     if (gameManager) gameManager->AddCoinsDuringLevel(value);

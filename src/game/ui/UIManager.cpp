@@ -305,7 +305,8 @@ void UIManager::UpdateClaimCoins() {
             multiplier = band.multiplier;
             break;
         }
-    if (const GameData* d = Record()) SetText(claim5xValue, d->currentLevelCoins * multiplier);
+    if (const GameData* d = Record())
+        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
 }
 
 void UIManager::OnGetClickedHandler() {
@@ -324,7 +325,8 @@ void UIManager::OnClaim5XHandler() {
 }
 
 void UIManager::Reward5X() {
-    if (const GameData* d = Record()) StartSequence(CoinsSequence(d->currentLevelCoins * multiplier));
+    if (const GameData* d = Record())
+        StartSequence(CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier)));
 }
 
 void UIManager::ShowConfirmation(watchVideoConfirmation onYes) {
@@ -365,7 +367,7 @@ platform::Sequence UIManager::CoinsSequence(int coins) {
     if (claim5xButton) claim5xButton->interactable = false;
     GameData* d = Record();
     if (!d) co_return;
-    d->coins += coins;
+    d->coins = Helpers::AddSaturated(d->coins, coins);
     world().events.Emit("coins", {{"coins", d->coins}});
     if (coinsValue_txt) world().tweens.TextTo(*coinsValue_txt, std::to_string(d->coins), 1.0f);
     PlayState(coinsSpreadAnimation, UICoinsAnimation);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
@@ -113,6 +114,14 @@ TEST(LevelFlow, BothLoadersAdvanceOnceSaveAndLoadTheirScene) {
     EXPECT_EQ(f.tw.CountEvents("save"), 1);
 }
 
+TEST(LevelFlow, CountsSaturateAtTheLargestLevel) {
+    Flow f;
+    GameData& d = f.data->gameDta;
+    d.level = std::numeric_limits<int32_t>::max();
+    f.game->LoadNextLevel();
+    EXPECT_EQ(d.level, std::numeric_limits<int32_t>::max());
+}
+
 TEST(LevelFlow, GameOverTwiceStaysOver) {
     Flow f;
     f.game->GameOver();
@@ -216,6 +225,15 @@ TEST(HelpersTest, IsPrime) {
     const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {9, false},
                                           {25, false}, {29, true}, {49, false}};
     for (auto [n, prime] : cases) EXPECT_EQ(Helpers::IsPrime(n), prime) << n;
+}
+
+TEST(HelpersTest, CountsSaturateWithinInt32) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const std::pair<int64_t, int32_t> cases[] = {
+        {-1, 0}, {0, 0}, {41, 41}, {kMax, kMax}, {int64_t{kMax} + 1, kMax}, {int64_t{kMax} * 5, kMax}};
+    for (auto [value, saturated] : cases) EXPECT_EQ(Helpers::Saturate(value), saturated) << value;
+    EXPECT_EQ(Helpers::AddSaturated(kMax, 40), kMax);
+    EXPECT_EQ(Helpers::AddSaturated(-5, 40), 35);
 }
 
 TEST(HelpersTest, DestroyChildrenIsDeferred) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -437,6 +438,29 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     tw.Step();
     EXPECT_EQ(world.activeScene().name, "Main");
     EXPECT_EQ(rec().level, 5);
+}
+
+TEST_F(UIManagerTest, PayoutsSaturateAtTheLargestCoinCount) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    ads->rewardReady = true;
+    rec().level = 1;
+    rec().coins = kMax - 10;
+    rec().currentLevelCoins = 40;
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    EXPECT_EQ(rec().coins, kMax);
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(kMax));
+
+    rec().coins = 5;
+    rec().currentLevelCoins = kMax / 2;
+    ui->getButton->interactable = ui->claim5xButton->interactable = true;
+    SetNeedle(350);
+    ui->UpdateClaimCoins();
+    EXPECT_EQ(ui->claim5xValue->text, std::to_string(kMax))
+        << "five times the coins, held at the largest count";
+    ui->Reward5X();
+    EXPECT_EQ(rec().coins, kMax);
 }
 
 struct Exit {
