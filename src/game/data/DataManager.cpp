@@ -12,11 +12,40 @@ void DataManager::Awake() {
     SetData();
 }
 
+void DataManager::KeepAside(bool copy, const std::string& problem) {
+    const AsideResult aside = GameSaver::KeepAside(world().device.persistentDataPath(), kSaveName, copy);
+    if (!aside.dropped.empty())
+        world().log.Info("The oldest kept save file " + aside.dropped +
+                         " was removed to make room for a newer one");
+    const std::string action = copy ? "the rest of the record is used" : "a new record was started";
+    if (aside.ok)
+        world().log.Error(problem + "; the file as it was is kept as " + aside.keptAs + " and " + action);
+    else
+        world().log.Error(problem + "; the file could not be kept aside (" + aside.error + ") and " + action);
+}
+
 void DataManager::SetData() {
     const auto dir = world().device.persistentDataPath();
+    std::string tempError;
+    if (GameSaver::RemoveLeftoverTemp(dir, kSaveName, tempError))
+        world().log.Info(
+            "Removed userData.save.tmp, left by a save that did not finish; userData.save still "
+            "holds the save before it");
+    else if (!tempError.empty())
+        world().log.Error("A save that did not finish left a file behind: " + tempError);
+
     auto loaded = GameSaver::Load<GameData>(dir, kSaveName);
     if (loaded.status == LoadStatus::Ok) {
         gameDta = std::move(*loaded.record);
+        for (const std::string& field : loaded.fieldErrors)
+            world().log.Error("The save file's field " + field + "; it takes its new-player value");
+        if (!loaded.fieldErrors.empty()) KeepAside(/*copy=*/true, "The save file has damaged fields");
+        // An edited or damaged level number would play as level 0 and upset the level bar and the rotation.
+        if (gameDta.level < 1) {
+            world().log.Error("The saved level " + std::to_string(gameDta.level) +
+                              " is below 1; playing level 1");
+            gameDta.level = 1;
+        }
         // A catalogue that grew since the file was written: give the new hands and pans their entries,
         // so nothing reads past the end of these lists. Nothing else of the record changes.
         if (dataSO) {
@@ -25,15 +54,8 @@ void DataManager::SetData() {
         }
         return;
     }
-    if (loaded.status == LoadStatus::Unreadable) {
-        std::string error;
-        if (GameSaver::MoveAside(dir, kSaveName, &error))
-            world().log.Error("The save file could not be read (" + loaded.error +
-                              "); it was kept as userData.save.unreadable and a new record was started");
-        else
-            world().log.Error("The save file could not be read (" + loaded.error + ") nor moved aside (" + error +
-                              "); a new record was started");
-    }
+    if (loaded.status == LoadStatus::Unreadable)
+        KeepAside(/*copy=*/false, "The save file could not be read (" + loaded.error + ")");
     const int pans = dataSO ? static_cast<int>(dataSO->inGamePans.size()) : 0;
     const int hands = dataSO ? static_cast<int>(dataSO->inGameHands.size()) : 0;
     gameDta = GameData::Fresh(pans, hands);

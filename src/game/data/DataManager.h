@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "game/core/Singleton.h"
 #include "game/data/GameData.h"
@@ -18,14 +19,21 @@ public:
     std::shared_ptr<const InGameData> dataSO;
     GameData gameDta;
 
-    // Loads userData.save or makes the fresh record. A file that exists but cannot be read is moved
-    // aside to userData.save.unreadable (so the player's bytes are kept) before the fresh record is used.
+    // Loads userData.save or makes the fresh record. A leftover userData.save.tmp of a cut-short save
+    // is removed first. A file that exists but cannot be read is moved aside to userData.save.unreadable
+    // (older copies shift to .unreadable.1 and .2) before the fresh record is used; a file with some
+    // damaged fields is loaded with those fields reset and a copy of it is kept aside the same way.
+    // A level below 1 loads as 1. Every repair is logged as an error line.
     void SetData();
     // Writes the record whole. A failure is logged and leaves the previous file as it was.
     void SaveData();
 
 protected:
     void Awake() override;
+
+private:
+    // Keeps the save file aside (copied or moved) and logs `problem` with where it went.
+    void KeepAside(bool copy, const std::string& problem);
 };
 
 }  // namespace snackline

@@ -9,6 +9,7 @@
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
+#include "game/data/SaveCodec.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -168,6 +169,85 @@ TEST(DataManagerLife, UnreadableFileIsMovedAsideBeforeAFreshRecordIsUsed) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "userData.save"));
     EXPECT_EQ(platform::Device::ReadAllBytes(dir.path / "userData.save.unreadable"), junk);
     EXPECT_TRUE(tw.LogContains("userData.save.unreadable"));
+}
+
+// A data manager starting on the data directory, as at app start.
+DataManager* StartDataManager(TestWorld& tw, const TempDir& dir) {
+    tw.world.device.SetPersistentDataPath(dir.path);
+    tw.world.BeginBuild();
+    auto* dm = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
+    dm->dataSO = SmallCatalogue();
+    tw.world.EndBuild();
+    return dm;
+}
+
+TEST(DataManagerLife, EverySecondUnreadableFileIsKeptBesideTheFirst) {
+    TempDir dir;
+    const std::string junk[] = {"first junk", "second junk"};
+    for (const std::string& bytes : junk) {
+        ASSERT_TRUE(
+            platform::Device::WriteAllBytes(dir.path / "userData.save", {bytes.begin(), bytes.end()}));
+        TestWorld tw;
+        EXPECT_EQ(StartDataManager(tw, dir)->gameDta.level, 1);
+    }
+    auto text = [&](const char* name) {
+        auto bytes = platform::Device::ReadAllBytes(dir.path / name);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
+    };
+    EXPECT_EQ(text("userData.save.unreadable"), "second junk");
+    EXPECT_EQ(text("userData.save.unreadable.1"), "first junk");
+}
+
+TEST(DataManagerLife, ADamagedFieldCostsOnlyItselfAndTheFileIsKeptAside) {
+    TempDir dir;
+    GameData stored = GameData::Fresh(2, 3);
+    stored.level = 17;
+    stored.coins = 900;
+    stored.sound = false;
+    std::string json = ToJsonText(stored);
+    json.replace(json.find("\"coins\":900"), 11, "\"coins\":900.0");
+    json.replace(json.find("\"music\":true"), 12, "\"music\":1");
+    const std::vector<uint8_t> bytes = EncodeSaveBytes(json);
+    ASSERT_TRUE(platform::Device::WriteAllBytes(dir.path / "userData.save", bytes));
+    TestWorld tw;
+    const GameData& d = StartDataManager(tw, dir)->gameDta;
+    EXPECT_EQ(d.level, 17);
+    EXPECT_FALSE(d.sound);
+    EXPECT_EQ(d.coins, 1) << "coins take the new player's value";
+    EXPECT_TRUE(d.music);
+    EXPECT_TRUE(tw.LogContains("field \"coins\""));
+    EXPECT_TRUE(tw.LogContains("field \"music\""));
+    EXPECT_TRUE(tw.LogContains("userData.save.unreadable"));
+    EXPECT_EQ(platform::Device::ReadAllBytes(dir.path / "userData.save"), bytes) << "still the save in use";
+    EXPECT_EQ(platform::Device::ReadAllBytes(dir.path / "userData.save.unreadable"), bytes);
+}
+
+TEST(DataManagerLife, ALevelBelowOneLoadsAsOneWithAnErrorLine) {
+    for (int32_t level : {0, -3, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        GameData stored = GameData::Fresh(2, 3);
+        stored.level = level;
+        stored.coins = 55;
+        ASSERT_TRUE(GameSaver::Save(dir.path, "userData", stored).ok);
+        TestWorld tw;
+        const GameData& d = StartDataManager(tw, dir)->gameDta;
+        EXPECT_EQ(d.level, 1);
+        EXPECT_EQ(d.coins, 55);
+        EXPECT_TRUE(tw.LogContains("below 1"));
+    }
+}
+
+TEST(DataManagerLife, ALeftoverTemporaryFileIsRemovedAtStart) {
+    TempDir dir;
+    GameData stored = GameData::Fresh(2, 3);
+    stored.level = 4;
+    ASSERT_TRUE(GameSaver::Save(dir.path, "userData", stored).ok);
+    ASSERT_TRUE(platform::Device::WriteAllBytes(dir.path / "userData.save.tmp", {0x00, 0x01}));
+    TestWorld tw;
+    EXPECT_EQ(StartDataManager(tw, dir)->gameDta.level, 4);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "userData.save.tmp"));
+    EXPECT_TRUE(tw.LogContains("userData.save.tmp"));
 }
 
 TEST(DataManagerLife, ShortHandAndPanListsAreExtendedToTheCatalogue) {
