@@ -1,4 +1,4 @@
-// DataManager: load at creation, save at the save points.
+// DataManager: load at creation, save at the save points and, for unsaved settings, on quit.
 #include "game/data/DataManager.h"
 
 #include "game/data/GameSaver.h"
@@ -10,6 +10,16 @@ void DataManager::Awake() {
     if (isDuplicate()) return;
     world().DontDestroyOnLoad(&gameObject());
     SetData();
+}
+
+void DataManager::OnApplicationQuit() {
+    // The settings panel saves when it is closed; quitting with it still open must not lose the change.
+    if (Instance() == this && Settings(gameDta) != savedSettings_) SaveData();
+    Singleton<DataManager>::OnApplicationQuit();
+}
+
+DataManager::SettingsState DataManager::Settings(const GameData& d) {
+    return {d.music, d.sound, d.vibration};
 }
 
 void DataManager::KeepAside(bool copy, const std::string& problem) {
@@ -52,6 +62,7 @@ void DataManager::SetData() {
             while (gameDta.handsData.size() < dataSO->inGameHands.size()) gameDta.handsData.push_back({});
             while (gameDta.pansData.size() < dataSO->inGamePans.size()) gameDta.pansData.push_back({});
         }
+        savedSettings_ = Settings(gameDta);
         return;
     }
     if (loaded.status == LoadStatus::Unreadable)
@@ -59,11 +70,15 @@ void DataManager::SetData() {
     const int pans = dataSO ? static_cast<int>(dataSO->inGamePans.size()) : 0;
     const int hands = dataSO ? static_cast<int>(dataSO->inGameHands.size()) : 0;
     gameDta = GameData::Fresh(pans, hands);
+    savedSettings_ = Settings(gameDta);
 }
 
 void DataManager::SaveData() {
     const SaveResult r = GameSaver::Save(world().device.persistentDataPath(), kSaveName, gameDta);
-    if (!r.ok) world().log.Error("Saving the progress failed: " + r.error);
+    if (r.ok)
+        savedSettings_ = Settings(gameDta);
+    else
+        world().log.Error("Saving the progress failed: " + r.error);
     world().events.Emit("save", {{"ok", r.ok}});
 }
 

@@ -1,6 +1,7 @@
 // Owner of the progress record for the whole run. Created with the first scene that holds one, kept
 // across scene loads; a later duplicate removes itself and the first keeps its record. Loads the save
-// file once at creation (or starts a fresh record) and writes it whole at the save points.
+// file once at creation (or starts a fresh record) and writes it whole at the save points, and on
+// quit when the settings changed since the last save.
 #pragma once
 
 #include <memory>
@@ -30,10 +31,19 @@ public:
 
 protected:
     void Awake() override;
+    // Saves the record when its settings changed since the last save (the settings panel was left open).
+    void OnApplicationQuit() override;
 
 private:
+    struct SettingsState {
+        bool music, sound, vibration;
+        bool operator==(const SettingsState&) const = default;
+    };
+    static SettingsState Settings(const GameData& d);
     // Keeps the save file aside (copied or moved) and logs `problem` with where it went.
     void KeepAside(bool copy, const std::string& problem);
+
+    SettingsState savedSettings_{};  // the settings as the file holds them (or a fresh record has them)
 };
 
 }  // namespace snackline

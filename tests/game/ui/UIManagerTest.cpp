@@ -1,6 +1,7 @@
 // The main scene's interface driven through its authored layout: level bar, money texts, multiplier
 // bands, next-food fill, the win timeline, payouts and their continuations, the reward offer, settings,
-// music, click feedback, outside links and the links file.
+// music, click feedback, outside links and the links file; saturating payouts; settings kept on a
+// quit with the panel open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/GameSaver.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"
@@ -501,6 +503,25 @@ TEST_F(UIManagerTest, ClosingSettingsSavesTheRecord) {
     EXPECT_TRUE(SaveFileExists());
     EXPECT_TRUE(Shown("StartPanel"));
     EXPECT_FALSE(Shown("SettingsPanel"));
+}
+
+TEST_F(UIManagerTest, QuittingWithTheSettingsPanelOpenKeepsTheChangedSettings) {
+    Tap("SettingsButton");
+    Tap("SoundToggle");
+    ASSERT_FALSE(SaveFileExists());
+    world.Quit();
+    const LoadResult<GameData> saved = GameSaver::Load<GameData>(dir, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_FALSE(saved.record->sound);
+    EXPECT_TRUE(saved.record->music);
+}
+
+TEST_F(UIManagerTest, QuittingWithNoSettingChangedWritesNothing) {
+    Tap("SettingsButton");
+    Tap("SoundToggle");
+    Tap("SoundToggle");  // back as it was
+    world.Quit();
+    EXPECT_FALSE(SaveFileExists());
 }
 
 TEST_F(UIManagerTest, MusicToggleStopsAndRestartsTheTitleMusic) {
