@@ -244,14 +244,22 @@ TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
 }
 
 TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
-    const std::vector<std::tuple<int, float, std::string>> cases = {{10, 1.0f, "100%"}, {13, 0.3f, "30%"}};
-    for (const auto& [level, fill, text] : cases) {
+    // A period of 0 never changes the food: an empty bar that says 0%. A negative period switches
+    // at the multiples of its size, as the level advance does.
+    const std::vector<std::tuple<int, int, float, std::string>> cases = {
+        {10, 10, 1.0f, "100%"}, {13, 10, 0.3f, "30%"},  {13, 0, 0.0f, "0%"},
+        {20, 0, 0.0f, "0%"},    {13, -10, 0.3f, "30%"}, {20, -10, 1.0f, "100%"}};
+    for (const auto& [level, period, fill, text] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", period " + std::to_string(period));
         rec().level = level;
+        gm->newItemAfterEveryNLevels = period;
+        ui->winRewardFill->fillAmount = 0.7f;  // what an earlier display left
+        ui->rewardPercent->text = "70%";
         ui->NextItemFill();
         EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, 0.0f);
         tw.StepSeconds(0.6);
-        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, fill) << "level " << level;
-        EXPECT_EQ(ui->rewardPercent->text, text) << "level " << level;
+        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, fill);
+        EXPECT_EQ(ui->rewardPercent->text, text);
     }
 }
 
