@@ -1,5 +1,6 @@
-// The level advance: food-type rotation, level counter, next layout, save and scene load; the data
-// manager's life; the singleton bases and helpers.
+// The level advance: food-type rotation, level counter (saturating), next layout, save and scene
+// load; the layout chosen from the record; the data manager's life and its repairs of damaged saves;
+// the singleton bases and helpers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +26,10 @@ std::shared_ptr<InGameData> SmallCatalogue(int layoutsPerFood = 3) {
         Level level;
         level.levelType = static_cast<ItemType>(t);
         for (int k = 0; k < layoutsPerFood; ++k)
-            level.allLevels.push_back({"layout" + std::to_string(k),
-                                       [](platform::World& w, platform::Transform* p) { return w.CreateObject("L", p); }});
+            level.allLevels.push_back(
+                {"layout" + std::to_string(k), [t, k](platform::World& w, platform::Transform* p) {
+                     return w.CreateObject("food" + std::to_string(t) + "-layout" + std::to_string(k), p);
+                 }});
         cat->levelsData.push_back(level);
         cat->InGameItems.push_back(InGameItem{static_cast<ItemType>(t), {}, {}});
     }
@@ -264,6 +267,18 @@ TEST(DataManagerLife, ShortHandAndPanListsAreExtendedToTheCatalogue) {
     EXPECT_EQ(dm->gameDta.coins, 42);
     EXPECT_EQ(dm->gameDta.handsData.size(), 3u);
     EXPECT_EQ(dm->gameDta.pansData.size(), 2u);
+}
+
+TEST(LevelSpawn, TheRecordsFoodTypeAndLayoutIndexPickTheLayout) {
+    Flow f;
+    f.data->gameDta.currentOngoingItem = ItemType::BURGER;
+    f.data->gameDta.levelindexToSpawn = 2;
+    f.game->SetLevel();
+    EXPECT_EQ(f.game->currentFood(), ItemType::BURGER);
+    EXPECT_EQ(f.game->currentLayoutName(), "layout2");
+    ASSERT_EQ(f.game->levelParent->childCount(), 1);
+    EXPECT_EQ(f.game->levelParent->children()[0]->gameObject().name, "food3-layout2");
+    for (const auto& line : f.tw.world.log.lines()) EXPECT_FALSE(line.error) << line.text;
 }
 
 TEST(LevelSpawn, OutOfRangeFoodTypeAndLayoutFallBackToEntryZeroWithAnErrorLine) {

@@ -1,7 +1,7 @@
 // The main scene's interface driven through its authored layout: level bar, money texts, multiplier
 // bands, next-food fill, the win timeline, payouts and their continuations, the reward offer, settings,
-// music, click feedback, outside links and the links file; saturating payouts; settings kept on a
-// quit with the panel open.
+// music, click feedback, outside links and the links file; saturating payouts; settings that survive
+// a restart or a quit with the panel open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -110,7 +110,10 @@ platform::ClipRef Clip(const std::string& name) {
 
 class UIManagerTest : public testing::Test {
   protected:
-    TestWorld tw;
+    // `tw` and `world` name the first world; after Restart() the scene lives in `restarted`.
+    std::unique_ptr<TestWorld> first = std::make_unique<TestWorld>();
+    std::unique_ptr<TestWorld> restarted;
+    TestWorld& tw = *first;
     World& world = tw.world;
     std::filesystem::path dir;
     DataManager* data = nullptr;
@@ -123,6 +126,17 @@ class UIManagerTest : public testing::Test {
         char pattern[] = "/tmp/snackline-ui-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
+        Build(tw);
+    }
+    // The app ends without a quit (as when it is killed) and starts again on the same data directory.
+    void Restart() {
+        first.reset();
+        restarted = std::make_unique<TestWorld>();
+        Build(*restarted);
+    }
+    // The start-up services and the main scene, started by one frame.
+    void Build(TestWorld& t) {
+        World& world = t.world;
         world.device.SetPersistentDataPath(dir);
         for (const char* name : {"Main", "Shop", "StackingActivity"})
             world.RegisterScene(name, [](World&) {});
@@ -160,7 +174,7 @@ class UIManagerTest : public testing::Test {
         gm->levelParent = &world.CreateObject("LevelParent")->transform();
         ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());
         world.EndBuild();
-        tw.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
+        t.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
         ASSERT_NE(ads, nullptr);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -450,6 +464,40 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     EXPECT_EQ(rec().level, 5);
 }
 
+TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedHand) {
+    ads->rewardReady = true;
+    rec().level = 6;
+    rec().unlockedHands = {0};
+    rec().unlockedPans = {0, 1};
+    // A seed whose first draw is odd: the offer is the hand (the pan otherwise).
+    uint64_t seed = 0;
+    for (platform::Device probe(world);; ++seed) {
+        probe.Seed(seed);
+        if (probe.RandomRange(0, 10) % 2 == 1) break;
+    }
+    world.device.Seed(seed);
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    tw.StepSeconds(1.3);
+    ASSERT_TRUE(Shown("RewardPanel"));
+    ASSERT_EQ(ui->toss, 1);
+    EXPECT_EQ(ui->random, 1) << "hand 1 is the only one still locked";
+    EXPECT_EQ(ui->rewardRender->sprite.name, "hand1");
+    Tap("RewardClaimButton");
+    Tap("YesButton");
+    ads->FinishVideo();
+    EXPECT_EQ(rec().handsData[1].watchedVideos, 3);
+    EXPECT_EQ(rec().unlockedHands, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(rec().currentSelectedHand, 1);
+    EXPECT_EQ(rec().unlockedPans, (std::vector<int32_t>{0, 1})) << "the pans are untouched";
+    EXPECT_EQ(rec().level, 7);
+    tw.Step();
+    EXPECT_EQ(world.activeScene().name, "Main");
+    const LoadResult<GameData> saved = GameSaver::Load<GameData>(dir, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_EQ(saved.record->currentSelectedHand, 1);
+}
+
 TEST_F(UIManagerTest, PayoutsSaturateAtTheLargestCoinCount) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     ads->rewardReady = true;
@@ -511,6 +559,20 @@ TEST_F(UIManagerTest, ClosingSettingsSavesTheRecord) {
     EXPECT_TRUE(SaveFileExists());
     EXPECT_TRUE(Shown("StartPanel"));
     EXPECT_FALSE(Shown("SettingsPanel"));
+}
+
+TEST_F(UIManagerTest, SettingsChangedAndClosedSurviveARestart) {
+    Tap("SettingsButton");
+    Tap("MusicToggle");
+    Tap("VibrationToggle");
+    Tap("SettingsCloseButton");
+    Restart();
+    EXPECT_FALSE(rec().music);
+    EXPECT_TRUE(rec().sound);
+    EXPECT_FALSE(rec().vibration);
+    EXPECT_FALSE(ui->musicToggle->isOn);
+    EXPECT_TRUE(ui->soundToggle->isOn);
+    EXPECT_FALSE(ui->vibrationToggle->isOn);
 }
 
 TEST_F(UIManagerTest, QuittingWithTheSettingsPanelOpenKeepsTheChangedSettings) {
