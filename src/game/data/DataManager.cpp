@@ -50,12 +50,6 @@ void DataManager::SetData() {
         for (const std::string& field : loaded.fieldErrors)
             world().log.Error("The save file's field " + field + "; it takes its new-player value");
         if (!loaded.fieldErrors.empty()) KeepAside(/*copy=*/true, "The save file has damaged fields");
-        // An edited or damaged level number would play as level 0 and upset the level bar and the rotation.
-        if (gameDta.level < 1) {
-            world().log.Error("The saved level " + std::to_string(gameDta.level) +
-                              " is below 1; playing level 1");
-            gameDta.level = 1;
-        }
         // A catalogue that grew since the file was written: give the new hands and pans their entries,
         // so nothing reads past the end of these lists. Nothing else of the record changes.
         if (dataSO) {

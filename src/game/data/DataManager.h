@@ -23,8 +23,8 @@ public:
     // Loads userData.save or makes the fresh record. A leftover userData.save.tmp of a cut-short save
     // is removed first. A file that exists but cannot be read is moved aside to userData.save.unreadable
     // (older copies shift to .unreadable.1 and .2) before the fresh record is used; a file with some
-    // damaged fields is loaded with those fields reset and a copy of it is kept aside the same way.
-    // A level below 1 loads as 1. Every repair is logged as an error line.
+    // damaged fields (a level below 1 among them) is loaded with those fields reset and a copy of it
+    // is kept aside the same way. Every repair is logged as an error line.
     void SetData();
     // Writes the record whole. A failure is logged and leaves the previous file as it was.
     void SaveData();

@@ -76,8 +76,8 @@ std::string ToJsonText(const GameData& data, int indent = -1);
 // Reads a record from JSON: keys in any order, unknown keys ignored, absent keys keep their bare
 // value. A value of the wrong type or range costs only its own field, which takes its value from
 // the fresh record (GameData::Fresh; no hand or pan entries) and is described in `fieldErrors`
-// (the key in quotes, what was expected, what was found). nullopt only when the text as a whole is
-// not a JSON object. Never throws.
+// (the key in quotes, what was expected, what was found); so does a level below 1 (or none), which
+// reads as 1. nullopt only when the text as a whole is not a JSON object. Never throws.
 std::optional<GameData> FromJsonText(std::string_view text, std::vector<std::string>* fieldErrors = nullptr);
 
 // Same as above, as the hook GameSaver::Load finds by argument lookup: on success `out` becomes the

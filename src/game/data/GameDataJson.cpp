@@ -203,6 +203,14 @@ bool FromJsonText(std::string_view text, GameData& out, std::vector<std::string>
             errors.push_back(std::string("\"") + key + "\" is not " + kExpected<T> + " (found " + Shown(*it) +
                              ")");
         });
+        // Levels count from 1; a level of 0 or below would play as level 0 and upset the level bar and
+        // the food rotation.
+        if (data.level < 1) {
+            const auto it = j.find("level");
+            errors.push_back(it == j.end() ? std::string("\"level\" is missing")
+                                           : "\"level\" is below 1 (found " + Shown(*it) + ")");
+            data.level = fresh.level;
+        }
         out = std::move(data);
         fieldErrors = std::move(errors);
         return true;

@@ -232,6 +232,9 @@ TEST_F(SaveDirTest, EquivalentJsonLoadsSameRecord) {
     noSettings.erase("vibration");
     GameData silent = GameData::Fresh(2, 3);
     silent.music = silent.sound = silent.vibration = false;
+    // Levels count from 1, so a record without one reads at level 1.
+    GameData bare;
+    bare.level = 1;
     GameData bounds;
     bounds.coins = std::numeric_limits<int32_t>::min();
     bounds.level = std::numeric_limits<int32_t>::max();
@@ -247,9 +250,8 @@ TEST_F(SaveDirTest, EquivalentJsonLoadsSameRecord) {
         {"spaced out", golden.dump(2), GameData::Fresh(2, 3)},
         {"byte-order mark", "\xEF\xBB\xBF" + std::string(kFreshJson), GameData::Fresh(2, 3)},
         {"settings absent read as off", noSettings.dump(), silent},
-        {"empty object is the bare record", "{}", GameData{}},
-        {"null lists read as empty", R"({"unlockedPizzas":null,"pansData":null,"handsData":null})",
-         GameData{}},
+        {"empty object is the bare record", "{}", bare},
+        {"null lists read as empty", R"({"unlockedPizzas":null,"pansData":null,"handsData":null})", bare},
         {"int32 bounds", R"({"coins":-2147483648,"level":2147483647,"currentOngoingItem":4})", bounds},
     };
     for (const auto& c : cases) {
@@ -353,6 +355,8 @@ TEST_F(SaveDirTest, IllTypedFieldTakesItsDefaultAndTheRestIsKept) {
         {"coins", -2147483649LL, [](GameData& d) { d.coins = 1; }},
         {"coins", 1099511627776LL, [](GameData& d) { d.coins = 1; }},
         {"level", 1.5, [](GameData& d) { d.level = 1; }},
+        {"level", 0, [](GameData& d) { d.level = 1; }},
+        {"level", -4, [](GameData& d) { d.level = 1; }},
         {"keys", true, [](GameData& d) { d.keys = 0; }},
         {"currentOngoingItem", 5, [](GameData& d) { d.currentOngoingItem = ItemType::PIZZA; }},
         {"nextItemToGo", -1, [](GameData& d) { d.nextItemToGo = ItemType::DONUT; }},
@@ -376,7 +380,7 @@ TEST_F(SaveDirTest, IllTypedFieldTakesItsDefaultAndTheRestIsKept) {
         ASSERT_EQ(loaded.status, LoadStatus::Ok) << loaded.error;
         EXPECT_EQ(loaded.record, expected);
         ASSERT_EQ(loaded.fieldErrors.size(), 1u);
-        EXPECT_EQ(loaded.fieldErrors[0].rfind("\"" + std::string(c.key) + "\" is not ", 0), 0u)
+        EXPECT_EQ(loaded.fieldErrors[0].rfind("\"" + std::string(c.key) + "\" is ", 0), 0u)
             << loaded.fieldErrors[0];
     }
 
