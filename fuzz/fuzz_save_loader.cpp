@@ -1,10 +1,12 @@
 // Fuzz target for loading a save file: arbitrary bytes through the envelope, Base64, UTF-8 and JSON
-// layers into a progress record. Whatever loads must come back unchanged after saving it again.
+// layers into a progress record. Whatever loads (damaged fields reset) must come back unchanged
+// and without damaged fields after saving it again.
 // Seeds: fuzz/corpus/save_loader/ (valid saves written by the game's encoder).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/data/GameData.h"
 #include "game/data/SaveCodec.h"
@@ -20,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!record) return 0;
     const std::optional<std::string> again = DecodeSaveBytes(EncodeSaveBytes(ToJsonText(*record)));
     if (!again) std::abort();
-    const std::optional<GameData> reread = FromJsonText(*again);
-    if (!reread || !(*reread == *record)) std::abort();
+    std::vector<std::string> fieldErrors;
+    const std::optional<GameData> reread = FromJsonText(*again, &fieldErrors);
+    if (!reread || !(*reread == *record) || !fieldErrors.empty()) std::abort();
     return 0;
 }
 

@@ -108,12 +108,19 @@ int RunGame(const AppOptions& o) {
 }
 
 int SaveShow(const std::string& file) {
-    auto json = GameSaver::DecodeFileToJson(file);
-    if (!json) {
-        std::fprintf(stderr, "snackline: %s is not a readable save file\n", file.c_str());
+    const LoadResult<std::string> shown = GameSaver::DecodeFileToJson(file);
+    if (shown.status == LoadStatus::Missing) {
+        std::fprintf(stderr, "snackline: %s: no such file\n", file.c_str());
         return 1;
     }
-    std::printf("%s\n", json->c_str());
+    if (shown.status != LoadStatus::Ok) {
+        std::fprintf(stderr, "snackline: %s is not a readable save file (%s)\n", file.c_str(),
+                     shown.error.c_str());
+        return 1;
+    }
+    for (const std::string& field : shown.fieldErrors)
+        std::fprintf(stderr, "snackline: the field %s; the game uses its new-player value\n", field.c_str());
+    std::printf("%s\n", shown.record->c_str());
     return 0;
 }
 

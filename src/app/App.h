@@ -22,7 +22,8 @@ struct AppOptions {
 
 // Plays (window or headless) until the frames run out, the bot is done or the window closes.
 int RunGame(const AppOptions& options);
-// `snackline save show FILE`: 0 and the record's JSON on stdout, 1 when the file cannot be read.
+// `snackline save show FILE`: 0 and the record's JSON, indented, on stdout (damaged fields named on
+// stderr); 1 when the file is missing or cannot be read.
 int SaveShow(const std::string& file);
 // `snackline content check`: 0 when the content folder is sound, 1 with every problem listed.
 int ContentCheck(const std::string& contentDir);

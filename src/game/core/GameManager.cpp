@@ -110,7 +110,7 @@ void GameManager::AdvanceRecord() {
         const int next = static_cast<int>(d.nextItemToGo) + 1;
         d.nextItemToGo = next > 3 ? ItemType::PIZZA : static_cast<ItemType>(next);
     }
-    d.level += 1;
+    d.level = Helpers::AddSaturated(d.level, 1);
     int layouts = 1;
     const int food = static_cast<int>(d.currentOngoingItem);
     if (inGameData && food >= 0 && food < static_cast<int>(inGameData->levelsData.size()))

@@ -1,7 +1,9 @@
-// Helpers: child clean-up and the primality test used by the level flow.
+// Helpers: child clean-up, the primality test used by the level flow, and saturating counts.
 #include "game/core/Helpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -19,6 +21,10 @@ bool Helpers::IsPrime(int number) {
     for (int i = 2; i <= limit; ++i)
         if (number % i == 0) return false;
     return true;
+}
+
+int32_t Helpers::Saturate(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace snackline

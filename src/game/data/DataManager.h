@@ -1,9 +1,11 @@
 // Owner of the progress record for the whole run. Created with the first scene that holds one, kept
 // across scene loads; a later duplicate removes itself and the first keeps its record. Loads the save
-// file once at creation (or starts a fresh record) and writes it whole at the save points.
+// file once at creation (or starts a fresh record) and writes it whole at the save points, and on
+// quit when the settings changed since the last save.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "game/core/Singleton.h"
 #include "game/data/GameData.h"
@@ -18,14 +20,30 @@ public:
     std::shared_ptr<const InGameData> dataSO;
     GameData gameDta;
 
-    // Loads userData.save or makes the fresh record. A file that exists but cannot be read is moved
-    // aside to userData.save.unreadable (so the player's bytes are kept) before the fresh record is used.
+    // Loads userData.save or makes the fresh record. A leftover userData.save.tmp of a cut-short save
+    // is removed first. A file that exists but cannot be read is moved aside to userData.save.unreadable
+    // (older copies shift to .unreadable.1 and .2) before the fresh record is used; a file with some
+    // damaged fields (a level below 1 among them) is loaded with those fields reset and a copy of it
+    // is kept aside the same way. Every repair is logged as an error line.
     void SetData();
     // Writes the record whole. A failure is logged and leaves the previous file as it was.
     void SaveData();
 
 protected:
     void Awake() override;
+    // Saves the record when its settings changed since the last save (the settings panel was left open).
+    void OnApplicationQuit() override;
+
+private:
+    struct SettingsState {
+        bool music, sound, vibration;
+        bool operator==(const SettingsState&) const = default;
+    };
+    static SettingsState Settings(const GameData& d);
+    // Keeps the save file aside (copied or moved) and logs `problem` with where it went.
+    void KeepAside(bool copy, const std::string& problem);
+
+    SettingsState savedSettings_{};  // the settings as the file holds them (or a fresh record has them)
 };
 
 }  // namespace snackline

@@ -69,16 +69,19 @@ struct GameData {
     bool operator==(const GameData&) const = default;
 };
 
-// Compact JSON of the record, every field, keys in field order: the innermost layer of the save file.
-std::string ToJsonText(const GameData& data);
+// JSON of the record, every field, keys in field order. Compact by default: the innermost layer of
+// the save file. With indent >= 0, spread over lines for people to read.
+std::string ToJsonText(const GameData& data, int indent = -1);
 
 // Reads a record from JSON: keys in any order, unknown keys ignored, absent keys keep their bare
-// value. nullopt on malformed JSON, a non-object root or a value of the wrong type or range.
-// Never throws.
-std::optional<GameData> FromJsonText(std::string_view text);
+// value. A value of the wrong type or range costs only its own field, which takes its value from
+// the fresh record (GameData::Fresh; no hand or pan entries) and is described in `fieldErrors`
+// (the key in quotes, what was expected, what was found); so does a level below 1 (or none), which
+// reads as 1. nullopt only when the text as a whole is not a JSON object. Never throws.
+std::optional<GameData> FromJsonText(std::string_view text, std::vector<std::string>* fieldErrors = nullptr);
 
 // Same as above, as the hook GameSaver::Load finds by argument lookup: on success `out` becomes the
-// parsed record and true is returned; on failure `out` is left untouched.
-bool FromJsonText(std::string_view text, GameData& out);
+// record, `fieldErrors` its damaged fields, and true is returned; on failure both are left untouched.
+bool FromJsonText(std::string_view text, GameData& out, std::vector<std::string>& fieldErrors);
 
 }  // namespace snackline

@@ -1,6 +1,9 @@
 // JSON form of the progress record, the innermost layer of the save file. One field list drives
-// both directions so that the writer's key order and the reader's key set cannot drift apart.
+// both directions so that the writer's key order and the reader's key set cannot drift apart. The
+// reader goes field by field, so a damaged value costs only its own field.
 #include <limits>
+#include <tuple>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -11,42 +14,59 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// Calls visit(key, field) for every field of the record, in declaration order.
-template <class Record, class Visit>
-void ForEachField(Record& d, Visit&& visit) {
-    visit("coins", d.coins);
-    visit("level", d.level);
-    visit("keys", d.keys);
-    visit("currentLevelCoins", d.currentLevelCoins);
-    visit("levelindexToSpawn", d.levelindexToSpawn);
-    visit("currentOngoingItem", d.currentOngoingItem);
-    visit("nextItemToGo", d.nextItemToGo);
-    visit("allPizzasUnlockedBool", d.allPizzasUnlockedBool);
-    visit("currentSelectedPizza", d.currentSelectedPizza);
-    visit("unlockedPizzas", d.unlockedPizzas);
-    visit("allDonutsUnlockedBool", d.allDonutsUnlockedBool);
-    visit("currentSelectedDonut", d.currentSelectedDonut);
-    visit("unlockedDonuts", d.unlockedDonuts);
-    visit("allHotdogsUnlockedBool", d.allHotdogsUnlockedBool);
-    visit("currentSelectedHotDog", d.currentSelectedHotDog);
-    visit("unlockedHotDogs", d.unlockedHotDogs);
-    visit("allBurgerUnlockedBool", d.allBurgerUnlockedBool);
-    visit("currentSelectedBurger", d.currentSelectedBurger);
-    visit("unlockedBurgers", d.unlockedBurgers);
-    visit("allCoffeeUnlockedBool", d.allCoffeeUnlockedBool);
-    visit("currentSelectedCoffee", d.currentSelectedCoffee);
-    visit("unlockedCoffee", d.unlockedCoffee);
-    visit("allPansUnlockedBool", d.allPansUnlockedBool);
-    visit("currentPanSelected", d.currentPanSelected);
-    visit("unlockedPans", d.unlockedPans);
-    visit("pansData", d.pansData);
-    visit("allHandsUnlockedBool", d.allHandsUnlockedBool);
-    visit("currentSelectedHand", d.currentSelectedHand);
-    visit("unlockedHands", d.unlockedHands);
-    visit("handsData", d.handsData);
-    visit("music", d.music);
-    visit("sound", d.sound);
-    visit("vibration", d.vibration);
+// One entry of the field list: the JSON key and the record member it stands for.
+template <class T>
+struct Field {
+    const char* key;
+    T GameData::*member;
+};
+
+template <class T>
+constexpr Field<T> F(const char* key, T GameData::*member) {
+    return {key, member};
+}
+
+// Every field of the record, in declaration order.
+constexpr std::tuple kFields{
+    F("coins", &GameData::coins),
+    F("level", &GameData::level),
+    F("keys", &GameData::keys),
+    F("currentLevelCoins", &GameData::currentLevelCoins),
+    F("levelindexToSpawn", &GameData::levelindexToSpawn),
+    F("currentOngoingItem", &GameData::currentOngoingItem),
+    F("nextItemToGo", &GameData::nextItemToGo),
+    F("allPizzasUnlockedBool", &GameData::allPizzasUnlockedBool),
+    F("currentSelectedPizza", &GameData::currentSelectedPizza),
+    F("unlockedPizzas", &GameData::unlockedPizzas),
+    F("allDonutsUnlockedBool", &GameData::allDonutsUnlockedBool),
+    F("currentSelectedDonut", &GameData::currentSelectedDonut),
+    F("unlockedDonuts", &GameData::unlockedDonuts),
+    F("allHotdogsUnlockedBool", &GameData::allHotdogsUnlockedBool),
+    F("currentSelectedHotDog", &GameData::currentSelectedHotDog),
+    F("unlockedHotDogs", &GameData::unlockedHotDogs),
+    F("allBurgerUnlockedBool", &GameData::allBurgerUnlockedBool),
+    F("currentSelectedBurger", &GameData::currentSelectedBurger),
+    F("unlockedBurgers", &GameData::unlockedBurgers),
+    F("allCoffeeUnlockedBool", &GameData::allCoffeeUnlockedBool),
+    F("currentSelectedCoffee", &GameData::currentSelectedCoffee),
+    F("unlockedCoffee", &GameData::unlockedCoffee),
+    F("allPansUnlockedBool", &GameData::allPansUnlockedBool),
+    F("currentPanSelected", &GameData::currentPanSelected),
+    F("unlockedPans", &GameData::unlockedPans),
+    F("pansData", &GameData::pansData),
+    F("allHandsUnlockedBool", &GameData::allHandsUnlockedBool),
+    F("currentSelectedHand", &GameData::currentSelectedHand),
+    F("unlockedHands", &GameData::unlockedHands),
+    F("handsData", &GameData::handsData),
+    F("music", &GameData::music),
+    F("sound", &GameData::sound),
+    F("vibration", &GameData::vibration),
+};
+
+// Calls visit(key, member) for every field, in declaration order.
+template <class Visit>
+void ForEachField(Visit&& visit) {
+    std::apply([&](const auto&... field) { (visit(field.key, field.member), ...); }, kFields);
 }
 
 ordered_json ToJson(int32_t value) {
@@ -75,7 +95,7 @@ ordered_json ToJson(const std::vector<T>& list) {
 }
 
 // Readers: true when the JSON value has the field's type and fits it. Floats are refused even when
-// integral, since the writer never produces them for an integer field.
+// integral, since the writer never produces them for an integer field. On false `out` is unchanged.
 bool Read(const ordered_json& j, int32_t& out) {
     if (j.is_number_unsigned()) {
         const auto v = j.get<uint64_t>();
@@ -135,26 +155,64 @@ bool Read(const ordered_json& j, std::vector<T>& out) {
     return true;
 }
 
-}  // namespace
+// What a field's value must be, for the error line of a value that is not.
+template <class T>
+constexpr const char* kExpected = "";
+template <>
+constexpr const char* kExpected<int32_t> = "a whole number within 32 bits";
+template <>
+constexpr const char* kExpected<bool> = "true or false";
+template <>
+constexpr const char* kExpected<ItemType> = "a food type from 0 to 4";
+template <>
+constexpr const char* kExpected<std::vector<int32_t>> = "a list of whole numbers within 32 bits";
+template <class Tag>
+constexpr const char* kExpected<std::vector<UnlockProgress<Tag>>> =
+    "a list of entries of whole numbers \"index\" and \"watchedVideos\"";
 
-std::string ToJsonText(const GameData& data) {
-    ordered_json j = ordered_json::object();
-    ForEachField(data, [&j](const char* key, const auto& field) { j[key] = ToJson(field); });
-    return j.dump();
+// A short picture of a value that was refused: scalars as written, lists and objects by their kind.
+std::string Shown(const ordered_json& j) {
+    constexpr size_t kMax = 32;
+    if (j.is_structured()) return j.type_name();
+    std::string text = j.dump();
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
 }
 
-bool FromJsonText(std::string_view text, GameData& out) {
+}  // namespace
+
+std::string ToJsonText(const GameData& data, int indent) {
+    ordered_json j = ordered_json::object();
+    ForEachField([&](const char* key, auto member) { j[key] = ToJson(data.*member); });
+    return j.dump(indent);
+}
+
+bool FromJsonText(std::string_view text, GameData& out, std::vector<std::string>& fieldErrors) {
     try {
         const ordered_json j = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (!j.is_object()) return false;  // also covers a discarded (malformed) parse
+        // A damaged value costs only its own field, which starts again from what a new player has.
+        static const GameData fresh = GameData::Fresh(0, 0);
         GameData data;
-        bool ok = true;
-        ForEachField(data, [&](const char* key, auto& field) {
-            if (!ok) return;
-            if (auto it = j.find(key); it != j.end()) ok = Read(*it, field);
+        std::vector<std::string> errors;
+        ForEachField([&](const char* key, auto member) {
+            const auto it = j.find(key);
+            if (it == j.end() || Read(*it, data.*member)) return;
+            data.*member = fresh.*member;
+            using T = std::remove_reference_t<decltype(data.*member)>;
+            errors.push_back(std::string("\"") + key + "\" is not " + kExpected<T> + " (found " + Shown(*it) +
+                             ")");
         });
-        if (!ok) return false;
+        // Levels count from 1; a level of 0 or below would play as level 0 and upset the level bar and
+        // the food rotation.
+        if (data.level < 1) {
+            const auto it = j.find("level");
+            errors.push_back(it == j.end() ? std::string("\"level\" is missing")
+                                           : "\"level\" is below 1 (found " + Shown(*it) + ")");
+            data.level = fresh.level;
+        }
         out = std::move(data);
+        fieldErrors = std::move(errors);
         return true;
     } catch (...) {
         // Only allocation failure can get here; a save that cannot be held in memory is unreadable.
@@ -162,9 +220,11 @@ bool FromJsonText(std::string_view text, GameData& out) {
     }
 }
 
-std::optional<GameData> FromJsonText(std::string_view text) {
+std::optional<GameData> FromJsonText(std::string_view text, std::vector<std::string>* fieldErrors) {
     GameData data;
-    if (!FromJsonText(text, data)) return std::nullopt;
+    std::vector<std::string> errors;
+    if (!FromJsonText(text, data, errors)) return std::nullopt;
+    if (fieldErrors) *fieldErrors = std::move(errors);
     return data;
 }
 

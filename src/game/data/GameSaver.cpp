@@ -1,5 +1,6 @@
 // Writing and reading save files. Writes go to a temporary file that is flushed to disk and then
-// renamed over the target, so a full disk or a crash mid-write never leaves a damaged save.
+// renamed over the target, so a full disk or a crash mid-write never leaves a damaged save. Files
+// that could not be used are kept aside in a short rotation rather than overwritten.
 #include "game/data/GameSaver.h"
 
 #include <fcntl.h>
@@ -128,22 +129,110 @@ LoadStatus ReadJson(const std::filesystem::path& file, std::string& jsonText, st
     }
 }
 
-bool MoveAside(const std::filesystem::path& dir, std::string_view saveName, std::string* error) {
-    const std::filesystem::path from = SaveFilePath(dir, saveName);
-    std::filesystem::path to = from;
-    to += ".unreadable";
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (error) *error = Describe("cannot move aside", from, errno);
-    return false;
+namespace {
+
+std::filesystem::path AsidePath(const std::filesystem::path& dir, std::string_view saveName, int place) {
+    std::filesystem::path path = SaveFilePath(dir, saveName);
+    path += ".unreadable";
+    if (place > 0) path += "." + std::to_string(place);
+    return path;
 }
 
-std::optional<std::string> DecodeFileToJson(const std::filesystem::path& file) {
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// True when both files can be read and hold the same bytes.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream ia(a, std::ios::binary), ib(b, std::ios::binary);
+    std::vector<uint8_t> ba, bb;
+    if (!ia || !ib || !ReadCapped(ia, kMaxSaveFileSize, ba) || !ReadCapped(ib, kMaxSaveFileSize, bb))
+        return false;
+    return ba == bb;
+}
+
+}  // namespace
+
+AsideResult KeepAside(const std::filesystem::path& dir, std::string_view saveName, bool copy) {
+    AsideResult result;
+    const std::filesystem::path save = SaveFilePath(dir, saveName);
+    if (!Exists(save)) {
+        result.error = Describe("cannot keep aside", save, ENOENT);
+        return result;
+    }
+    const std::filesystem::path newest = AsidePath(dir, saveName, 0);
+    // A damaged file that stays in use is met again at every start until the next save; one copy of it
+    // is enough, and more would push older copies out.
+    if (copy && SameBytes(save, newest)) {
+        result.ok = true;
+        result.keptAs = newest.filename().string();
+        return result;
+    }
+    std::error_code ec;
+    const std::filesystem::path oldest = AsidePath(dir, saveName, kKeptAside - 1);
+    if (Exists(oldest)) {
+        if (!std::filesystem::remove(oldest, ec)) {
+            result.error = Describe("cannot remove", oldest, ec ? ec.value() : EIO);
+            return result;
+        }
+        result.dropped = oldest.filename().string();
+    }
+    // Oldest first, so every rename lands on a free place.
+    for (int place = kKeptAside - 2; place >= 0; --place) {
+        const std::filesystem::path from = AsidePath(dir, saveName, place);
+        if (!Exists(from)) continue;
+        const std::filesystem::path to = AsidePath(dir, saveName, place + 1);
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            result.error = Describe("cannot move", from, errno);
+            return result;
+        }
+    }
+    if (copy) {
+        std::filesystem::copy_file(save, newest, std::filesystem::copy_options::none, ec);
+        if (ec) {
+            result.error = Describe("cannot copy", save, ec.value());
+            return result;
+        }
+    } else if (::rename(save.c_str(), newest.c_str()) != 0) {
+        result.error = Describe("cannot move aside", save, errno);
+        return result;
+    }
+    result.ok = true;
+    result.keptAs = newest.filename().string();
+    return result;
+}
+
+bool RemoveLeftoverTemp(const std::filesystem::path& dir, std::string_view saveName, std::string& error) {
+    std::filesystem::path temp = SaveFilePath(dir, saveName);
+    temp += ".tmp";
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(temp, ec).type();
+    if (type == std::filesystem::file_type::not_found) return false;
+    if (type != std::filesystem::file_type::regular) {
+        error = temp.string() + " is not a file; it was left alone";
+        return false;
+    }
+    if (!std::filesystem::remove(temp, ec)) {
+        error = Describe("cannot remove", temp, ec ? ec.value() : EIO);
+        return false;
+    }
+    return true;
+}
+
+LoadResult<std::string> DecodeFileToJson(const std::filesystem::path& file) {
+    LoadResult<std::string> result;
     std::string json;
-    std::string error;
-    if (ReadJson(file, json, error) != LoadStatus::Ok) return std::nullopt;
-    std::optional<GameData> record = FromJsonText(json);
-    if (!record) return std::nullopt;
-    return ToJsonText(*record);
+    result.status = ReadJson(file, json, result.error);
+    if (result.status != LoadStatus::Ok) return result;
+    GameData record;
+    if (!FromJsonText(json, record, result.fieldErrors)) {
+        result.status = LoadStatus::Unreadable;
+        result.error = file.string() + ": the saved JSON does not describe a record";
+        return result;
+    }
+    result.record = ToJsonText(record, 2);
+    return result;
 }
 
 }  // namespace snackline::GameSaver

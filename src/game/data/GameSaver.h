@@ -1,7 +1,7 @@
 // Save files on disk: `<dir>/<saveName>.save`, holding a record through the layers of SaveCodec.
 // Generic over the record type: a record needs `std::string ToJsonText(const T&)` and
-// `bool FromJsonText(std::string_view, T&)` found by argument lookup (GameData has both).
-// Nothing here logs or throws; results carry an error text for the caller to log.
+// `bool FromJsonText(std::string_view, T&, std::vector<std::string>& fieldErrors)` found by argument
+// lookup (GameData has both). Nothing here logs or throws; results carry texts for the caller to log.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace snackline {
 
@@ -24,6 +25,17 @@ struct LoadResult {
     LoadStatus status = LoadStatus::Missing;
     std::optional<T> record;  // set only when status is Ok
     std::string error;        // empty when status is Ok or Missing
+    // Ok only: fields whose stored value was unusable and took a default, one description each.
+    std::vector<std::string> fieldErrors;
+};
+
+// Where keeping a save file aside put things. `keptAs` and `dropped` are file names in the save's
+// directory; `dropped` is empty unless the oldest kept copy had to go to make room.
+struct AsideResult {
+    bool ok = false;
+    std::string keptAs;
+    std::string dropped;
+    std::string error;
 };
 
 namespace GameSaver {
@@ -52,7 +64,7 @@ LoadResult<T> Load(const std::filesystem::path& dir, std::string_view saveName) 
     result.status = ReadJson(SaveFilePath(dir, saveName), json, result.error);
     if (result.status != LoadStatus::Ok) return result;
     T record{};
-    if (!FromJsonText(json, record)) {
+    if (!FromJsonText(json, record, result.fieldErrors)) {
         result.status = LoadStatus::Unreadable;
         result.error = "the saved JSON does not describe a record";
         return result;
@@ -61,12 +73,25 @@ LoadResult<T> Load(const std::filesystem::path& dir, std::string_view saveName) 
     return result;
 }
 
-// Renames `<saveName>.save` to `<saveName>.save.unreadable`, replacing any older copy, so that an
-// unreadable save is kept for inspection instead of being overwritten by a fresh record.
-bool MoveAside(const std::filesystem::path& dir, std::string_view saveName, std::string* error);
+// How many copies of save files that could not be used are kept: `<saveName>.save.unreadable` (the
+// newest), then `.unreadable.1` and `.unreadable.2` (the oldest).
+inline constexpr int kKeptAside = 3;
 
-// The progress record held by a save file, re-serialised as JSON; nullopt when it cannot be read.
-std::optional<std::string> DecodeFileToJson(const std::filesystem::path& file);
+// Keeps the save file aside as `<saveName>.save.unreadable`, first moving the copies already kept
+// one place older; the oldest of kKeptAside copies is removed (and named in the result). With
+// `copy` the save file itself stays in place (its record is still in use), otherwise it is moved.
+// No copy is ever replaced or removed without being named; a failure stops at once (the files not
+// yet moved stay where they are) and still reports what was dropped.
+AsideResult KeepAside(const std::filesystem::path& dir, std::string_view saveName, bool copy);
+
+// Removes `<saveName>.save.tmp`, left behind by a save that was cut short (the save file itself
+// still holds the save before it). True when there was one and it is gone; false when there was
+// none, or, with `error` set, when it could not be removed.
+bool RemoveLeftoverTemp(const std::filesystem::path& dir, std::string_view saveName, std::string& error);
+
+// The progress record held by a save file, as the game would load it, re-serialised as indented
+// JSON in field order (`record`), with the damaged fields in `fieldErrors`.
+LoadResult<std::string> DecodeFileToJson(const std::filesystem::path& file);
 
 }  // namespace GameSaver
 }  // namespace snackline

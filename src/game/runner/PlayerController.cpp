@@ -5,6 +5,7 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/Helpers.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
 #include "game/runner/Hurdles.h"
@@ -124,7 +125,7 @@ void PlayerController::SetCashInHand(int value, bool decrement) {
         totalCashInHand -= lost;
     } else {
         if (gameManager) gameManager->MoneyIncreased(value);
-        totalCashInHand += value;
+        totalCashInHand = Helpers::AddSaturated(totalCashInHand, value);
     }
     ShowCash();
 }
@@ -227,7 +228,7 @@ void PlayerController::SelllHurdle(SellHurdle* sellHurdle) {
     const int value = last->worth;
     SellCash(value);
     if (DataManager* dm = DataManager::Instance()) {
-        dm->gameDta.coins += value;
+        dm->gameDta.coins = Helpers::AddSaturated(dm->gameDta.coins, value);
         world().events.Emit("coins", {{"coins", dm->gameDta.coins}});
     }
     if (gameManager) gameManager->AddCoinsDuringLevel(value);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -273,16 +275,23 @@ platform::Sequence UIManager::OnGameWinHandler() {
 
 void UIManager::NextItemFill() {
     const GameData* d = Record();
-    if (!d || !winRewardFill || !rewardPercent || !gameManager || gameManager->newItemAfterEveryNLevels <= 0)
-        return;
+    if (!d || !winRewardFill || !rewardPercent || !gameManager) return;
     winRewardFill->fillAmount = 0.0f;
-    const int r = d->level % gameManager->newItemAfterEveryNLevels;
+    const int period = gameManager->newItemAfterEveryNLevels;
+    // A period of 0 never changes the food type (the level advance divides by it in floating point),
+    // so there is no progress to show: an empty bar, and a text that says so.
+    if (period == 0) {
+        rewardPercent->text = "0%";
+        return;
+    }
+    // A negative period switches the food at the multiples of its size, as the level advance does.
+    const int r = static_cast<int>(int64_t{d->level} % period);
     if (d->level != 0 && r == 0) {
         world().tweens.Fill(*winRewardFill, 1.0f, 0.5f);
         world().tweens.TextTo(*rewardPercent, "100%", 0.5f);
         return;
     }
-    const float f = static_cast<float>(r) / 10.0f;
+    const float f = static_cast<float>(std::abs(r)) / 10.0f;
     world().tweens.Fill(*winRewardFill, f, 0.5f);
     world().tweens.TextTo(*rewardPercent, std::to_string(static_cast<int>(f * 100.0f)) + "%", 0.5f);
 }
@@ -305,7 +314,8 @@ void UIManager::UpdateClaimCoins() {
             multiplier = band.multiplier;
             break;
         }
-    if (const GameData* d = Record()) SetText(claim5xValue, d->currentLevelCoins * multiplier);
+    if (const GameData* d = Record())
+        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
 }
 
 void UIManager::OnGetClickedHandler() {
@@ -324,7 +334,8 @@ void UIManager::OnClaim5XHandler() {
 }
 
 void UIManager::Reward5X() {
-    if (const GameData* d = Record()) StartSequence(CoinsSequence(d->currentLevelCoins * multiplier));
+    if (const GameData* d = Record())
+        StartSequence(CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier)));
 }
 
 void UIManager::ShowConfirmation(watchVideoConfirmation onYes) {
@@ -365,7 +376,7 @@ platform::Sequence UIManager::CoinsSequence(int coins) {
     if (claim5xButton) claim5xButton->interactable = false;
     GameData* d = Record();
     if (!d) co_return;
-    d->coins += coins;
+    d->coins = Helpers::AddSaturated(d->coins, coins);
     world().events.Emit("coins", {{"coins", d->coins}});
     if (coinsValue_txt) world().tweens.TextTo(*coinsValue_txt, std::to_string(d->coins), 1.0f);
     PlayState(coinsSpreadAnimation, UICoinsAnimation);

@@ -1,13 +1,16 @@
-// The level advance: food-type rotation, level counter, next layout, save and scene load; the data
-// manager's life; the singleton bases and helpers.
+// The level advance: food-type rotation, level counter (saturating), next layout, save and scene
+// load; the layout chosen from the record; the data manager's life and its repairs of damaged saves;
+// the singleton bases and helpers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
+#include "game/data/SaveCodec.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -23,8 +26,10 @@ std::shared_ptr<InGameData> SmallCatalogue(int layoutsPerFood = 3) {
         Level level;
         level.levelType = static_cast<ItemType>(t);
         for (int k = 0; k < layoutsPerFood; ++k)
-            level.allLevels.push_back({"layout" + std::to_string(k),
-                                       [](platform::World& w, platform::Transform* p) { return w.CreateObject("L", p); }});
+            level.allLevels.push_back(
+                {"layout" + std::to_string(k), [t, k](platform::World& w, platform::Transform* p) {
+                     return w.CreateObject("food" + std::to_string(t) + "-layout" + std::to_string(k), p);
+                 }});
         cat->levelsData.push_back(level);
         cat->InGameItems.push_back(InGameItem{static_cast<ItemType>(t), {}, {}});
     }
@@ -113,6 +118,14 @@ TEST(LevelFlow, BothLoadersAdvanceOnceSaveAndLoadTheirScene) {
     EXPECT_EQ(f.tw.CountEvents("save"), 1);
 }
 
+TEST(LevelFlow, CountsSaturateAtTheLargestLevel) {
+    Flow f;
+    GameData& d = f.data->gameDta;
+    d.level = std::numeric_limits<int32_t>::max();
+    f.game->LoadNextLevel();
+    EXPECT_EQ(d.level, std::numeric_limits<int32_t>::max());
+}
+
 TEST(LevelFlow, GameOverTwiceStaysOver) {
     Flow f;
     f.game->GameOver();
@@ -161,6 +174,85 @@ TEST(DataManagerLife, UnreadableFileIsMovedAsideBeforeAFreshRecordIsUsed) {
     EXPECT_TRUE(tw.LogContains("userData.save.unreadable"));
 }
 
+// A data manager starting on the data directory, as at app start.
+DataManager* StartDataManager(TestWorld& tw, const TempDir& dir) {
+    tw.world.device.SetPersistentDataPath(dir.path);
+    tw.world.BeginBuild();
+    auto* dm = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
+    dm->dataSO = SmallCatalogue();
+    tw.world.EndBuild();
+    return dm;
+}
+
+TEST(DataManagerLife, EverySecondUnreadableFileIsKeptBesideTheFirst) {
+    TempDir dir;
+    const std::string junk[] = {"first junk", "second junk"};
+    for (const std::string& bytes : junk) {
+        ASSERT_TRUE(
+            platform::Device::WriteAllBytes(dir.path / "userData.save", {bytes.begin(), bytes.end()}));
+        TestWorld tw;
+        EXPECT_EQ(StartDataManager(tw, dir)->gameDta.level, 1);
+    }
+    auto text = [&](const char* name) {
+        auto bytes = platform::Device::ReadAllBytes(dir.path / name);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
+    };
+    EXPECT_EQ(text("userData.save.unreadable"), "second junk");
+    EXPECT_EQ(text("userData.save.unreadable.1"), "first junk");
+}
+
+TEST(DataManagerLife, ADamagedFieldCostsOnlyItselfAndTheFileIsKeptAside) {
+    TempDir dir;
+    GameData stored = GameData::Fresh(2, 3);
+    stored.level = 17;
+    stored.coins = 900;
+    stored.sound = false;
+    std::string json = ToJsonText(stored);
+    json.replace(json.find("\"coins\":900"), 11, "\"coins\":900.0");
+    json.replace(json.find("\"music\":true"), 12, "\"music\":1");
+    const std::vector<uint8_t> bytes = EncodeSaveBytes(json);
+    ASSERT_TRUE(platform::Device::WriteAllBytes(dir.path / "userData.save", bytes));
+    TestWorld tw;
+    const GameData& d = StartDataManager(tw, dir)->gameDta;
+    EXPECT_EQ(d.level, 17);
+    EXPECT_FALSE(d.sound);
+    EXPECT_EQ(d.coins, 1) << "coins take the new player's value";
+    EXPECT_TRUE(d.music);
+    EXPECT_TRUE(tw.LogContains("field \"coins\""));
+    EXPECT_TRUE(tw.LogContains("field \"music\""));
+    EXPECT_TRUE(tw.LogContains("userData.save.unreadable"));
+    EXPECT_EQ(platform::Device::ReadAllBytes(dir.path / "userData.save"), bytes) << "still the save in use";
+    EXPECT_EQ(platform::Device::ReadAllBytes(dir.path / "userData.save.unreadable"), bytes);
+}
+
+TEST(DataManagerLife, ALevelBelowOneLoadsAsOneWithAnErrorLine) {
+    for (int32_t level : {0, -3, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        GameData stored = GameData::Fresh(2, 3);
+        stored.level = level;
+        stored.coins = 55;
+        ASSERT_TRUE(GameSaver::Save(dir.path, "userData", stored).ok);
+        TestWorld tw;
+        const GameData& d = StartDataManager(tw, dir)->gameDta;
+        EXPECT_EQ(d.level, 1);
+        EXPECT_EQ(d.coins, 55);
+        EXPECT_TRUE(tw.LogContains("below 1"));
+    }
+}
+
+TEST(DataManagerLife, ALeftoverTemporaryFileIsRemovedAtStart) {
+    TempDir dir;
+    GameData stored = GameData::Fresh(2, 3);
+    stored.level = 4;
+    ASSERT_TRUE(GameSaver::Save(dir.path, "userData", stored).ok);
+    ASSERT_TRUE(platform::Device::WriteAllBytes(dir.path / "userData.save.tmp", {0x00, 0x01}));
+    TestWorld tw;
+    EXPECT_EQ(StartDataManager(tw, dir)->gameDta.level, 4);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "userData.save.tmp"));
+    EXPECT_TRUE(tw.LogContains("userData.save.tmp"));
+}
+
 TEST(DataManagerLife, ShortHandAndPanListsAreExtendedToTheCatalogue) {
     TempDir dir;
     GameData old = GameData::Fresh(1, 1);
@@ -175,6 +267,18 @@ TEST(DataManagerLife, ShortHandAndPanListsAreExtendedToTheCatalogue) {
     EXPECT_EQ(dm->gameDta.coins, 42);
     EXPECT_EQ(dm->gameDta.handsData.size(), 3u);
     EXPECT_EQ(dm->gameDta.pansData.size(), 2u);
+}
+
+TEST(LevelSpawn, TheRecordsFoodTypeAndLayoutIndexPickTheLayout) {
+    Flow f;
+    f.data->gameDta.currentOngoingItem = ItemType::BURGER;
+    f.data->gameDta.levelindexToSpawn = 2;
+    f.game->SetLevel();
+    EXPECT_EQ(f.game->currentFood(), ItemType::BURGER);
+    EXPECT_EQ(f.game->currentLayoutName(), "layout2");
+    ASSERT_EQ(f.game->levelParent->childCount(), 1);
+    EXPECT_EQ(f.game->levelParent->children()[0]->gameObject().name, "food3-layout2");
+    for (const auto& line : f.tw.world.log.lines()) EXPECT_FALSE(line.error) << line.text;
 }
 
 TEST(LevelSpawn, OutOfRangeFoodTypeAndLayoutFallBackToEntryZeroWithAnErrorLine) {
@@ -216,6 +320,15 @@ TEST(HelpersTest, IsPrime) {
     const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {9, false},
                                           {25, false}, {29, true}, {49, false}};
     for (auto [n, prime] : cases) EXPECT_EQ(Helpers::IsPrime(n), prime) << n;
+}
+
+TEST(HelpersTest, CountsSaturateWithinInt32) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const std::pair<int64_t, int32_t> cases[] = {
+        {-1, 0}, {0, 0}, {41, 41}, {kMax, kMax}, {int64_t{kMax} + 1, kMax}, {int64_t{kMax} * 5, kMax}};
+    for (auto [value, saturated] : cases) EXPECT_EQ(Helpers::Saturate(value), saturated) << value;
+    EXPECT_EQ(Helpers::AddSaturated(kMax, 40), kMax);
+    EXPECT_EQ(Helpers::AddSaturated(-5, 40), 35);
 }
 
 TEST(HelpersTest, DestroyChildrenIsDeferred) {

@@ -1,6 +1,7 @@
 // The save file of the progress record: byte-exact golden data, the envelope's length field, the
 // Base64 and UTF-8 layers, round trips through disk, lenient reading, damaged files that must load
-// as unreadable, and saves that fail without harming the previous file.
+// as unreadable, damaged fields that cost only themselves, saves that fail without harming the
+// previous file, the rotation of copies kept aside and leftover temporary files.
 #include <unistd.h>
 
 #include <cstdint>
@@ -231,6 +232,9 @@ TEST_F(SaveDirTest, EquivalentJsonLoadsSameRecord) {
     noSettings.erase("vibration");
     GameData silent = GameData::Fresh(2, 3);
     silent.music = silent.sound = silent.vibration = false;
+    // Levels count from 1, so a record without one reads at level 1.
+    GameData bare;
+    bare.level = 1;
     GameData bounds;
     bounds.coins = std::numeric_limits<int32_t>::min();
     bounds.level = std::numeric_limits<int32_t>::max();
@@ -246,9 +250,8 @@ TEST_F(SaveDirTest, EquivalentJsonLoadsSameRecord) {
         {"spaced out", golden.dump(2), GameData::Fresh(2, 3)},
         {"byte-order mark", "\xEF\xBB\xBF" + std::string(kFreshJson), GameData::Fresh(2, 3)},
         {"settings absent read as off", noSettings.dump(), silent},
-        {"empty object is the bare record", "{}", GameData{}},
-        {"null lists read as empty", R"({"unlockedPizzas":null,"pansData":null,"handsData":null})",
-         GameData{}},
+        {"empty object is the bare record", "{}", bare},
+        {"null lists read as empty", R"({"unlockedPizzas":null,"pansData":null,"handsData":null})", bare},
         {"int32 bounds", R"({"coins":-2147483648,"level":2147483647,"currentOngoingItem":4})", bounds},
     };
     for (const auto& c : cases) {
@@ -320,22 +323,6 @@ TEST_F(SaveDirTest, DamagedFilesLoadAsUnreadable) {
         {"array root", "JSON", "[1,2]"},
         {"number root", "JSON", "5"},
         {"null root", "JSON", "null"},
-        {"string for coins", "JSON", R"({"coins":"1"})"},
-        {"float for level", "JSON", R"({"level":1.5})"},
-        {"integral float for level", "JSON", R"({"level":1.0})"},
-        {"null for coins", "JSON", R"({"coins":null})"},
-        {"2^40 for coins", "JSON", R"({"coins":1099511627776})"},
-        {"int32 max + 1", "JSON", R"({"coins":2147483648})"},
-        {"int32 min - 1", "JSON", R"({"coins":-2147483649})"},
-        {"number for a flag", "JSON", R"({"music":1})"},
-        {"object for unlockedPizzas", "JSON", R"({"unlockedPizzas":{}})"},
-        {"number for unlockedHands", "JSON", R"({"unlockedHands":5})"},
-        {"string inside unlockedPizzas", "JSON", R"({"unlockedPizzas":[0,"1"]})"},
-        {"number inside pansData", "JSON", R"({"pansData":[1]})"},
-        {"null inside handsData", "JSON", R"({"handsData":[null]})"},
-        {"string for watchedVideos", "JSON", R"({"pansData":[{"index":0,"watchedVideos":"2"}]})"},
-        {"food type past the enum", "JSON", R"({"currentOngoingItem":5})"},
-        {"negative food type", "JSON", R"({"nextItemToGo":-1})"},
     };
     for (const auto& c : jsonCases) cases.push_back({c.name, c.layer, EncodeSaveBytes(c.json)});
 
@@ -345,8 +332,68 @@ TEST_F(SaveDirTest, DamagedFilesLoadAsUnreadable) {
         EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
         EXPECT_FALSE(loaded.record);
         EXPECT_NE(loaded.error.find(c.layer), std::string::npos) << loaded.error;
-        EXPECT_FALSE(GameSaver::DecodeFileToJson(File()));
+        EXPECT_EQ(GameSaver::DecodeFileToJson(File()).status, LoadStatus::Unreadable);
     }
+}
+
+// One damaged value costs only its own field: it takes the new player's value, the error names the
+// key, and every other field is kept.
+TEST_F(SaveDirTest, IllTypedFieldTakesItsDefaultAndTheRestIsKept) {
+    GameData base = SampleRecord();
+    base.music = false;
+    base.vibration = false;
+    const ordered_json baseJson = ordered_json::parse(ToJsonText(base));
+    const struct {
+        const char* key;
+        ordered_json value;
+        void (*expect)(GameData&);
+    } cases[] = {
+        {"coins", 5.0, [](GameData& d) { d.coins = 1; }},
+        {"coins", "1", [](GameData& d) { d.coins = 1; }},
+        {"coins", nullptr, [](GameData& d) { d.coins = 1; }},
+        {"coins", 2147483648u, [](GameData& d) { d.coins = 1; }},
+        {"coins", -2147483649LL, [](GameData& d) { d.coins = 1; }},
+        {"coins", 1099511627776LL, [](GameData& d) { d.coins = 1; }},
+        {"level", 1.5, [](GameData& d) { d.level = 1; }},
+        {"level", 0, [](GameData& d) { d.level = 1; }},
+        {"level", -4, [](GameData& d) { d.level = 1; }},
+        {"keys", true, [](GameData& d) { d.keys = 0; }},
+        {"currentOngoingItem", 5, [](GameData& d) { d.currentOngoingItem = ItemType::PIZZA; }},
+        {"nextItemToGo", -1, [](GameData& d) { d.nextItemToGo = ItemType::DONUT; }},
+        {"music", 1, [](GameData& d) { d.music = true; }},
+        {"vibration", "true", [](GameData& d) { d.vibration = true; }},
+        {"unlockedDonuts", ordered_json::object(), [](GameData& d) { d.unlockedDonuts = {0}; }},
+        {"unlockedDonuts", ordered_json::array({0, "1"}), [](GameData& d) { d.unlockedDonuts = {0}; }},
+        {"unlockedPans", 5, [](GameData& d) { d.unlockedPans = {0}; }},
+        {"pansData", ordered_json::array({1}), [](GameData& d) { d.pansData.clear(); }},
+        {"pansData", ordered_json::parse(R"([{"index":0,"watchedVideos":"2"}])"),
+         [](GameData& d) { d.pansData.clear(); }},
+        {"handsData", ordered_json::array({nullptr}), [](GameData& d) { d.handsData.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
+        ordered_json json = baseJson;
+        json[c.key] = c.value;
+        GameData expected = base;
+        c.expect(expected);
+        const LoadResult<GameData> loaded = LoadBytes(EncodeSaveBytes(json.dump()));
+        ASSERT_EQ(loaded.status, LoadStatus::Ok) << loaded.error;
+        EXPECT_EQ(loaded.record, expected);
+        ASSERT_EQ(loaded.fieldErrors.size(), 1u);
+        EXPECT_EQ(loaded.fieldErrors[0].rfind("\"" + std::string(c.key) + "\" is ", 0), 0u)
+            << loaded.fieldErrors[0];
+    }
+
+    ordered_json two = baseJson;
+    two["music"] = 0;
+    two["coins"] = "lots";
+    std::vector<std::string> errors;
+    const std::optional<GameData> read = FromJsonText(two.dump(), &errors);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->level, base.level);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], R"("coins" is not a whole number within 32 bits (found "lots"))");
+    EXPECT_EQ(errors[1].rfind(R"("music" is not true or false)", 0), 0u) << errors[1];
 }
 
 TEST_F(SaveDirTest, DirectoriesAndHugeFilesAreUnreadable) {
@@ -364,7 +411,7 @@ TEST_F(SaveDirTest, MissingFileIsMissing) {
     EXPECT_EQ(loaded.status, LoadStatus::Missing);
     EXPECT_FALSE(loaded.record);
     EXPECT_EQ(GameSaver::Load<GameData>(dir_ / "absent", "userData").status, LoadStatus::Missing);
-    EXPECT_FALSE(GameSaver::DecodeFileToJson(File()));
+    EXPECT_EQ(GameSaver::DecodeFileToJson(File()).status, LoadStatus::Missing);
 }
 
 TEST_F(SaveDirTest, FailedSaveKeepsPreviousFile) {
@@ -388,20 +435,49 @@ TEST_F(SaveDirTest, FailedSaveKeepsPreviousFile) {
     EXPECT_EQ(ReadFile(File()), EncodeSaveBytes(kFreshJson));
 }
 
-TEST_F(SaveDirTest, MoveAsideKeepsOnlyNewestCopy) {
-    std::string error;
-    EXPECT_FALSE(GameSaver::MoveAside(dir_, "userData", &error));
-    EXPECT_FALSE(error.empty());
+TEST_F(SaveDirTest, KeepAsideRotatesThreeCopiesAndNamesTheOneDropped) {
+    const AsideResult none = GameSaver::KeepAside(dir_, "userData", /*copy=*/false);
+    EXPECT_FALSE(none.ok);
+    EXPECT_FALSE(none.error.empty());
 
-    const Bytes older = ToBytes("older damaged save");
-    const Bytes newer = ToBytes("newer damaged save");
-    for (const Bytes& bytes : {older, newer}) {
-        WriteFile(File(), bytes);
-        ASSERT_TRUE(GameSaver::MoveAside(dir_, "userData", &error)) << error;
+    const fs::path aside[] = {dir_ / "userData.save.unreadable", dir_ / "userData.save.unreadable.1",
+                              dir_ / "userData.save.unreadable.2"};
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(File(), ToBytes("damaged save " + std::to_string(i)));
+        const AsideResult r = GameSaver::KeepAside(dir_, "userData", /*copy=*/false);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.keptAs, "userData.save.unreadable");
+        EXPECT_EQ(r.dropped, i > 3 ? "userData.save.unreadable.2" : "");
+        EXPECT_FALSE(fs::exists(File()));
     }
-    EXPECT_FALSE(fs::exists(File()));
-    EXPECT_EQ(ReadFile(dir_ / "userData.save.unreadable"), newer);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(ReadFile(aside[k]), ToBytes("damaged save " + std::to_string(5 - k)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 3);
+
+    // A copy leaves the file in place; the same bytes met again are not copied a second time.
+    WriteFile(File(), ToBytes("still in use"));
+    for (int i = 0; i < 2; ++i) {
+        const AsideResult r = GameSaver::KeepAside(dir_, "userData", /*copy=*/true);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(ReadFile(File()), ToBytes("still in use"));
+        EXPECT_EQ(ReadFile(aside[0]), ToBytes("still in use"));
+        EXPECT_EQ(ReadFile(aside[1]), ToBytes("damaged save 5"));
+        EXPECT_EQ(ReadFile(aside[2]), ToBytes("damaged save 4"));
+    }
+}
+
+TEST_F(SaveDirTest, LeftoverTempFileIsRemovedButNotADirectory) {
+    std::string error;
+    EXPECT_FALSE(GameSaver::RemoveLeftoverTemp(dir_, "userData", error));
+    EXPECT_TRUE(error.empty());
+    WriteFile(dir_ / "userData.save.tmp", ToBytes("half a save"));
+    EXPECT_TRUE(GameSaver::RemoveLeftoverTemp(dir_, "userData", error));
+    EXPECT_FALSE(fs::exists(dir_ / "userData.save.tmp"));
+    fs::create_directory(dir_ / "userData.save.tmp");
+    EXPECT_FALSE(GameSaver::RemoveLeftoverTemp(dir_, "userData", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(dir_ / "userData.save.tmp"));
 }
 
 TEST_F(SaveDirTest, DecodeFileToJsonShowsRecordInFieldOrder) {
@@ -410,7 +486,19 @@ TEST_F(SaveDirTest, DecodeFileToJsonShowsRecordInFieldOrder) {
     shuffled["coins"] = 1;
     shuffled["extra"] = true;
     WriteFile(File(), EncodeSaveBytes(shuffled.dump()));
-    EXPECT_EQ(GameSaver::DecodeFileToJson(File()), std::string(kFreshJson));
+    const LoadResult<std::string> shown = GameSaver::DecodeFileToJson(File());
+    ASSERT_EQ(shown.status, LoadStatus::Ok) << shown.error;
+    EXPECT_EQ(shown.record, ordered_json::parse(kFreshJson).dump(2));
+    EXPECT_EQ(shown.record->substr(0, 15), "{\n  \"coins\": 1,");
+    EXPECT_TRUE(shown.fieldErrors.empty());
+
+    shuffled["level"] = "two";
+    WriteFile(File(), EncodeSaveBytes(shuffled.dump()));
+    const LoadResult<std::string> damaged = GameSaver::DecodeFileToJson(File());
+    ASSERT_EQ(damaged.status, LoadStatus::Ok) << damaged.error;
+    EXPECT_EQ(damaged.record, ordered_json::parse(kFreshJson).dump(2))
+        << "the level takes its new-player value";
+    EXPECT_EQ(damaged.fieldErrors.size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "game/runner/FoodItems.h"
 #include "game/runner/MyManualTranslate.h"
@@ -157,6 +158,14 @@ TEST(Cash, NeverBelowZeroAndTheMinusTextShowsWhatWasLost) {
     EXPECT_EQ(f.ui->minusDollar_txt->text, " -2");
     f.runner->SetCashInHand(7, false);
     EXPECT_EQ(f.runner->cashInHandValueTXT->text, "$7");
+}
+
+TEST(Cash, HeldAtTheLargestCount) {
+    GameFixture f;
+    f.Begin();
+    f.runner->SetCashInHand(std::numeric_limits<int32_t>::max() - 3, false);
+    f.runner->SetCashInHand(7, false);
+    EXPECT_EQ(f.Cash(), std::numeric_limits<int32_t>::max());
 }
 
 TEST(Feedback, PickupPlaysTheBlipAndTheLightHaptic) {

@@ -1,6 +1,8 @@
 // Hurdles acting on the chain, the level end, serving and the money meter.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/runner/FoodItems.h"
 #include "game/runner/Hurdles.h"
 #include "game/runner/MyManualTranslate.h"
@@ -179,6 +181,15 @@ TEST(Hurdles, SellingAChainPaysTheLastItemFirstEachTime) {
     EXPECT_EQ(sell->buffParticles->playCount(), 3);
     b.f.runner->SelllHurdle(sell);  // empty chain: nothing
     EXPECT_EQ(b.f.data->gameDta.coins - coins0, 15);
+}
+
+TEST(Hurdles, SellingAtTheLargestCoinCountHoldsIt) {
+    ChainBench b({9});
+    platform::GameObject* booth = b.f.Place("SellHurdle", -3, 400);
+    auto* sell = booth->transform().Find("Trigger")->gameObject().GetComponent<SellHurdle>();
+    b.f.data->gameDta.coins = std::numeric_limits<int32_t>::max() - 1;
+    b.f.runner->SelllHurdle(sell);
+    EXPECT_EQ(b.f.data->gameDta.coins, std::numeric_limits<int32_t>::max());
 }
 
 TEST(Hurdles, HammerFlashesCrushedWhenAnItemPasses) {

@@ -1,11 +1,13 @@
 // The main scene's interface driven through its authored layout: level bar, money texts, multiplier
 // bands, next-food fill, the win timeline, payouts and their continuations, the reward offer, settings,
-// music, click feedback, outside links and the links file.
+// music, click feedback, outside links and the links file; saturating payouts; settings that survive
+// a restart or a quit with the panel open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/GameSaver.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"
@@ -107,7 +110,10 @@ platform::ClipRef Clip(const std::string& name) {
 
 class UIManagerTest : public testing::Test {
   protected:
-    TestWorld tw;
+    // `tw` and `world` name the first world; after Restart() the scene lives in `restarted`.
+    std::unique_ptr<TestWorld> first = std::make_unique<TestWorld>();
+    std::unique_ptr<TestWorld> restarted;
+    TestWorld& tw = *first;
     World& world = tw.world;
     std::filesystem::path dir;
     DataManager* data = nullptr;
@@ -120,6 +126,17 @@ class UIManagerTest : public testing::Test {
         char pattern[] = "/tmp/snackline-ui-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
+        Build(tw);
+    }
+    // The app ends without a quit (as when it is killed) and starts again on the same data directory.
+    void Restart() {
+        first.reset();
+        restarted = std::make_unique<TestWorld>();
+        Build(*restarted);
+    }
+    // The start-up services and the main scene, started by one frame.
+    void Build(TestWorld& t) {
+        World& world = t.world;
         world.device.SetPersistentDataPath(dir);
         for (const char* name : {"Main", "Shop", "StackingActivity"})
             world.RegisterScene(name, [](World&) {});
@@ -157,7 +174,7 @@ class UIManagerTest : public testing::Test {
         gm->levelParent = &world.CreateObject("LevelParent")->transform();
         ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());
         world.EndBuild();
-        tw.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
+        t.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
         ASSERT_NE(ads, nullptr);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -241,14 +258,22 @@ TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
 }
 
 TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
-    const std::vector<std::tuple<int, float, std::string>> cases = {{10, 1.0f, "100%"}, {13, 0.3f, "30%"}};
-    for (const auto& [level, fill, text] : cases) {
+    // A period of 0 never changes the food: an empty bar that says 0%. A negative period switches
+    // at the multiples of its size, as the level advance does.
+    const std::vector<std::tuple<int, int, float, std::string>> cases = {
+        {10, 10, 1.0f, "100%"}, {13, 10, 0.3f, "30%"},  {13, 0, 0.0f, "0%"},
+        {20, 0, 0.0f, "0%"},    {13, -10, 0.3f, "30%"}, {20, -10, 1.0f, "100%"}};
+    for (const auto& [level, period, fill, text] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", period " + std::to_string(period));
         rec().level = level;
+        gm->newItemAfterEveryNLevels = period;
+        ui->winRewardFill->fillAmount = 0.7f;  // what an earlier display left
+        ui->rewardPercent->text = "70%";
         ui->NextItemFill();
         EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, 0.0f);
         tw.StepSeconds(0.6);
-        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, fill) << "level " << level;
-        EXPECT_EQ(ui->rewardPercent->text, text) << "level " << level;
+        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, fill);
+        EXPECT_EQ(ui->rewardPercent->text, text);
     }
 }
 
@@ -439,6 +464,63 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     EXPECT_EQ(rec().level, 5);
 }
 
+TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedHand) {
+    ads->rewardReady = true;
+    rec().level = 6;
+    rec().unlockedHands = {0};
+    rec().unlockedPans = {0, 1};
+    // A seed whose first draw is odd: the offer is the hand (the pan otherwise).
+    uint64_t seed = 0;
+    for (platform::Device probe(world);; ++seed) {
+        probe.Seed(seed);
+        if (probe.RandomRange(0, 10) % 2 == 1) break;
+    }
+    world.device.Seed(seed);
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    tw.StepSeconds(1.3);
+    ASSERT_TRUE(Shown("RewardPanel"));
+    ASSERT_EQ(ui->toss, 1);
+    EXPECT_EQ(ui->random, 1) << "hand 1 is the only one still locked";
+    EXPECT_EQ(ui->rewardRender->sprite.name, "hand1");
+    Tap("RewardClaimButton");
+    Tap("YesButton");
+    ads->FinishVideo();
+    EXPECT_EQ(rec().handsData[1].watchedVideos, 3);
+    EXPECT_EQ(rec().unlockedHands, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(rec().currentSelectedHand, 1);
+    EXPECT_EQ(rec().unlockedPans, (std::vector<int32_t>{0, 1})) << "the pans are untouched";
+    EXPECT_EQ(rec().level, 7);
+    tw.Step();
+    EXPECT_EQ(world.activeScene().name, "Main");
+    const LoadResult<GameData> saved = GameSaver::Load<GameData>(dir, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_EQ(saved.record->currentSelectedHand, 1);
+}
+
+TEST_F(UIManagerTest, PayoutsSaturateAtTheLargestCoinCount) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    ads->rewardReady = true;
+    rec().level = 1;
+    rec().coins = kMax - 10;
+    rec().currentLevelCoins = 40;
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    EXPECT_EQ(rec().coins, kMax);
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(kMax));
+
+    rec().coins = 5;
+    rec().currentLevelCoins = kMax / 2;
+    ui->getButton->interactable = ui->claim5xButton->interactable = true;
+    SetNeedle(350);
+    ui->UpdateClaimCoins();
+    EXPECT_EQ(ui->claim5xValue->text, std::to_string(kMax))
+        << "five times the coins, held at the largest count";
+    ui->Reward5X();
+    EXPECT_EQ(rec().coins, kMax);
+}
+
 struct Exit {
     std::string button, scene;
     bool duringRun;
@@ -477,6 +559,39 @@ TEST_F(UIManagerTest, ClosingSettingsSavesTheRecord) {
     EXPECT_TRUE(SaveFileExists());
     EXPECT_TRUE(Shown("StartPanel"));
     EXPECT_FALSE(Shown("SettingsPanel"));
+}
+
+TEST_F(UIManagerTest, SettingsChangedAndClosedSurviveARestart) {
+    Tap("SettingsButton");
+    Tap("MusicToggle");
+    Tap("VibrationToggle");
+    Tap("SettingsCloseButton");
+    Restart();
+    EXPECT_FALSE(rec().music);
+    EXPECT_TRUE(rec().sound);
+    EXPECT_FALSE(rec().vibration);
+    EXPECT_FALSE(ui->musicToggle->isOn);
+    EXPECT_TRUE(ui->soundToggle->isOn);
+    EXPECT_FALSE(ui->vibrationToggle->isOn);
+}
+
+TEST_F(UIManagerTest, QuittingWithTheSettingsPanelOpenKeepsTheChangedSettings) {
+    Tap("SettingsButton");
+    Tap("SoundToggle");
+    ASSERT_FALSE(SaveFileExists());
+    world.Quit();
+    const LoadResult<GameData> saved = GameSaver::Load<GameData>(dir, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_FALSE(saved.record->sound);
+    EXPECT_TRUE(saved.record->music);
+}
+
+TEST_F(UIManagerTest, QuittingWithNoSettingChangedWritesNothing) {
+    Tap("SettingsButton");
+    Tap("SoundToggle");
+    Tap("SoundToggle");  // back as it was
+    world.Quit();
+    EXPECT_FALSE(SaveFileExists());
 }
 
 TEST_F(UIManagerTest, MusicToggleStopsAndRestartsTheTitleMusic) {
