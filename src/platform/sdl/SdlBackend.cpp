@@ -6,8 +6,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <string>
 
+#include "platform/StoreLinks.h"
 #include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
@@ -51,6 +54,24 @@ bool MapKey(SDL_Keycode k, Key& out) {
         default:
             return false;
     }
+}
+
+// Whether the desktop names an app for addresses of this scheme. SDL_OpenURL cannot tell on Linux: it
+// only starts xdg-open, which it reports as a success whether or not an app takes the address.
+bool SchemeHasHandler(const std::string& scheme) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const std::string query = "xdg-mime query default x-scheme-handler/" + scheme + " 2>/dev/null";
+    FILE* out = popen(query.c_str(), "r");
+    if (!out) return false;
+    bool named = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, out))
+        for (const char* c = line; *c; ++c) named = named || !std::isspace(static_cast<unsigned char>(*c));
+    return pclose(out) == 0 && named;
+#else
+    (void)scheme;
+    return true;  // elsewhere SDL_OpenURL fails when no app takes the address
+#endif
 }
 
 SDL_Window* CreateWindow(const SdlOptions& o, int samples) {
@@ -339,7 +360,10 @@ void SdlBackend::VolumeChanged(AudioSource& source) {
 }
 
 void SdlBackend::OpenURL(const std::string& url) {
-    SDL_OpenURL(url.c_str());
+    OpenWithWebFallback(url, [](const std::string& address) {
+        if (!StoreWebPage(address).empty() && !SchemeHasHandler("market")) return false;
+        return SDL_OpenURL(address.c_str()) == 0;
+    });
 }
 
 void SdlBackend::Haptic(HapticPreset preset) {
