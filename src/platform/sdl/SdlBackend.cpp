@@ -303,16 +303,18 @@ void SdlBackend::QueuePointer(World& world, PointerAction action, float px, floa
     world.input.QueuePointer(action, area_.ToReference(px, py));
 }
 
-void SdlBackend::Draw(World& world) {
+void SdlBackend::Draw(World& world, bool rasterize) {
     UpdateArea();
     textures_->Sync(world.pictures, *gl_);
+    // Model pictures are drawn by Sync (above) in every frame alike; only the frame itself is skipped.
+    if (!rasterize) glEnable(GL_RASTERIZER_DISCARD);
     gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_);
     ui_->Render(world, area_, drawableW_, drawableH_, gl_->worldLabels(), *textures_, *texts_);
+    if (!rasterize) glDisable(GL_RASTERIZER_DISCARD);
 }
 
 void SdlBackend::Render(World& world) {
     if (hidden_) return;
-    Draw(world);
     std::string shot;
     if (!options_.screenshotPath.empty() && options_.screenshotFrame != 0 &&
         world.time.frameCount == options_.screenshotFrame)
@@ -321,6 +323,12 @@ void SdlBackend::Render(World& world) {
         shot = pendingShot_;
         pendingShot_.clear();
     }
+    if (shot.empty() && world.time.frameCount < options_.drawFromFrame) {
+        Draw(world, false);
+        texts_->EndFrame();
+        return;
+    }
+    Draw(world);
     if (!shot.empty()) {
         shotWritten_ = WritePng(shot, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
         if (!shotWritten_) world.log.Error("cannot write screenshot " + shot);
