@@ -4,7 +4,9 @@
 // short sound. After 30 frames the screenshot must show the primitives where the camera puts them, the
 // texts with their outline and the fill.
 // Usage: SdlSmokeTest OUT.png [--frames N] [--objects N] [--msaa N] [--window WxH]
-// (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox)
+// (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox,
+// and that a drag starting in its bars moves the pointer)
+#include <SDL.h>
 #include <spng.h>
 
 #include <algorithm>
@@ -213,6 +215,24 @@ glm::vec2 Project(const Vector3& p, const GameArea& a) {
     return {a.x + (c.x / c.w * 0.5f + 0.5f) * a.w, a.y + (0.5f - c.y / c.w * 0.5f) * a.h};
 }
 
+// Queues a left-button mouse event at window position (x, y), as a user's mouse would.
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
 int failures = 0;
 void Check(bool ok, const char* what) {
     if (!ok) {
@@ -275,6 +295,23 @@ int main(int argc, char** argv) {
             std::printf("frame time median %.2f ms, p90 %.2f ms over %d frames (%zu objects)\n",
                         ms[1 + (ms.size() - 1) / 2], ms[1 + (ms.size() - 1) * 9 / 10], frames,
                         world.objectCount());
+        const GameArea& a = backend.gameArea();
+        if (a.x > 0 || a.y > 0) {
+            // The whole window is the touch surface: a drag that starts in a bar is a drag.
+            const int x0 = a.x > 0 ? a.x / 2 : width / 2, y0 = a.y > 0 ? a.y / 2 : height / 2;
+            world.input.QueuePointer(PointerAction::Up, {540, 1600});  // the button's press ends
+            world.Step(1.0f / 60.0f);
+            PushMouse(SDL_MOUSEBUTTONDOWN, x0, y0);
+            world.Step(1.0f / 60.0f);
+            Check(world.input.pointerHeld(), "a press in the bars is not a press");
+            PushMouse(SDL_MOUSEMOTION, x0 + 40, y0);
+            world.Step(1.0f / 60.0f);
+            Check(std::abs(world.input.fingerDelta().x - 40 / a.scale) < 1.0f,
+                  "a drag in the bars does not move the pointer as one inside does");
+            PushMouse(SDL_MOUSEBUTTONUP, x0 + 40, y0);
+            world.Step(1.0f / 60.0f);
+            Check(!world.input.pointerHeld(), "a release in the bars is not a release");
+        }
         Check(backend.audioOpen(), "audio did not open (SDL_AUDIODRIVER=dummy should work)");
         Check(backend.screenshotWritten(), "screenshot not written");
         Check(world.screen.width == width && world.screen.height == height,

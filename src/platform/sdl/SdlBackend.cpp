@@ -258,7 +258,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
             const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
             const float px = x * static_cast<float>(drawableW_) / std::max(ww, 1);
             const float py = y * static_cast<float>(drawableH_) / std::max(wh, 1);
-            if (e.type == SDL_MOUSEBUTTONDOWN && !pointerDown_ && area_.Contains(px, py)) {
+            if (e.type == SDL_MOUSEBUTTONDOWN && !pointerDown_) {
                 pointerDown_ = true;
                 QueuePointer(world, PointerAction::Down, px, py);
             } else if (e.type == SDL_MOUSEMOTION && pointerDown_) {
@@ -274,7 +274,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already reported it
             const float px = e.tfinger.x * drawableW_, py = e.tfinger.y * drawableH_;
-            if (e.type == SDL_FINGERDOWN && !fingerActive_ && !pointerDown_ && area_.Contains(px, py)) {
+            if (e.type == SDL_FINGERDOWN && !fingerActive_ && !pointerDown_) {
                 fingerActive_ = true;
                 finger_ = e.tfinger.fingerId;
                 QueuePointer(world, PointerAction::Down, px, py);
@@ -300,7 +300,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
 }
 
 void SdlBackend::QueuePointer(World& world, PointerAction action, float px, float py) {
-    world.input.QueuePointer(action, area_.ToReference(px, py));
+    world.input.QueuePointer(action, area_.PointerToReference(px, py, drawableW_, drawableH_));
 }
 
 void SdlBackend::Draw(World& world, bool rasterize) {
