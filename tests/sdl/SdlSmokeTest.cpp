@@ -69,10 +69,13 @@ T* UiElement(World& w, Transform* parent, float cx, float cy, float width, float
 }
 
 const Vector3 kCameraPos{0.0f, 4.5f, -6.0f}, kCameraTarget{0.0f, 0.5f, 3.0f};
-const Vector3 kRedCube{-1.6f, 0.5f, 1.0f}, kYellowSphere{1.6f, 0.5f, 1.0f}, kLabel{2.0f, 3.2f, 7.0f};
+const Vector3 kRedCube{-1.6f, 0.5f, 1.0f}, kYellowSphere{1.6f, 0.5f, 1.0f}, kLabel{2.0f, 3.2f, 7.0f},
+    kCoveredLabel{-0.4f, 3.4f, 7.0f};
 constexpr float kFov = 55.0f;
 
-void BuildScene(World& w, int extraObjects) {
+glm::vec2 Project(const Vector3& p, const GameArea& a);
+
+void BuildScene(World& w, int extraObjects, const GameArea& area) {
     Shape(w, PrimitiveType::Quad, Color::Hex(0xF4EEDD), {0, 0, 10}, {8, 1, 40})
         ->GetComponent<MeshRenderer>()
         ->material.mainTexture = "checker";
@@ -107,6 +110,14 @@ void BuildScene(World& w, int extraObjects) {
     auto* labelText = sign3d->AddComponent<Text>();
     labelText->text = "GO";
     labelText->fontSize = 100;  // one world unit
+
+    // A red label whose left half lies under a translucent dark pill of the interface.
+    GameObject* covered = w.CreateObject("covered label");
+    covered->transform().localPosition = kCoveredLabel;
+    auto* coveredText = covered->AddComponent<Text>();
+    coveredText->text = "$270";
+    coveredText->fontSize = 60;
+    coveredText->color = Color::Hex(0xFF2020);
 
     GameObject* blob = w.CreateObject("blob");
     blob->transform().localPosition = {-1.0f, 0.5f, 2.6f};
@@ -177,6 +188,9 @@ void BuildScene(World& w, int extraObjects) {
     title->text = "LEVEL 7";
     title->fontSize = 110;
     title->outlineWidth = 8;
+
+    const Vector2 labelAt = area.ToReference(Project(kCoveredLabel, area).x, Project(kCoveredLabel, area).y);
+    UiElement<Image>(w, root, labelAt.x - 150, labelAt.y, 300, 140)->color = Color(0.1f, 0.1f, 0.2f, 0.55f);
 
     auto* toggle = UiElement<Toggle>(w, root, 540, 1440, 200, 90);
     toggle->isOn = true;
@@ -280,7 +294,7 @@ int main(int argc, char** argv) {
     {
         World world(backend);
         world.log.echoToStderr = true;
-        BuildScene(world, extra);
+        BuildScene(world, extra, backend.gameArea());
         std::vector<double> ms;
         for (int f = 0; f < frames; ++f) {
             if (f == 25)
@@ -351,6 +365,15 @@ int main(int argc, char** argv) {
                   10 &&
               around(kLabel, labelR, [](const uint8_t* p) { return p[0] + p[1] + p[2] < 300; }) > 10,
           "world label missing");
+    // The interface hides world labels wherever it is at least half opaque; beside it they show.
+    const glm::vec2 lp = Project(kCoveredLabel, area);
+    const Vector2 labelRef = area.ToReference(lp.x, lp.y);
+    auto red = [](const uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; };
+    Check(CountIn(png, area, labelRef.x - 290, labelRef.y - 60, labelRef.x - 10, labelRef.y + 60, red) == 0,
+          "a world label shows through the interface");
+    Check(
+        CountIn(png, area, labelRef.x + 10, labelRef.y - 30, labelRef.x + 150, labelRef.y + 30, red) > 50 * k,
+        "the uncovered half of the covered label is missing");
     const int light = CountIn(png, area, 190, 90, 890, 230,
                               [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; });
     const int dark = CountIn(png, area, 190, 90, 890, 230,
