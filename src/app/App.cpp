@@ -88,6 +88,7 @@ int RunGame(const AppOptions& o) {
         // A fixed-step run that only wants a picture need not wait for the display.
         so.vsync = !(o.fixedDt && !o.screenshot.empty());
         so.screenshotFrame = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
+        so.drawFromFrame = static_cast<uint64_t>(o.drawFrom);
         std::string error;
         if (sdl.Init(so, &error)) return Play(sdl, o, true, [&] { return sdl.FrameSeconds(); });
         std::fprintf(stderr, "snackline: no window can be opened here (%s); playing headless instead\n",

@@ -17,6 +17,7 @@ struct AppOptions {
     int autoplay = 0;
     int64_t frames = -1;
     std::string screenshot;
+    int64_t drawFrom = 0;  // window backend: frames before this one are stepped but not drawn
     std::string events;
 };
 

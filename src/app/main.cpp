@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window backend)");
+    app.add_option("--draw-from", o.drawFrom,
+                   "Draw nothing before frame N (window backend): a picture of a late frame comes sooner, "
+                   "the same as when every frame is drawn")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--events", o.events, "Write the events stream, one JSON object a line ('-' = stdout)");
 
     std::string saveFile;

@@ -4,7 +4,9 @@
 // short sound. After 30 frames the screenshot must show the primitives where the camera puts them, the
 // texts with their outline and the fill.
 // Usage: SdlSmokeTest OUT.png [--frames N] [--objects N] [--msaa N] [--window WxH]
-// (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox)
+// (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox,
+// and that a drag starting in its bars moves the pointer)
+#include <SDL.h>
 #include <spng.h>
 
 #include <algorithm>
@@ -67,10 +69,13 @@ T* UiElement(World& w, Transform* parent, float cx, float cy, float width, float
 }
 
 const Vector3 kCameraPos{0.0f, 4.5f, -6.0f}, kCameraTarget{0.0f, 0.5f, 3.0f};
-const Vector3 kRedCube{-1.6f, 0.5f, 1.0f}, kYellowSphere{1.6f, 0.5f, 1.0f}, kLabel{2.0f, 3.2f, 7.0f};
+const Vector3 kRedCube{-1.6f, 0.5f, 1.0f}, kYellowSphere{1.6f, 0.5f, 1.0f}, kLabel{2.0f, 3.2f, 7.0f},
+    kCoveredLabel{-0.4f, 3.4f, 7.0f};
 constexpr float kFov = 55.0f;
 
-void BuildScene(World& w, int extraObjects) {
+glm::vec2 Project(const Vector3& p, const GameArea& a);
+
+void BuildScene(World& w, int extraObjects, const GameArea& area) {
     Shape(w, PrimitiveType::Quad, Color::Hex(0xF4EEDD), {0, 0, 10}, {8, 1, 40})
         ->GetComponent<MeshRenderer>()
         ->material.mainTexture = "checker";
@@ -105,6 +110,14 @@ void BuildScene(World& w, int extraObjects) {
     auto* labelText = sign3d->AddComponent<Text>();
     labelText->text = "GO";
     labelText->fontSize = 100;  // one world unit
+
+    // A red label whose left half lies under a translucent dark pill of the interface.
+    GameObject* covered = w.CreateObject("covered label");
+    covered->transform().localPosition = kCoveredLabel;
+    auto* coveredText = covered->AddComponent<Text>();
+    coveredText->text = "$270";
+    coveredText->fontSize = 60;
+    coveredText->color = Color::Hex(0xFF2020);
 
     GameObject* blob = w.CreateObject("blob");
     blob->transform().localPosition = {-1.0f, 0.5f, 2.6f};
@@ -176,6 +189,9 @@ void BuildScene(World& w, int extraObjects) {
     title->fontSize = 110;
     title->outlineWidth = 8;
 
+    const Vector2 labelAt = area.ToReference(Project(kCoveredLabel, area).x, Project(kCoveredLabel, area).y);
+    UiElement<Image>(w, root, labelAt.x - 150, labelAt.y, 300, 140)->color = Color(0.1f, 0.1f, 0.2f, 0.55f);
+
     auto* toggle = UiElement<Toggle>(w, root, 540, 1440, 200, 90);
     toggle->isOn = true;
     auto* mute = UiElement<Image>(w, root, 120, 1440, 110, 110);
@@ -211,6 +227,24 @@ glm::vec2 Project(const Vector3& p, const GameArea& a) {
     const glm::mat4 proj = glm::perspective(glm::radians(kFov), 9.0f / 16.0f, 0.2f, 1000.0f);
     const glm::vec4 c = proj * view * glm::vec4(p, 1.0f);
     return {a.x + (c.x / c.w * 0.5f + 0.5f) * a.w, a.y + (0.5f - c.y / c.w * 0.5f) * a.h};
+}
+
+// Queues a left-button mouse event at window position (x, y), as a user's mouse would.
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
 }
 
 int failures = 0;
@@ -260,7 +294,7 @@ int main(int argc, char** argv) {
     {
         World world(backend);
         world.log.echoToStderr = true;
-        BuildScene(world, extra);
+        BuildScene(world, extra, backend.gameArea());
         std::vector<double> ms;
         for (int f = 0; f < frames; ++f) {
             if (f == 25)
@@ -275,6 +309,23 @@ int main(int argc, char** argv) {
             std::printf("frame time median %.2f ms, p90 %.2f ms over %d frames (%zu objects)\n",
                         ms[1 + (ms.size() - 1) / 2], ms[1 + (ms.size() - 1) * 9 / 10], frames,
                         world.objectCount());
+        const GameArea& a = backend.gameArea();
+        if (a.x > 0 || a.y > 0) {
+            // The whole window is the touch surface: a drag that starts in a bar is a drag.
+            const int x0 = a.x > 0 ? a.x / 2 : width / 2, y0 = a.y > 0 ? a.y / 2 : height / 2;
+            world.input.QueuePointer(PointerAction::Up, {540, 1600});  // the button's press ends
+            world.Step(1.0f / 60.0f);
+            PushMouse(SDL_MOUSEBUTTONDOWN, x0, y0);
+            world.Step(1.0f / 60.0f);
+            Check(world.input.pointerHeld(), "a press in the bars is not a press");
+            PushMouse(SDL_MOUSEMOTION, x0 + 40, y0);
+            world.Step(1.0f / 60.0f);
+            Check(std::abs(world.input.fingerDelta().x - 40 / a.scale) < 1.0f,
+                  "a drag in the bars does not move the pointer as one inside does");
+            PushMouse(SDL_MOUSEBUTTONUP, x0 + 40, y0);
+            world.Step(1.0f / 60.0f);
+            Check(!world.input.pointerHeld(), "a release in the bars is not a release");
+        }
         Check(backend.audioOpen(), "audio did not open (SDL_AUDIODRIVER=dummy should work)");
         Check(backend.screenshotWritten(), "screenshot not written");
         Check(world.screen.width == width && world.screen.height == height,
@@ -314,6 +365,15 @@ int main(int argc, char** argv) {
                   10 &&
               around(kLabel, labelR, [](const uint8_t* p) { return p[0] + p[1] + p[2] < 300; }) > 10,
           "world label missing");
+    // The interface hides world labels wherever it is at least half opaque; beside it they show.
+    const glm::vec2 lp = Project(kCoveredLabel, area);
+    const Vector2 labelRef = area.ToReference(lp.x, lp.y);
+    auto red = [](const uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; };
+    Check(CountIn(png, area, labelRef.x - 290, labelRef.y - 60, labelRef.x - 10, labelRef.y + 60, red) == 0,
+          "a world label shows through the interface");
+    Check(
+        CountIn(png, area, labelRef.x + 10, labelRef.y - 30, labelRef.x + 150, labelRef.y + 30, red) > 50 * k,
+        "the uncovered half of the covered label is missing");
     const int light = CountIn(png, area, 190, 90, 890, 230,
                               [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; });
     const int dark = CountIn(png, area, 190, 90, 890, 230,

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "game/core/GameManager.h"
+#include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"
 #include "platform/GameObject.h"
@@ -66,6 +67,49 @@ class NeedleDots : public platform::Component {
         const float a = (360.0f - needle->localEulerAngles().z) * kPi / 180.0f;
         const Vector2 dir{std::sin(a), -std::cos(a)};
         for (size_t i = 0; i < dots.size(); ++i) dots[i]->anchoredPosition = centre + dir * radii[i];
+    }
+};
+
+// The dial's colour for each multiplier; a slice that pays nothing yet stays neutral.
+const Color kDialNone = Color::Hex(0xD9D2C5);
+Color DialColor(int multiplier) {
+    switch (multiplier) {
+        case 2:
+            return Color::Hex(0x4FC3F7);
+        case 3:
+            return Color::Hex(0x8BC34A);
+        case 4:
+            return Color::Hex(0xFFB300);
+        case 5:
+            return Color::Hex(0xFF5252);
+        default:
+            return kDialNone;
+    }
+}
+// Slices narrower than this (the one-degree seams between bands) carry no label.
+constexpr float kDialLabelMinDegrees = 10.0f;
+
+// Paints every dial slice, and writes every labelled one, with what it pays at this moment: a gap between
+// bands takes the colour and label of the band the needle crossed last on its way in (SectorPay).
+class DialView : public platform::Component {
+  public:
+    template <class G>
+    struct Part {
+        G* graphic;
+        size_t sector;  // index into DialSectors()
+    };
+    const UIManager* ui = nullptr;
+    std::vector<Part<Image>> slices;
+    std::vector<Part<Text>> labels;
+    void LateUpdate() override {
+        if (!ui || !ui->spinner) return;
+        const float z = NeedleAngle(*ui->spinner);
+        for (const auto& [image, sector] : slices)
+            image->color = DialColor(SectorPay(sector, z, ui->multiplier));
+        for (const auto& [text, sector] : labels) {
+            const int pay = SectorPay(sector, z, ui->multiplier);
+            text->text = pay > 0 ? MultiplierLabel(pay) : "";
+        }
     }
 };
 
@@ -305,33 +349,39 @@ void BuildSettings(World& w, Transform* root, UIManager* ui) {
                &UIManager::OnSettingsPanelClosedHandler);
 }
 
-// The half dial: sectors are layers of clockwise-from-top radial fills, widest first, so each shows
-// only its own slice; the lower half is covered by the card. Angles a run clockwise from straight up
-// (a = 360 - needle z), matching the multiplier bands.
+// The half dial. Angles a run clockwise from straight up (a = 360 - needle z); the slices come from the
+// multiplier bands, drawn as layers of clockwise-from-top radial fills, widest first, so that each
+// shows only its own part; the lower half is covered by the card.
 void BuildDial(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
+    const std::vector<DialSector>& sectors = DialSectors();
     struct Layer {
-        float upTo;  // the layer covers 0..upTo degrees
-        Color color;
+        float upTo;  // the layer covers a = 0..upTo degrees
+        size_t sector;
     };
-    const Color x2 = Color::Hex(0x4FC3F7), x3 = Color::Hex(0x8BC34A), x4 = Color::Hex(0xFFB300),
-                x5 = Color::Hex(0xFF5252), none = Color::Hex(0xD9D2C5);
-    const Layer layers[] = {{360, x5}, {346, none}, {315, x3}, {290, x2},
-                            {90, x2},  {70, x3},    {50, x4},  {20, x5}};
+    std::vector<Layer> layers;
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        // Right of straight up (swing < 0) a = -swing; left of it a = 360 - swing.
+        if (sectors[i].from < 0.0f) layers.push_back({-sectors[i].from, i});
+        if (sectors[i].to > 0.0f) layers.push_back({360.0f - std::max(sectors[i].from, 0.0f), i});
+    }
+    std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.upTo > b.upTo; });
+    auto* view = p->gameObject().AddComponent<DialView>();
+    view->ui = ui;
     const float d = 2.0f * radius;
     for (const Layer& layer : layers) {
-        Image* sector = Picture(w, p, "DialSector", c.x, c.y, d, d, layer.color, radius);
-        sector->fillMethod = platform::FillMethod::Radial360;
-        sector->fillAmount = layer.upTo / 360.0f;
+        Image* slice = Picture(w, p, "DialSector", c.x, c.y, d, d, kDialNone, radius);
+        slice->fillMethod = platform::FillMethod::Radial360;
+        slice->fillAmount = layer.upTo / 360.0f;
+        view->slices.push_back({slice, layer.sector});
     }
     Picture(w, p, "DialRim", c.x, c.y, d, d, Color(0, 0, 0, 0), radius, 8.0f);
     Picture(w, p, "DialCover", c.x, c.y + radius / 2.0f + 6.0f, d + 40.0f, radius + 8.0f, kCard);
     Picture(w, p, "DialBase", c.x, c.y, d + 20.0f, 12.0f, kInk, 6.0f);
-    const std::pair<float, const char*> labels[] = {{3, "x5"},  {35, "x4"},  {60, "x3"},
-                                                    {80, "x2"}, {280, "x2"}, {302, "x3"}};
-    for (const auto& [at, text] : labels) {
-        const float a = at * kPi / 180.0f;
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        if (sectors[i].to - sectors[i].from < kDialLabelMinDegrees) continue;
+        const float a = -(sectors[i].from + sectors[i].to) / 2.0f * kPi / 180.0f;
         const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
-        Write(w, p, "DialLabel", text, pos.x, pos.y, 120.0f, 70.0f, 50.0f);
+        view->labels.push_back({Write(w, p, "DialLabel", "", pos.x, pos.y, 130.0f, 70.0f, 50.0f), i});
     }
 
     GameObject* needle = Node(w, p, "SpinnerNeedle", c.x, c.y, 24.0f, radius * 1.8f);
@@ -369,8 +419,10 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f,
                                    ui, &UIManager::OnClaim5XHandler);
     Transform* claim = &ui->claim5xButton->transform();
-    VideoIcon(w, claim, 120.0f, 85.0f);
-    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 380.0f, 85.0f, 400.0f, 120.0f, 80.0f);
+    VideoIcon(w, claim, 100.0f, 85.0f);
+    ui->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(ui->multiplier), 235.0f,
+                                     85.0f, 150.0f, 120.0f, 72.0f, kYellow);
+    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
 
     ui->getButton = MakeButton(w, p, "GetButton", "", 540.0f, 1330.0f, 520.0f, 140.0f, kGreen, 0.0f, ui,
                                &UIManager::OnGetClickedHandler);

@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
+#include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -298,24 +299,10 @@ void UIManager::NextItemFill() {
 
 void UIManager::UpdateClaimCoins() {
     if (!spinner) return;
-    // The rotation is kept as a quaternion: reading it back carries a few micro-degrees of noise,
-    // which must not move an angle that sits on a seam of the table across it.
-    float z = std::round(spinner->localEulerAngles().z * 1000.0f) / 1000.0f;
-    z = std::fmod(z, 360.0f);
-    if (z < 0.0f) z += 360.0f;
-    struct Band {
-        float low, high;
-        int multiplier;
-    };
-    static constexpr Band kBands[] = {{70, 90, 2},   {45, 69, 3},   {0, 14, 5},   {340, 360, 5},
-                                      {310, 339, 4}, {290, 309, 3}, {270, 289, 2}};
-    for (const Band& band : kBands)
-        if (z > band.low && z < band.high) {
-            multiplier = band.multiplier;
-            break;
-        }
+    if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
     if (const GameData* d = Record())
         SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
+    if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
 }
 
 void UIManager::OnGetClickedHandler() {

@@ -78,6 +78,7 @@ class UIManager : public StaticInstance<UIManager> {
     platform::Text* rewardPercent = nullptr;
     platform::Text* getCoinsValue = nullptr;
     platform::Text* claim5xValue = nullptr;
+    platform::Text* claimMultiplierValue = nullptr;  // the multiplier the claim pays, beside the amount
     platform::Button* claim5xButton = nullptr;
     platform::Button* getButton = nullptr;
     platform::Text* winLevelNo = nullptr;

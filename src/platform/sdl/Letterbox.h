@@ -1,5 +1,6 @@
 // The 9:16 game area inside the window's drawable, and the mapping between drawable pixels
-// (origin top-left, y down) and the UI reference space (1080x1920). Bars fill the rest.
+// (origin top-left, y down) and the UI reference space (1080x1920). Bars fill the rest; the whole
+// drawable, bars included, is the touch surface.
 #pragma once
 
 #include <algorithm>
@@ -34,6 +35,13 @@ struct GameArea {
     Vector2 ToReference(float px, float py) const { return {(px - x) / scale, (py - y) / scale}; }
     Vector2 ToPixels(const Vector2& ref) const { return {x + ref.x * scale, y + ref.y * scale}; }
     bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    // Where a pointer at drawable pixel (px, py) is in reference space. A point in the bars maps outside
+    // 0..1080 x 0..1920 at the game area's scale, so a drag there moves as far as one inside while no UI
+    // element (all lie inside) is hit; a point beyond the drawable (a captured mouse) is held at its edge.
+    Vector2 PointerToReference(float px, float py, int drawableW, int drawableH) const {
+        return ToReference(std::clamp(px, 0.0f, static_cast<float>(std::max(drawableW, 0))),
+                           std::clamp(py, 0.0f, static_cast<float>(std::max(drawableH, 0))));
+    }
 };
 
 }  // namespace platform

@@ -6,8 +6,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <string>
 
+#include "platform/StoreLinks.h"
 #include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
@@ -51,6 +54,24 @@ bool MapKey(SDL_Keycode k, Key& out) {
         default:
             return false;
     }
+}
+
+// Whether the desktop names an app for addresses of this scheme. SDL_OpenURL cannot tell on Linux: it
+// only starts xdg-open, which it reports as a success whether or not an app takes the address.
+bool SchemeHasHandler(const std::string& scheme) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const std::string query = "xdg-mime query default x-scheme-handler/" + scheme + " 2>/dev/null";
+    FILE* out = popen(query.c_str(), "r");
+    if (!out) return false;
+    bool named = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, out))
+        for (const char* c = line; *c; ++c) named = named || !std::isspace(static_cast<unsigned char>(*c));
+    return pclose(out) == 0 && named;
+#else
+    (void)scheme;
+    return true;  // elsewhere SDL_OpenURL fails when no app takes the address
+#endif
 }
 
 SDL_Window* CreateWindow(const SdlOptions& o, int samples) {
@@ -237,7 +258,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
             const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
             const float px = x * static_cast<float>(drawableW_) / std::max(ww, 1);
             const float py = y * static_cast<float>(drawableH_) / std::max(wh, 1);
-            if (e.type == SDL_MOUSEBUTTONDOWN && !pointerDown_ && area_.Contains(px, py)) {
+            if (e.type == SDL_MOUSEBUTTONDOWN && !pointerDown_) {
                 pointerDown_ = true;
                 QueuePointer(world, PointerAction::Down, px, py);
             } else if (e.type == SDL_MOUSEMOTION && pointerDown_) {
@@ -253,7 +274,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already reported it
             const float px = e.tfinger.x * drawableW_, py = e.tfinger.y * drawableH_;
-            if (e.type == SDL_FINGERDOWN && !fingerActive_ && !pointerDown_ && area_.Contains(px, py)) {
+            if (e.type == SDL_FINGERDOWN && !fingerActive_ && !pointerDown_) {
                 fingerActive_ = true;
                 finger_ = e.tfinger.fingerId;
                 QueuePointer(world, PointerAction::Down, px, py);
@@ -279,19 +300,21 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
 }
 
 void SdlBackend::QueuePointer(World& world, PointerAction action, float px, float py) {
-    world.input.QueuePointer(action, area_.ToReference(px, py));
+    world.input.QueuePointer(action, area_.PointerToReference(px, py, drawableW_, drawableH_));
 }
 
-void SdlBackend::Draw(World& world) {
+void SdlBackend::Draw(World& world, bool rasterize) {
     UpdateArea();
     textures_->Sync(world.pictures, *gl_);
+    // Model pictures are drawn by Sync (above) in every frame alike; only the frame itself is skipped.
+    if (!rasterize) glEnable(GL_RASTERIZER_DISCARD);
     gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_);
     ui_->Render(world, area_, drawableW_, drawableH_, gl_->worldLabels(), *textures_, *texts_);
+    if (!rasterize) glDisable(GL_RASTERIZER_DISCARD);
 }
 
 void SdlBackend::Render(World& world) {
     if (hidden_) return;
-    Draw(world);
     std::string shot;
     if (!options_.screenshotPath.empty() && options_.screenshotFrame != 0 &&
         world.time.frameCount == options_.screenshotFrame)
@@ -300,6 +323,12 @@ void SdlBackend::Render(World& world) {
         shot = pendingShot_;
         pendingShot_.clear();
     }
+    if (shot.empty() && world.time.frameCount < options_.drawFromFrame) {
+        Draw(world, false);
+        texts_->EndFrame();
+        return;
+    }
+    Draw(world);
     if (!shot.empty()) {
         shotWritten_ = WritePng(shot, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
         if (!shotWritten_) world.log.Error("cannot write screenshot " + shot);
@@ -339,7 +368,10 @@ void SdlBackend::VolumeChanged(AudioSource& source) {
 }
 
 void SdlBackend::OpenURL(const std::string& url) {
-    SDL_OpenURL(url.c_str());
+    OpenWithWebFallback(url, [](const std::string& address) {
+        if (!StoreWebPage(address).empty() && !SchemeHasHandler("market")) return false;
+        return SDL_OpenURL(address.c_str()) == 0;
+    });
 }
 
 void SdlBackend::Haptic(HapticPreset preset) {

@@ -1,6 +1,7 @@
 // The desktop backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy, so GLX and
-// EGL both work), the 3D and UI renderers, SDL2_mixer sound, mouse/touch/keyboard input mapped into
-// the 9:16 game area, links, the screen saver, controller rumble and PNG screenshots.
+// EGL both work), the 3D and UI renderers, SDL2_mixer sound, mouse/touch/keyboard input from the whole
+// window mapped into the 9:16 game area's space, links, the screen saver, controller rumble and PNG
+// screenshots.
 // Create it before the World that uses it and destroy it after (the world's teardown stops sounds).
 #pragma once
 
@@ -32,6 +33,9 @@ struct SdlOptions {
     bool escapeQuits = true;       // Escape closes the program (and still reaches the game as a key)
     std::string screenshotPath;    // PNG written after frame screenshotFrame is drawn
     uint64_t screenshotFrame = 0;  // 0 = none by frame number (RequestScreenshot still works)
+    // Frames before this one are not drawn: they run every renderer step except rasterizing and
+    // presenting, so from this frame on the pictures are those of a run that drew them all.
+    uint64_t drawFromFrame = 0;
 };
 
 class SdlBackend : public Backend {
@@ -77,7 +81,9 @@ private:
     void HandleEvent(const SDL_Event& e, World& world);
     void QueuePointer(World& world, PointerAction action, float px, float py);
     void UpdateArea();
-    void Draw(World& world);
+    // Draws the frame into the back buffer; with rasterize false it runs every step (texture and text
+    // uploads, model pictures) but leaves the pixels alone.
+    void Draw(World& world, bool rasterize = true);
     void WaitWhileHidden(World& world);
 
     SdlOptions options_;

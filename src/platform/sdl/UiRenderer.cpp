@@ -44,6 +44,7 @@ uniform int uFill;
 uniform float uFillAmount;
 uniform int uTexMode;
 uniform int uFlipY;
+uniform int uFootprint;
 uniform sampler2D uTex;
 out vec4 fragColor;
 const float PI = 3.14159265;
@@ -87,6 +88,7 @@ void main() {
         c = c * inner + vec4(uOutlineColor.rgb * uOutlineColor.a, uOutlineColor.a) * (1.0 - inner);
     }
     fragColor = c * cover;
+    if (uFootprint != 0 && fragColor.a < 0.5) discard;
 }
 )";
 
@@ -132,11 +134,13 @@ bool UiRenderer::Init(std::string* error) {
     uTexMode_ = program_.Uniform("uTexMode");
     uFlipY_ = program_.Uniform("uFlipY");
     uDepth_ = program_.Uniform("uDepth");
+    uFootprint_ = program_.Uniform("uFootprint");
     glUseProgram(program_.id());
     glUniform1i(program_.Uniform("uTex"), 0);
     glGenVertexArrays(1, &vao_);
     overlays_.reserve(16);
     labelBoxes_.reserve(32);
+    boxes_.reserve(256);
     return true;
 }
 
@@ -157,19 +161,25 @@ void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int d
     glUniform2f(uScreen_, static_cast<float>(drawableW), static_cast<float>(drawableH));
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
-    DrawWorldLabels(labels);
+    boxes_.clear();
     overlays_.clear();
     VisitUIDrawOrder(world, [this](GameObject& go) {
         FlushOverlays(&go);
         DrawElement(go);
     });
     FlushOverlays(nullptr);
+    CollectWorldLabels(labels);
+    if (!labelBoxes_.empty()) {
+        MarkFootprint();
+        DrawWorldLabels();
+    }
+    for (const Box& b : boxes_) Draw(b);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void UiRenderer::DrawWorldLabels(const WorldLabels& labels) {
+void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
     // Texts are rendered at a few fixed sizes and scaled, so that a label moving in depth keeps its
     // texture.
     static constexpr int kSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256};
@@ -216,9 +226,39 @@ void UiRenderer::DrawWorldLabels(const WorldLabels& labels) {
         b.depth = nearer.z / nearer.w;
         labelBoxes_.push_back({clip.w, b});
     }
-    if (labelBoxes_.empty()) return;
     std::sort(labelBoxes_.begin(), labelBoxes_.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+void UiRenderer::MarkFootprint() {
+    // Where the interface is at least half opaque it hides the world's labels: a label seen through a
+    // translucent backdrop (a counter's pill, a panel's dimming) would read as the interface's own text.
+    // The footprint goes into the depth buffer at the near plane, which the labels' depth test then
+    // fails; only boxes that meet some label are drawn into it.
+    auto reach = [](const Box& b) { return std::hypot(b.half.x, b.half.y); };  // any rotation
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_CLAMP);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUniform1i(uFootprint_, 1);
+    for (Box b : boxes_) {
+        const float r = reach(b);
+        const bool meets = std::any_of(labelBoxes_.begin(), labelBoxes_.end(), [&](const auto& label) {
+            const Box& l = label.second;
+            return std::abs(l.centre.x - b.centre.x) < l.half.x + r &&
+                   std::abs(l.centre.y - b.centre.y) < l.half.y + r;
+        });
+        if (!meets) continue;
+        b.depth = -1.0f;
+        Draw(b);
+    }
+    glUniform1i(uFootprint_, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_DEPTH_CLAMP);
+}
+
+void UiRenderer::DrawWorldLabels() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -294,14 +334,14 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, const Look& look, 
             b.half.y = b.half.x / pictureAspect;
         b.texture = t;
     }
-    Draw(b);
+    boxes_.push_back(b);
 }
 
 void UiRenderer::DrawTrack(const Rect& r, const Look& look, bool on) {
     Box b = PixelBox(r, look);
     b.radius = b.half.y;
     b.color = Apply(look, on ? Color(0.30f, 0.80f, 0.36f, 1.0f) : Color(0.62f, 0.64f, 0.68f, 1.0f));
-    Draw(b);
+    boxes_.push_back(b);
 }
 
 void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
@@ -333,7 +373,7 @@ void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
     b.color = Apply(look, text.color);
     b.outlineColor = Apply(look, text.outlineColor);
     b.text = tex;
-    Draw(b);
+    boxes_.push_back(b);
 }
 
 void UiRenderer::QueueControlOverlay(GameObject& go, const Rect& r, const Look& look) {
@@ -383,9 +423,9 @@ void UiRenderer::FlushOverlays(GameObject* next) {
         const Overlay o = overlays_.back();
         overlays_.pop_back();
         if (o.hasKnob)
-            Draw(o.knob);
+            boxes_.push_back(o.knob);
         else if (o.box.half.x > 0)
-            Draw(o.box);
+            boxes_.push_back(o.box);
     }
 }
 

@@ -1,8 +1,9 @@
-// Draws the world labels of the 3D pass (hidden behind nearer geometry), then the UI model over the
-// 3D view, in VisitUIDrawOrder order, mapping the 1080x1920 reference space onto the game area: images as
-// rounded boxes (with their picture, fill and outline), texts with outline, and the state of controls:
-// pressed buttons darker and a little smaller, controls that are not interactable greyed, toggles as a switch
-// knob (wide) or struck through when off (square), sliders with a knob at their value.
+// Draws the world labels of the 3D pass (hidden behind nearer geometry, and wherever the interface is at
+// least half opaque), then the UI model over the 3D view, in VisitUIDrawOrder order, mapping the
+// 1080x1920 reference space onto the game area: images as rounded boxes (with their picture, fill and
+// outline), texts with outline, and the state of controls: pressed buttons darker and a little smaller,
+// controls that are not interactable greyed, toggles as a switch knob (wide) or struck through when off
+// (square), sliders with a knob at their value.
 #pragma once
 
 #include <string>
@@ -56,7 +57,10 @@ private:
         Box knob;
         bool hasKnob;
     };
-    void DrawWorldLabels(const WorldLabels& labels);
+    void CollectWorldLabels(const WorldLabels& labels);
+    // Marks in the depth buffer where the interface hides the world labels.
+    void MarkFootprint();
+    void DrawWorldLabels();
     void DrawElement(GameObject& go);
     Look LookOf(GameObject& go) const;
     Box PixelBox(const Rect& r, const Look& look) const;
@@ -73,12 +77,13 @@ private:
     GLuint vao_ = 0;
     GLint uScreen_ = -1, uCentre_ = -1, uHalf_ = -1, uRot_ = -1, uRadius_ = -1, uColor_ = -1,
           uOutlineColor_ = -1, uOutlineWidth_ = -1, uFill_ = -1, uFillAmount_ = -1, uTexMode_ = -1,
-          uFlipY_ = -1, uDepth_ = -1;
+          uFlipY_ = -1, uDepth_ = -1, uFootprint_ = -1;
     GameArea area_;
     const TextureLibrary* textures_ = nullptr;
     TextCache* texts_ = nullptr;
     std::vector<Overlay> overlays_;
     std::vector<std::pair<float, Box>> labelBoxes_;  // by distance
+    std::vector<Box> boxes_;                         // the interface of this frame, in draw order
 };
 
 }  // namespace platform

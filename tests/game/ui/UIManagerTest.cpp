@@ -4,6 +4,7 @@
 // a restart or a quit with the panel open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -255,6 +257,49 @@ TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
         EXPECT_EQ(ui->multiplier, want) << angle << " degrees";
         EXPECT_EQ(ui->claim5xValue->text, std::to_string(40 * want)) << angle << " degrees";
     }
+}
+
+// The dial as drawn: its slices are layers of clockwise-from-top radial fills in sibling order, so the
+// colour at a clockwise angle is that of the last layer reaching past it.
+platform::Color DialColourAt(GameObject& winPanel, float clockwise) {
+    platform::Color colour{0, 0, 0, 0};
+    for (int i = 0; i < winPanel.transform().childCount(); ++i) {
+        GameObject& child = winPanel.transform().GetChild(i)->gameObject();
+        auto* image = child.GetComponent<platform::Image>();
+        if (child.name == "DialSector" && image && clockwise < image->fillAmount * 360.0f)
+            colour = image->color;
+    }
+    return colour;
+}
+
+bool HasText(GameObject& root, const std::string& text) {
+    if (auto* t = root.GetComponent<platform::Text>(); t && t->text == text) return true;
+    for (int i = 0; i < root.transform().childCount(); ++i)
+        if (HasText(root.transform().GetChild(i)->gameObject(), text)) return true;
+    return false;
+}
+
+TEST_F(UIManagerTest, DialAndClaimButtonShowWhatTheNeedlePaysAtEveryAngle) {
+    // Needle angles well inside a band of each multiplier: there the dial shows that multiplier's colour.
+    const std::map<int, float> bandCentre = {{2, 80.0f}, {3, 57.0f}, {4, 325.0f}, {5, 350.0f}};
+    rec().currentLevelCoins = 40;
+    gm->LevelComplete();
+    tw.StepSeconds(2.3);
+    ASSERT_TRUE(ui->spinnerMotion->isPlaying());
+    std::set<int> paid;
+    for (int frame = 0; frame < 160; ++frame) {  // two sweeps and more
+        tw.Step();
+        const float z = ui->spinner->localEulerAngles().z;
+        const int m = ui->multiplier;
+        ASSERT_TRUE(bandCentre.count(m)) << m;
+        paid.insert(m);
+        const platform::Color under = DialColourAt(*ui->winPanel, std::fmod(360.0f - z, 360.0f));
+        const platform::Color want = DialColourAt(*ui->winPanel, 360.0f - bandCentre.at(m));
+        EXPECT_TRUE(under == want) << "needle at " << z << " degrees pays x" << m;
+        EXPECT_TRUE(HasText(ui->claim5xButton->gameObject(), "\u00D7" + std::to_string(m)))
+            << "the claim button does not name x" << m << " at " << z << " degrees";
+    }
+    EXPECT_EQ(paid, (std::set<int>{2, 3, 4, 5}));
 }
 
 TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
