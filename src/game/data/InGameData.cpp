@@ -2,12 +2,14 @@
 #include "game/data/InGameData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
 #include "game/templates/TemplateLibrary.h"
 
@@ -209,13 +211,13 @@ void CheckZones(const LevelLayout& layout, Report&& report) {
     const bool canBurn = layout.food == ItemType::PIZZA || layout.food == ItemType::HOTDOG || layout.food == ItemType::DONUT;
     if (canBurn && bakes && Number(*end, "burntSpots", 3) < 1)
         report("LevelEnd.burntSpots", "items can burn here: at least one burnt spot is needed");
-    // The money meter stands about 22 units past the plates.
-    const float zoneEnd = end->position.z + 12.0f + plates * 2.4f + 22.0f;
+    const float trackEnd =
+        end->position.z + course::MeterZ(static_cast<int>(std::max(1.0f, plates))) + course::kTrackPastMeter;
     if (!track)
         report("objects", "needs a Track");
-    else if (track->position.z + Number(*track, "length", 500) < zoneEnd + 8.0f)
+    else if (track->position.z + Number(*track, "length", 500) < trackEnd)
         report("Track.length", "the track ends before the money meter (needs to reach z = " +
-                                   std::to_string(static_cast<int>(zoneEnd + 8.0f)) + ")");
+                                   std::to_string(static_cast<int>(std::ceil(trackEnd))) + ")");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Track, gates, hurdles and the three end zones: what a level layout places along the course.
 #include <cmath>
 
+#include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
 #include "game/runner/Hurdles.h"
 #include "game/templates/Build.h"
@@ -207,15 +208,19 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
                                         Vector3(8.0f, 3.0f, 1.0f));
     auto* end = endTrigger->AddComponent<EndLevel>();
 
-    // Serving zone: a table of plates on the left, a bin on the right.
-    const float serveZ = 12.0f;
+    // Serving zone: a table of plates in rows on the left, a bin on the right.
+    const float serveZ = course::kServeZ;
     TriggerBox(w, &root->transform(), "ServeTrigger", TagsManager::disperseItems, Vector3(0, 1.5f, serveZ),
                Vector3(8.0f, 3.0f, 1.0f));
-    const float tableLen = plates * 2.4f;
+    const float tableLen = (course::PlateRows(plates) - 1) * course::kPlateRowSpacing;
+    const float tableWidth = (course::kPlatesPerRow - 1) * course::kPlateColumnSpacing;
     Part(w, &root->transform(), "Table", PrimitiveType::Cube, Color::Hex(0xB0764A),
-         Vector3(-6.2f, 0.9f, serveZ + 4 + tableLen / 2), Vector3(2.4f, 0.2f, tableLen + 1));
+         Vector3(course::kFirstPlateX - tableWidth / 2, 0.9f, course::kFirstPlateRowZ + tableLen / 2),
+         Vector3(tableWidth + 2.0f, 0.2f, tableLen + 2.0f));
     for (int i = 0; i < plates; ++i) {
-        const Vector3 pos(-6.2f, 1.05f, serveZ + 5 + i * 2.4f);
+        const Vector3 pos(course::kFirstPlateX - (i % course::kPlatesPerRow) * course::kPlateColumnSpacing,
+                          1.05f,
+                          course::kFirstPlateRowZ + (i / course::kPlatesPerRow) * course::kPlateRowSpacing);
         Part(w, &root->transform(), "Plate", PrimitiveType::Cylinder, Color::Hex(0xFFFFFF), pos,
              Vector3(1.7f, 0.08f, 1.7f));
         end->dispersionPointsPositions.push_back(&Marker(w, &root->transform(), "PlateSpot", pos + Vector3(0, 0.1f, 0))->transform());
@@ -229,8 +234,9 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
                 &Marker(w, &root->transform(), "BurntSpot", Vector3(6.4f, 1.3f, serveZ + 6 + i * 1.2f))->transform());
     }
 
-    // Money meter: the foot trigger, then a column of tiles 2 units apart, labelled with their cash.
-    const float meterZ = serveZ + 10 + tableLen;
+    // Money meter, just past the plates: the foot trigger, then a column of tiles 2 units apart, labelled
+    // with their cash.
+    const float meterZ = course::MeterZ(plates);
     TriggerBox(w, &root->transform(), "MeterTrigger", TagsManager::moneyMeter, Vector3(0, 1.0f, meterZ),
                Vector3(8.0f, 2.0f, 1.0f));
     GameObject* column = Group(w, &root->transform(), "MoneyMeter", Vector3(0, 0, meterZ + 0.75f));

@@ -1,0 +1,31 @@
+// Distances along the course that several parts of the game rely on: how the chain stretches ahead of
+// the runner and where the end zones stand behind the finish line. The runner rig, the item base, the
+// level-end template and the content check all read them from here.
+#pragma once
+
+namespace snackline::course {
+
+// The chain: the first item rides this far ahead of the runner, every further one a spacing farther.
+inline constexpr float kFirstSlotAhead = 2.6f;
+inline constexpr float kChainSpacing = 4.0f;
+
+// The level end, measured along the track from its finish line. Items are served as they cross the
+// serving line onto plates set in rows beside the track; the money meter stands just past the plates.
+inline constexpr float kServeZ = 12.0f;
+inline constexpr int kPlatesPerRow = 4;
+inline constexpr float kPlateRowSpacing = 2.4f;
+inline constexpr float kPlateColumnSpacing = 1.9f;
+inline constexpr float kFirstPlateX = -5.8f;
+inline constexpr float kFirstPlateRowZ = kServeZ + 3.0f;
+constexpr int PlateRows(int plates) {
+    return plates < 1 ? 1 : (plates + kPlatesPerRow - 1) / kPlatesPerRow;
+}
+// The foot of the money meter, this far past the last row of plates.
+inline constexpr float kMeterPastPlates = 3.2f;
+constexpr float MeterZ(int plates) {
+    return kFirstPlateRowZ + static_cast<float>(PlateRows(plates) - 1) * kPlateRowSpacing + kMeterPastPlates;
+}
+// The track has to run on this far past the money meter (its column and the climb's view).
+inline constexpr float kTrackPastMeter = 8.0f;
+
+}  // namespace snackline::course
