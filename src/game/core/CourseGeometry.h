@@ -1,6 +1,6 @@
 // Distances along the course that several parts of the game rely on: how the chain stretches ahead of
-// the runner and where the end zones stand behind the finish line. The runner rig, the item base, the
-// level-end template and the content check all read them from here.
+// the runner, where the end zones stand behind the finish line and how fast the runner crosses them. The
+// runner rig, the item base, the level-end template and the content check all read them from here.
 #pragma once
 
 namespace snackline::course {
@@ -27,5 +27,8 @@ constexpr float MeterZ(int plates) {
 }
 // The track has to run on this far past the money meter (its column and the climb's view).
 inline constexpr float kTrackPastMeter = 8.0f;
+
+// The runner's pace from the finish line on: the chain is served briskly and the climb follows soon.
+inline constexpr float kServingSpeed = 25.0f;
 
 }  // namespace snackline::course

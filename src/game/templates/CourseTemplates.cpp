@@ -207,6 +207,7 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
     GameObject* endTrigger = TriggerBox(w, &root->transform(), "EndTrigger", TagsManager::endLevel, Vector3(0, 1.5f, 0),
                                         Vector3(8.0f, 3.0f, 1.0f));
     auto* end = endTrigger->AddComponent<EndLevel>();
+    end->servingSpeed = course::kServingSpeed;
 
     // Serving zone: a table of plates in rows on the left, a bin on the right.
     const float serveZ = course::kServeZ;
