@@ -1,6 +1,7 @@
 // Distances along the course that several parts of the game rely on: how the chain stretches ahead of
-// the runner, where the end zones stand behind the finish line and how fast the runner crosses them. The
-// runner rig, the item base, the level-end template and the content check all read them from here.
+// the runner, where the end zones stand behind the finish line, how fast the runner crosses them, and
+// how much room a layout leaves between its last gate or hurdle and the finish. The runner rig, the
+// item base, the level-end template and the content check all read them from here.
 #pragma once
 
 namespace snackline::course {
@@ -8,6 +9,14 @@ namespace snackline::course {
 // The chain: the first item rides this far ahead of the runner, every further one a spacing farther.
 inline constexpr float kFirstSlotAhead = 2.6f;
 inline constexpr float kChainSpacing = 4.0f;
+
+// The free stretch before the finish line: room for the longest chain a layout allows (every item it
+// places) plus a margin, so that the whole chain is through the last gate or hurdle before its front
+// item reaches the finish, where steering stops.
+inline constexpr float kFreeStretchMargin = 8.0f;
+constexpr float FreeStretch(int items) {
+    return static_cast<float>(items) * kChainSpacing + kFreeStretchMargin;
+}
 
 // The level end, measured along the track from its finish line. Items are served as they cross the
 // serving line onto plates set in rows beside the track; the money meter stands just past the plates.

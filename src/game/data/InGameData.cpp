@@ -11,6 +11,7 @@
 
 #include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
+#include "game/data/FreeStretchCheck.h"
 #include "game/templates/TemplateLibrary.h"
 
 namespace snackline {
@@ -133,6 +134,7 @@ std::shared_ptr<LevelLayout> ReadLayout(const std::filesystem::path& path, const
             continue;
         }
         LayoutEntry e;
+        e.objectIndex = static_cast<int>(i);
         e.templateName = r.String(o, "template", where);
         e.tag = r.String(o, "tag", where, false);
         e.label = r.String(o, "label", where, false);
@@ -423,6 +425,7 @@ std::vector<ContentProblem> CheckContent(const InGameData& data, const std::stri
                 if (e.position.x < -4.0f || e.position.x > 4.0f) lp(w + ".pos", "lies off the track (x from -4 to 4)");
             }
             CheckZones(*layout, lp);
+            CheckFreeStretch(*layout, file, problems);
         }
     }
     if (data.inGameHands.empty()) problem("inGameHands", "needs at least one hand");

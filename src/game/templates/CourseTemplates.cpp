@@ -263,22 +263,27 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
 
 }  // namespace
 
-void RegisterTrackTemplates(std::map<std::string, TemplateInfo>& table) { table["Track"] = {BuildTrack, {}}; }
+void RegisterTrackTemplates(std::map<std::string, TemplateInfo>& table) {
+    table["Track"] = {BuildTrack, {}, TemplateKind::Track};
+}
 
 void RegisterGateTemplates(std::map<std::string, TemplateInfo>& table) {
     table["Gate"] = {BuildGate,
                      {TagsManager::pierce, TagsManager::sauce, TagsManager::sauce2, TagsManager::bake,
-                      TagsManager::ingredients, TagsManager::ingredients2, TagsManager::props, TagsManager::thinCrust,
-                      TagsManager::thickCrust}};
+                      TagsManager::ingredients, TagsManager::ingredients2, TagsManager::props,
+                      TagsManager::thinCrust, TagsManager::thickCrust},
+                     TemplateKind::Gate};
 }
 
 void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table) {
-    table["BreakSeriesHurdle"] = {BuildBreakSeries, {}};
-    table["TakeAwayHurdle"] = {BuildTakeAway, {}};
-    table["HammerHurdle"] = {BuildHammer, {}};
-    table["SellHurdle"] = {BuildSell, {}};
+    table["BreakSeriesHurdle"] = {BuildBreakSeries, {}, TemplateKind::Hurdle};
+    table["TakeAwayHurdle"] = {BuildTakeAway, {}, TemplateKind::Hurdle};
+    table["HammerHurdle"] = {BuildHammer, {}, TemplateKind::Hurdle};
+    table["SellHurdle"] = {BuildSell, {}, TemplateKind::Hurdle};
 }
 
-void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table) { table["LevelEnd"] = {BuildLevelEnd, {}}; }
+void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table) {
+    table["LevelEnd"] = {BuildLevelEnd, {}, TemplateKind::LevelEnd};
+}
 
 }  // namespace snackline
