@@ -2,13 +2,16 @@
 #include "game/data/InGameData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
+#include "game/data/FreeStretchCheck.h"
 #include "game/templates/TemplateLibrary.h"
 
 namespace snackline {
@@ -131,6 +134,7 @@ std::shared_ptr<LevelLayout> ReadLayout(const std::filesystem::path& path, const
             continue;
         }
         LayoutEntry e;
+        e.objectIndex = static_cast<int>(i);
         e.templateName = r.String(o, "template", where);
         e.tag = r.String(o, "tag", where, false);
         e.label = r.String(o, "label", where, false);
@@ -209,13 +213,13 @@ void CheckZones(const LevelLayout& layout, Report&& report) {
     const bool canBurn = layout.food == ItemType::PIZZA || layout.food == ItemType::HOTDOG || layout.food == ItemType::DONUT;
     if (canBurn && bakes && Number(*end, "burntSpots", 3) < 1)
         report("LevelEnd.burntSpots", "items can burn here: at least one burnt spot is needed");
-    // The money meter stands about 22 units past the plates.
-    const float zoneEnd = end->position.z + 12.0f + plates * 2.4f + 22.0f;
+    const float trackEnd =
+        end->position.z + course::MeterZ(static_cast<int>(std::max(1.0f, plates))) + course::kTrackPastMeter;
     if (!track)
         report("objects", "needs a Track");
-    else if (track->position.z + Number(*track, "length", 500) < zoneEnd + 8.0f)
+    else if (track->position.z + Number(*track, "length", 500) < trackEnd)
         report("Track.length", "the track ends before the money meter (needs to reach z = " +
-                                   std::to_string(static_cast<int>(zoneEnd + 8.0f)) + ")");
+                                   std::to_string(static_cast<int>(std::ceil(trackEnd))) + ")");
 }
 
 }  // namespace
@@ -421,6 +425,7 @@ std::vector<ContentProblem> CheckContent(const InGameData& data, const std::stri
                 if (e.position.x < -4.0f || e.position.x > 4.0f) lp(w + ".pos", "lies off the track (x from -4 to 4)");
             }
             CheckZones(*layout, lp);
+            CheckFreeStretch(*layout, file, problems);
         }
     }
     if (data.inGameHands.empty()) problem("inGameHands", "needs at least one hand");

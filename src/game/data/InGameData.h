@@ -23,6 +23,7 @@ struct TemplateRef {
 
 // One object placed by a layout: a template, where, and the values passed to it.
 struct LayoutEntry {
+    int objectIndex = 0;  // position in the layout's "objects" list (the copies of a counted object share it)
     std::string templateName;
     platform::Vector3 position{0.0f};
     float rotationY = 0.0f;

@@ -33,11 +33,13 @@ private:
     platform::Sequence Flash();
 };
 
-// Level end zone: the plates (served in order) and the spots for burnt items.
+// Level end zone: the plates (served in order), the spots for burnt items, and the runner's forward
+// speed from the finish line on (0 keeps its running speed).
 class EndLevel : public platform::Component {
 public:
     std::vector<platform::Transform*> dispersionPointsPositions;
     std::vector<platform::Transform*> BurntPoints;
+    float servingSpeed = 0.0f;
 };
 
 class MoneyMeterTile : public platform::Component {

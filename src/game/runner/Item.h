@@ -2,6 +2,7 @@
 // the runner (joining, hurdles, level end, serving) and the motions of leaving the chain.
 #pragma once
 
+#include "game/core/CourseGeometry.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -16,7 +17,7 @@ class Item : public platform::Component {
 public:
     int index = 0;
     int worth = 0;
-    float itemGap = 4.0f;
+    float itemGap = course::kChainSpacing;
     float speedFollow = 30.0f;
     bool isBurnt = false;
     platform::TweenAnimation* tweenAnimation = nullptr;

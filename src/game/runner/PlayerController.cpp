@@ -252,6 +252,8 @@ void PlayerController::EndLevel(snackline::EndLevel* endLevel) {
     if (endLevel) {
         platesPositions = endLevel->dispersionPointsPositions;
         burntPositions = endLevel->BurntPoints;
+        // A long chain still has its whole length to run before the last item is served.
+        if (endLevel->servingSpeed > 0.0f) speedForward = endLevel->servingSpeed;
     }
     endCentered = true;
 }

@@ -2,6 +2,7 @@
 // money bundle and over-head cash text, the chain parent, and the three cameras.
 #include "game/scenes/RunnerRig.h"
 
+#include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"
@@ -47,7 +48,9 @@ PlayerController* BuildRunner(World& world) {
          Vector3(0.28f, 0.28f, 1.0f));
     GameObject* mount = Group(world, &runner->transform(), "HandPanParent", Vector3(-0.75f, 1.35f, 1.0f));
     pc->handPanParent = &mount->transform();
-    pc->initialItemPos = &Marker(world, &runner->transform(), "InitialItemPos", Vector3(0, 1.05f, 2.6f))->transform();
+    pc->initialItemPos =
+        &Marker(world, &runner->transform(), "InitialItemPos", Vector3(0, 1.05f, course::kFirstSlotAhead))
+             ->transform();
     GameObject* bundle = Group(world, &runner->transform(), "MoneyBundle", Vector3(0, 1.6f, 0.9f));
     for (int i = 0; i < 4; ++i)
         Part(world, &bundle->transform(), "Bills", PrimitiveType::Cube, Color::Hex(0x43A047),

@@ -1,6 +1,7 @@
 // Track, gates, hurdles and the three end zones: what a level layout places along the course.
 #include <cmath>
 
+#include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
 #include "game/runner/Hurdles.h"
 #include "game/templates/Build.h"
@@ -206,16 +207,21 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
     GameObject* endTrigger = TriggerBox(w, &root->transform(), "EndTrigger", TagsManager::endLevel, Vector3(0, 1.5f, 0),
                                         Vector3(8.0f, 3.0f, 1.0f));
     auto* end = endTrigger->AddComponent<EndLevel>();
+    end->servingSpeed = course::kServingSpeed;
 
-    // Serving zone: a table of plates on the left, a bin on the right.
-    const float serveZ = 12.0f;
+    // Serving zone: a table of plates in rows on the left, a bin on the right.
+    const float serveZ = course::kServeZ;
     TriggerBox(w, &root->transform(), "ServeTrigger", TagsManager::disperseItems, Vector3(0, 1.5f, serveZ),
                Vector3(8.0f, 3.0f, 1.0f));
-    const float tableLen = plates * 2.4f;
+    const float tableLen = (course::PlateRows(plates) - 1) * course::kPlateRowSpacing;
+    const float tableWidth = (course::kPlatesPerRow - 1) * course::kPlateColumnSpacing;
     Part(w, &root->transform(), "Table", PrimitiveType::Cube, Color::Hex(0xB0764A),
-         Vector3(-6.2f, 0.9f, serveZ + 4 + tableLen / 2), Vector3(2.4f, 0.2f, tableLen + 1));
+         Vector3(course::kFirstPlateX - tableWidth / 2, 0.9f, course::kFirstPlateRowZ + tableLen / 2),
+         Vector3(tableWidth + 2.0f, 0.2f, tableLen + 2.0f));
     for (int i = 0; i < plates; ++i) {
-        const Vector3 pos(-6.2f, 1.05f, serveZ + 5 + i * 2.4f);
+        const Vector3 pos(course::kFirstPlateX - (i % course::kPlatesPerRow) * course::kPlateColumnSpacing,
+                          1.05f,
+                          course::kFirstPlateRowZ + (i / course::kPlatesPerRow) * course::kPlateRowSpacing);
         Part(w, &root->transform(), "Plate", PrimitiveType::Cylinder, Color::Hex(0xFFFFFF), pos,
              Vector3(1.7f, 0.08f, 1.7f));
         end->dispersionPointsPositions.push_back(&Marker(w, &root->transform(), "PlateSpot", pos + Vector3(0, 0.1f, 0))->transform());
@@ -229,13 +235,13 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
                 &Marker(w, &root->transform(), "BurntSpot", Vector3(6.4f, 1.3f, serveZ + 6 + i * 1.2f))->transform());
     }
 
-    // Money meter. The foot trigger lies inside the column, its near face on the column's front, so the
-    // runner stops (and climbs) with its box just touching the tiles. Tile k stands for $10 k and sits at
-    // the height the climb lifts the feet to for that cash (1 + 2 k). Its trigger starts one runner box
-    // higher, so that the top of the climbing runner's box meets it just as the feet reach the tile: the
-    // tiles that pop are those the cash reached. Each trigger reaches up past the column's top, so a
-    // fast climb cannot step over it.
-    const float meterZ = serveZ + 10 + tableLen;  // the column's front face
+    // Money meter, just past the plates. The foot trigger lies inside the column, its near face on the
+    // column's front, so the runner stops (and climbs) with its box just touching the tiles. Tile k stands
+    // for $10 k and sits at the height the climb lifts the feet to for that cash (1 + 2 k). Its trigger
+    // starts one runner box higher, so that the top of the climbing runner's box meets it just as the feet
+    // reach the tile: the tiles that pop are those the cash reached. Each trigger reaches up past the
+    // column's top, so a fast climb cannot step over it.
+    const float meterZ = course::MeterZ(plates);  // the column's front face
     TriggerBox(w, &root->transform(), "MeterTrigger", TagsManager::moneyMeter,
                Vector3(0, 1.0f, meterZ + 0.5f), Vector3(8.0f, 2.0f, 1.0f));
     GameObject* column = Group(w, &root->transform(), "MoneyMeter", Vector3(0, 0, meterZ));
@@ -269,22 +275,27 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
 
 }  // namespace
 
-void RegisterTrackTemplates(std::map<std::string, TemplateInfo>& table) { table["Track"] = {BuildTrack, {}}; }
+void RegisterTrackTemplates(std::map<std::string, TemplateInfo>& table) {
+    table["Track"] = {BuildTrack, {}, TemplateKind::Track};
+}
 
 void RegisterGateTemplates(std::map<std::string, TemplateInfo>& table) {
     table["Gate"] = {BuildGate,
                      {TagsManager::pierce, TagsManager::sauce, TagsManager::sauce2, TagsManager::bake,
-                      TagsManager::ingredients, TagsManager::ingredients2, TagsManager::props, TagsManager::thinCrust,
-                      TagsManager::thickCrust}};
+                      TagsManager::ingredients, TagsManager::ingredients2, TagsManager::props,
+                      TagsManager::thinCrust, TagsManager::thickCrust},
+                     TemplateKind::Gate};
 }
 
 void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table) {
-    table["BreakSeriesHurdle"] = {BuildBreakSeries, {}};
-    table["TakeAwayHurdle"] = {BuildTakeAway, {}};
-    table["HammerHurdle"] = {BuildHammer, {}};
-    table["SellHurdle"] = {BuildSell, {}};
+    table["BreakSeriesHurdle"] = {BuildBreakSeries, {}, TemplateKind::Hurdle};
+    table["TakeAwayHurdle"] = {BuildTakeAway, {}, TemplateKind::Hurdle};
+    table["HammerHurdle"] = {BuildHammer, {}, TemplateKind::Hurdle};
+    table["SellHurdle"] = {BuildSell, {}, TemplateKind::Hurdle};
 }
 
-void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table) { table["LevelEnd"] = {BuildLevelEnd, {}}; }
+void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table) {
+    table["LevelEnd"] = {BuildLevelEnd, {}, TemplateKind::LevelEnd};
+}
 
 }  // namespace snackline

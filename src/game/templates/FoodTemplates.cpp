@@ -280,11 +280,11 @@ GameObject* CoffeeSet(World& w, Transform* parent, const std::string& name, Colo
 }  // namespace
 
 void RegisterItemTemplates(std::map<std::string, TemplateInfo>& table) {
-    table["PizzaItem"] = {BuildPizza, {}};
-    table["BurgerItem"] = {BuildBurger, {}};
-    table["HotdogItem"] = {BuildHotdog, {}};
-    table["DonutItem"] = {BuildDonut, {}};
-    table["CoffeeItem"] = {BuildCoffee, {}};
+    table["PizzaItem"] = {BuildPizza, {}, TemplateKind::Item};
+    table["BurgerItem"] = {BuildBurger, {}, TemplateKind::Item};
+    table["HotdogItem"] = {BuildHotdog, {}, TemplateKind::Item};
+    table["DonutItem"] = {BuildDonut, {}, TemplateKind::Item};
+    table["CoffeeItem"] = {BuildCoffee, {}, TemplateKind::Item};
     for (const VariationDef& def : Variations()) {
         const std::string name = def.name;
         SetBuilder fill = def.fill;

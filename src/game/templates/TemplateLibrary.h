@@ -26,10 +26,14 @@ struct TemplateParams {
 using TemplateFactory =
     std::function<platform::GameObject*(platform::World&, platform::Transform* parent, const TemplateParams&)>;
 
+// What a template is on the course; the content check reasons about layouts by it.
+enum class TemplateKind { Other, Track, Item, Gate, Hurdle, LevelEnd };
+
 struct TemplateInfo {
     TemplateFactory build;
     // Tags the template accepts from a layout entry (empty: it takes none).
     std::vector<std::string> acceptedTags;
+    TemplateKind kind = TemplateKind::Other;
 };
 
 class TemplateLibrary {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "game/core/CourseGeometry.h"
 #include "game/data/InGameData.h"
 #include "support/TempDir.h"
 
@@ -97,6 +98,10 @@ TEST(Content, EachProblemIsReportedWithItsFileAndPlace) {
         {Layout("{\"template\":\"Track\",\"pos\":[0,0,0],\"length\":120}," + kEnd), "Track.length", "track ends"},
         {Layout(kTrack + "," + kEnd, "DONUT"), "food", "listed under PIZZA"},
         {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":0}," + kEnd), "objects[1].count", "1 to 1000"},
+        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":10,\"step\":[0,0,3]},"
+                         "{\"template\":\"Gate\",\"tag\":\"Sauce\",\"pos\":[-2,0,40]},{\"template\":\"SellHurdle\",\"pos\":[2,0,70]}," +
+                         kEnd),
+         "objects[3]", "free stretch"},
     };
     for (const Case& c : cases) {
         Folder f(c.layout);
@@ -108,6 +113,24 @@ TEST(Content, EachProblemIsReportedWithItsFileAndPlace) {
                 found = true;
         EXPECT_TRUE(found) << c.layout << "\nexpected " << c.expectWhere << ": " << c.expectWhat
                            << (problems.empty() ? std::string("\n(no problem reported)") : "\nfirst: " + problems[0].ToString());
+    }
+}
+
+// The last gate or hurdle may stand exactly as far before the finish as the longest chain needs, no closer.
+TEST(Content, TheFreeStretchBeforeTheFinishHoldsTheLongestChain) {
+    const float needed = course::FreeStretch(12);
+    for (const float before : {needed, needed - 1.0f}) {
+        Folder f(Layout(kTrack +
+                        ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":12,\"step\":[0,0,3]}," +
+                        "{\"template\":\"BreakSeriesHurdle\",\"pos\":[2,0," +
+                        std::to_string(100.0f - before) + "]}," + kEnd));
+        std::string stretch;
+        for (const auto& p : CheckFolder(f.dir.path.string()))
+            if (p.what.find("free stretch") != std::string::npos) stretch += p.ToString() + "\n";
+        if (before >= needed)
+            EXPECT_EQ(stretch, "") << "a stretch of " << before;
+        else
+            EXPECT_NE(stretch.find("l0.json: objects[2]: "), std::string::npos) << stretch;
     }
 }
 

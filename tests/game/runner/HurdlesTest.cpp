@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "game/core/CourseGeometry.h"
 #include "game/runner/FoodItems.h"
 #include "game/runner/Hurdles.h"
 #include "game/runner/MyManualTranslate.h"
@@ -299,6 +300,7 @@ TEST(LevelEnd, EnteringSwitchesCamerasOnceStopsSteeringAndCentres) {
     EXPECT_TRUE(b.f.runner->distributionCamera->gameObject().activeSelf());
     EXPECT_FALSE(b.f.runner->manualTranslate->enabled());
     EXPECT_EQ(b.f.runner->platesPositions.size(), 4u);
+    EXPECT_EQ(b.f.runner->speedForward, course::kServingSpeed) << "the ending runs at the serving pace";
     EXPECT_EQ(b.f.tw.world.tweens.ActiveCount(), tweens + 1) << "the runner centres once";
     b.f.tw.StepSeconds(0.35);
     EXPECT_NEAR(b.f.runner->transform().position().x, 0.0f, 1e-4);
