@@ -26,12 +26,14 @@ std::string DefaultDataDir() {
     if (!pref.empty()) return pref;
 #endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/snackline";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/snackline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/snackline";
     return ".snackline";
 }
 
 // One run of the game on a backend. frames < 0: until the bot is done or the backend quits.
-int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::function<float()> frameSeconds) {
+int Play(platform::Backend& backend, const AppOptions& o, bool realTime,
+         std::function<float()> frameSeconds) {
     platform::World world(backend);
     if (!o.events.empty() && !world.events.Open(o.events)) {
         std::fprintf(stderr, "snackline: cannot write the events stream to %s\n", o.events.c_str());
@@ -119,22 +121,16 @@ int SaveShow(const std::string& file) {
 
 int ContentCheck(const std::string& dirOption) {
     const std::string dir = dirOption.empty() ? DefaultContentDir() : dirOption;
-    ContentLoad load = LoadContent(dir);
-    std::vector<ContentProblem> problems = load.problems;
-    if (load.catalogue) {
-        auto more = CheckContent(*load.catalogue, dir);
-        problems.insert(problems.end(), more.begin(), more.end());
-    }
+    const std::vector<ContentProblem> problems = CheckContentFolder(dir);
     for (const ContentProblem& p : problems) std::printf("%s\n", p.ToString().c_str());
-    if (problems.empty()) {
-        size_t layouts = 0;
-        for (const Level& l : load.catalogue->levelsData) layouts += l.allLevels.size();
-        std::printf("content ok: %zu layouts, %zu food types, %zu hands, %zu pans\n", layouts,
-                    load.catalogue->InGameItems.size(), load.catalogue->inGameHands.size(),
-                    load.catalogue->inGamePans.size());
-        return 0;
-    }
-    return 1;
+    if (!problems.empty()) return 1;
+    const ContentLoad load = LoadContent(dir);
+    size_t layouts = 0;
+    for (const Level& l : load.catalogue->levelsData) layouts += l.allLevels.size();
+    std::printf("content ok: %zu layouts, %zu food types, %zu hands, %zu pans\n", layouts,
+                load.catalogue->InGameItems.size(), load.catalogue->inGameHands.size(),
+                load.catalogue->inGamePans.size());
+    return 0;
 }
 
 }  // namespace snackline
