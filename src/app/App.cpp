@@ -1,8 +1,12 @@
 // Run loop, save-file decoding and the content check.
 #include "app/App.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -29,6 +33,19 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/snackline";
     return ".snackline";
+}
+
+// Why the data directory given on the command line cannot hold the save file; empty when it can. A
+// directory that does not exist yet is created.
+std::string DataDirProblem(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+        return "is not a directory";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot be created: " + ec.message();
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return std::string("is not writable: ") + std::strerror(errno);
+    return {};
 }
 
 // One run of the game on a backend. frames < 0: until the bot is done or the backend quits.
@@ -80,6 +97,12 @@ bool HasDisplay() {
 }
 
 int RunGame(const AppOptions& o) {
+    if (!o.dataDir.empty()) {
+        if (const std::string problem = DataDirProblem(o.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "snackline: --data-dir %s %s\n", o.dataDir.c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (!o.headless && !HasDisplay()) {
         std::fprintf(stderr, "snackline: there is no display here; the bot plays headless instead\n");
     } else if (!o.headless) {

@@ -13,6 +13,28 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$code" -eq 2 ] || fail "bad usage should exit 2, got $code"
 [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "bad usage should print one line: $(cat "$dir/err")"
 
+# Bad usage is refused at once (a run that starts would hang or never finish a level): exit 2, one line.
+usage() {  # usage <what> <args...>
+    local what="$1"; shift
+    timeout 20 "$bin" "$@" >"$dir/out" 2>"$dir/err"; code=$?
+    [ "$code" -eq 2 ] || fail "$what should exit 2, got $code: $(head -3 "$dir/err")"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "$what should print one line: $(cat "$dir/err")"
+}
+for dt in nan inf -inf 1 0.2 0 -0.01 1e-50 x; do
+    usage "--dt $dt" --headless --dt "$dt" --data-dir "$dir/dt" --content "$src/content"
+done
+touch "$dir/plain"
+usage "an empty --data-dir" --headless --frames 1 --data-dir "" --content "$src/content"
+usage "a --data-dir that is a file" --headless --frames 1 --data-dir "$dir/plain" --content "$src/content"
+usage "a --data-dir that cannot be created" --headless --frames 1 --data-dir "$dir/plain/sub" --content "$src/content"
+if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$dir/locked" && chmod 555 "$dir/locked"
+    usage "a --data-dir that is not writable" --headless --frames 1 --data-dir "$dir/locked" --content "$src/content"
+fi
+usage "an empty --content" --headless --frames 1 --data-dir "$dir/dt" --content ""
+"$bin" --headless --dt 0.1 --autoplay 1 --data-dir "$dir/dt" --content "$src/content" >/dev/null 2>&1 ||
+    fail "a level is played at the longest frame time"
+
 # The content check: every printed line is a whole line, "<file>: ..." for each problem.
 lines_ok() {  # lines_ok <output> <content dir>
     [ -s "$1" ] && [ "$(tail -c1 "$1" | od -An -c | tr -d ' ')" = '\n' ] || fail "the check output ends without a newline"
