@@ -48,9 +48,10 @@ std::string DataDirProblem(const std::string& dir) {
     return {};
 }
 
-// One run of the game on a backend. frames < 0: until the bot is done or the backend quits.
-int Play(platform::Backend& backend, const AppOptions& o, bool realTime,
-         std::function<float()> frameSeconds) {
+// One run of the game on a backend. frames < 0: until the bot is done or the backend quits. atExit runs
+// at every way out of a started run, with the world as the last frame left it.
+int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::function<float()> frameSeconds,
+         std::function<bool(platform::World&)> atExit = {}) {
     platform::World world(backend);
     if (!o.events.empty() && !world.events.Open(o.events)) {
         std::fprintf(stderr, "snackline: cannot write the events stream to %s\n", o.events.c_str());
@@ -68,6 +69,7 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime,
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);
     world.LoadSceneImmediately(0);
+    int status = 0;
     for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (backend.QuitRequested() || world.quitRequested()) break;
         if (bot) {
@@ -75,7 +77,8 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime,
             if (bot->done()) break;
             if (bot->stuck()) {
                 std::fprintf(stderr, "snackline: autoplay made no progress for ten minutes of game time\n");
-                return 1;
+                status = 1;
+                break;
             }
         }
         const float measured = realTime ? frameSeconds() : o.dt;
@@ -83,8 +86,9 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime,
         world.Step(dt, dt);
         if (!bot && !realTime && o.frames < 0 && world.time.time >= 600.0) break;  // a bare headless run ends
     }
+    if (atExit && !atExit(world) && status == 0) status = 1;
     world.Quit();
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -109,18 +113,29 @@ int RunGame(const AppOptions& o) {
 #ifdef SNACKLINE_HAS_SDL
         platform::SdlBackend sdl;
         platform::SdlOptions so;
-        so.screenshotPath = o.screenshot;
         // A fixed-step run that only wants a picture need not wait for the display.
         so.vsync = !(o.fixedDt && !o.screenshot.empty());
-        so.screenshotFrame = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
+        so.keepLastFrame = !o.screenshot.empty();
         std::string error;
-        if (sdl.Init(so, &error)) return Play(sdl, o, true, [&] { return sdl.FrameSeconds(); });
+        if (sdl.Init(so, &error)) {
+            // However the run ends (Escape, the window closed, the frames or the bot done), the picture
+            // is of the last frame drawn.
+            auto shot = [&](platform::World& world) {
+                if (o.screenshot.empty() || sdl.WriteLastFrame(world, o.screenshot)) return true;
+                std::fprintf(stderr, "snackline: cannot write the screenshot %s\n", o.screenshot.c_str());
+                return false;
+            };
+            auto frameSeconds = [&] { return sdl.FrameSeconds(); };
+            return Play(sdl, o, true, frameSeconds, shot);
+        }
         std::fprintf(stderr, "snackline: no window can be opened here (%s); playing headless instead\n",
                      error.c_str());
 #else
         std::fprintf(stderr, "snackline: built without the window backend; playing headless instead\n");
 #endif
     }
+    if (!o.screenshot.empty())
+        std::fprintf(stderr, "snackline: a headless run draws nothing; no screenshot is written\n");
     if (!o.headless) {
         AppOptions fallback = o;
         fallback.headless = true;

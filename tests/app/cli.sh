@@ -87,4 +87,14 @@ done
 "$bin" --headless --data-dir "$dir/data" --content "$src/content" --frames 200 --events - >"$dir/second" 2>/dev/null ||
     fail "second run failed"
 grep -q '"type":"level_start","level":2' "$dir/second" || fail "a second run continues on level 2"
+# In a window, the picture is written however the run ends: here when the bot is done.
+if command -v xvfb-run >/dev/null; then
+    SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' "$bin" --dt 0.1 --seed 2 --autoplay 1 \
+        --data-dir "$dir/shot-data" --content "$src/content" --screenshot "$dir/end.png" >/dev/null 2>"$dir/shot.log"
+    if grep -q "headless instead" "$dir/shot.log"; then
+        echo "no window here: the screenshot check is skipped"
+    else
+        [ -s "$dir/end.png" ] || fail "the screenshot is written when autoplay ends: $(tail -3 "$dir/shot.log")"
+    fi
+fi
 echo "cli ok"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/World.h"
@@ -32,10 +33,11 @@ struct SdlOptions {
     bool escapeQuits = true;       // Escape closes the program (and still reaches the game as a key)
     std::string screenshotPath;    // PNG written after frame screenshotFrame is drawn
     uint64_t screenshotFrame = 0;  // 0 = none by frame number (RequestScreenshot still works)
+    bool keepLastFrame = false;    // read back every drawn frame, for WriteLastFrame
 };
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -65,6 +67,9 @@ public:
     void RequestScreenshot(const std::string& path) { pendingShot_ = path; }
     // Draws the world as it is now, without presenting it, and writes the picture to path.
     bool WriteScreenshot(World& world, const std::string& path);
+    // Writes the last drawn frame, kept with keepLastFrame, to path; without one, draws the world as it
+    // is now. However a run ends, this is the picture its player last saw.
+    bool WriteLastFrame(World& world, const std::string& path);
     // Result of the last screenshot written by frame number or request.
     bool screenshotWritten() const { return shotWritten_; }
 
@@ -73,7 +78,7 @@ public:
     // The game area inside the window's drawable, as of the last frame.
     const GameArea& gameArea() const { return area_; }
 
-private:
+  private:
     void HandleEvent(const SDL_Event& e, World& world);
     void QueuePointer(World& world, PointerAction action, float px, float py);
     void UpdateArea();
@@ -100,6 +105,8 @@ private:
     uint64_t lastCounter_ = 0;
     uint64_t lastSwap_ = 0;
     std::string pendingShot_;
+    std::vector<uint8_t> lastFrame_;  // top row first
+    int lastFrameW_ = 0, lastFrameH_ = 0;
     bool shotWritten_ = false;
     bool glErrorLogged_ = false;  // debug builds report the first GL error of a run
 };
