@@ -1,8 +1,12 @@
 // Run loop, save-file decoding and the content check.
 #include "app/App.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -26,12 +30,28 @@ std::string DefaultDataDir() {
     if (!pref.empty()) return pref;
 #endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/snackline";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/snackline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/snackline";
     return ".snackline";
 }
 
-// One run of the game on a backend. frames < 0: until the bot is done or the backend quits.
-int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::function<float()> frameSeconds) {
+// Why the data directory given on the command line cannot hold the save file; empty when it can. A
+// directory that does not exist yet is created.
+std::string DataDirProblem(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+        return "is not a directory";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot be created: " + ec.message();
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return std::string("is not writable: ") + std::strerror(errno);
+    return {};
+}
+
+// One run of the game on a backend. frames < 0: until the bot is done or the backend quits. atExit runs
+// at every way out of a started run, with the world as the last frame left it.
+int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::function<float()> frameSeconds,
+         std::function<bool(platform::World&)> atExit = {}) {
     platform::World world(backend);
     if (!o.events.empty() && !world.events.Open(o.events)) {
         std::fprintf(stderr, "snackline: cannot write the events stream to %s\n", o.events.c_str());
@@ -49,6 +69,7 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);
     world.LoadSceneImmediately(0);
+    int status = 0;
     for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (backend.QuitRequested() || world.quitRequested()) break;
         if (bot) {
@@ -56,7 +77,8 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
             if (bot->done()) break;
             if (bot->stuck()) {
                 std::fprintf(stderr, "snackline: autoplay made no progress for ten minutes of game time\n");
-                return 1;
+                status = 1;
+                break;
             }
         }
         const float measured = realTime ? frameSeconds() : o.dt;
@@ -64,8 +86,9 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
         world.Step(dt, dt);
         if (!bot && !realTime && o.frames < 0 && world.time.time >= 600.0) break;  // a bare headless run ends
     }
+    if (atExit && !atExit(world) && status == 0) status = 1;
     world.Quit();
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -78,25 +101,42 @@ bool HasDisplay() {
 }
 
 int RunGame(const AppOptions& o) {
+    if (!o.dataDir.empty()) {
+        if (const std::string problem = DataDirProblem(o.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "snackline: --data-dir %s %s\n", o.dataDir.c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (!o.headless && !HasDisplay()) {
         std::fprintf(stderr, "snackline: there is no display here; the bot plays headless instead\n");
     } else if (!o.headless) {
 #ifdef SNACKLINE_HAS_SDL
         platform::SdlBackend sdl;
         platform::SdlOptions so;
-        so.screenshotPath = o.screenshot;
         // A fixed-step run that only wants a picture need not wait for the display.
         so.vsync = !(o.fixedDt && !o.screenshot.empty());
-        so.screenshotFrame = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
         so.drawFromFrame = static_cast<uint64_t>(o.drawFrom);
+        so.keepLastFrame = !o.screenshot.empty();
         std::string error;
-        if (sdl.Init(so, &error)) return Play(sdl, o, true, [&] { return sdl.FrameSeconds(); });
+        if (sdl.Init(so, &error)) {
+            // However the run ends (Escape, the window closed, the frames or the bot done), the picture
+            // is of the last frame drawn.
+            auto shot = [&](platform::World& world) {
+                if (o.screenshot.empty() || sdl.WriteLastFrame(world, o.screenshot)) return true;
+                std::fprintf(stderr, "snackline: cannot write the screenshot %s\n", o.screenshot.c_str());
+                return false;
+            };
+            auto frameSeconds = [&] { return sdl.FrameSeconds(); };
+            return Play(sdl, o, true, frameSeconds, shot);
+        }
         std::fprintf(stderr, "snackline: no window can be opened here (%s); playing headless instead\n",
                      error.c_str());
 #else
         std::fprintf(stderr, "snackline: built without the window backend; playing headless instead\n");
 #endif
     }
+    if (!o.screenshot.empty())
+        std::fprintf(stderr, "snackline: a headless run draws nothing; no screenshot is written\n");
     if (!o.headless) {
         AppOptions fallback = o;
         fallback.headless = true;
@@ -127,22 +167,16 @@ int SaveShow(const std::string& file) {
 
 int ContentCheck(const std::string& dirOption) {
     const std::string dir = dirOption.empty() ? DefaultContentDir() : dirOption;
-    ContentLoad load = LoadContent(dir);
-    std::vector<ContentProblem> problems = load.problems;
-    if (load.catalogue) {
-        auto more = CheckContent(*load.catalogue, dir);
-        problems.insert(problems.end(), more.begin(), more.end());
-    }
+    const std::vector<ContentProblem> problems = CheckContentFolder(dir);
     for (const ContentProblem& p : problems) std::printf("%s\n", p.ToString().c_str());
-    if (problems.empty()) {
-        size_t layouts = 0;
-        for (const Level& l : load.catalogue->levelsData) layouts += l.allLevels.size();
-        std::printf("content ok: %zu layouts, %zu food types, %zu hands, %zu pans\n", layouts,
-                    load.catalogue->InGameItems.size(), load.catalogue->inGameHands.size(),
-                    load.catalogue->inGamePans.size());
-        return 0;
-    }
-    return 1;
+    if (!problems.empty()) return 1;
+    const ContentLoad load = LoadContent(dir);
+    size_t layouts = 0;
+    for (const Level& l : load.catalogue->levelsData) layouts += l.allLevels.size();
+    std::printf("content ok: %zu layouts, %zu food types, %zu hands, %zu pans\n", layouts,
+                load.catalogue->InGameItems.size(), load.catalogue->inGameHands.size(),
+                load.catalogue->inGamePans.size());
+    return 0;
 }
 
 }  // namespace snackline

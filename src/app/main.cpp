@@ -1,18 +1,44 @@
 // snackline: parses the command line and hands over to the game, a save-file decoder or the content check.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 
 #include "app/App.h"
 
+namespace {
+
+// A frame time the game can play at: finite, and no longer than the 0.1 s a frame is ever clamped to
+// (longer steps let the runner pass through gates and the level end). Far below 0.1 ms a run would
+// take forever to reach even its time bound.
+const CLI::Validator kFrameTime(
+    [](std::string& text) -> std::string {
+        double seconds = 0.0;
+        if (!CLI::detail::lexical_cast(text, seconds) || !std::isfinite(seconds) || seconds < 0.0001 ||
+            seconds > 0.1)
+            return "frame time " + text + " is not a number of seconds from 0.0001 to 0.1";
+        return {};
+    },
+    "SECONDS in [0.0001, 0.1]");
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; }, "");
+
+}  // namespace
+
 int main(int argc, char** argv) {
     snackline::AppOptions o;
-    CLI::App app{"Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
+    CLI::App app{
+        "Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
     app.fallthrough();  // --content and --data-dir may also follow a subcommand
     app.add_flag("--headless", o.headless, "Run without window or audio at a fixed frame time");
-    app.add_option("--dt", o.dt, "Fixed frame time in seconds (headless default 1/60; in a window it replaces the measured time)")
-        ->check(CLI::Range(0.0001, 1.0));
-    app.add_option("--data-dir", o.dataDir, "Persistent data directory (save file, preferences)");
-    app.add_option("--content", o.contentDir, "Content folder (catalogue.json, levels/)");
+    app.add_option(
+           "--dt", o.dt,
+           "Fixed frame time in seconds (headless default 1/60; in a window it replaces the measured time)")
+        ->check(kFrameTime);
+    app.add_option("--data-dir", o.dataDir,
+                   "Persistent data directory (save file, preferences); created if need be")
+        ->check(kNotEmpty);
+    app.add_option("--content", o.contentDir, "Content folder (catalogue.json, levels/)")->check(kNotEmpty);
     app.add_option("--seed", o.seed, "Seed of the random source: the same seed and input repeat a run");
     app.add_option("--autoplay", o.autoplay, "Let a bot play N levels through every panel, then exit")
         ->check(CLI::NonNegativeNumber);
@@ -26,7 +52,8 @@ int main(int argc, char** argv) {
 
     std::string saveFile;
     CLI::App* save = app.add_subcommand("save", "Save file tools");
-    CLI::App* show = save->add_subcommand("show", "Decode a save file to JSON (exit 1 when it cannot be read)");
+    CLI::App* show =
+        save->add_subcommand("show", "Decode a save file to JSON (exit 1 when it cannot be read)");
     show->add_option("FILE", saveFile, "The save file")->required();
     save->require_subcommand(1);
     CLI::App* content = app.add_subcommand("content", "Content tools");

@@ -13,13 +13,61 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$code" -eq 2 ] || fail "bad usage should exit 2, got $code"
 [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "bad usage should print one line: $(cat "$dir/err")"
 
+# Bad usage is refused at once (a run that starts would hang or never finish a level): exit 2, one line.
+usage() {  # usage <what> <args...>
+    local what="$1"; shift
+    timeout 20 "$bin" "$@" >"$dir/out" 2>"$dir/err"; code=$?
+    [ "$code" -eq 2 ] || fail "$what should exit 2, got $code: $(head -3 "$dir/err")"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "$what should print one line: $(cat "$dir/err")"
+}
+for dt in nan inf -inf 1 0.2 0 -0.01 1e-50 x; do
+    usage "--dt $dt" --headless --dt "$dt" --data-dir "$dir/dt" --content "$src/content"
+done
+touch "$dir/plain"
+usage "an empty --data-dir" --headless --frames 1 --data-dir "" --content "$src/content"
+usage "a --data-dir that is a file" --headless --frames 1 --data-dir "$dir/plain" --content "$src/content"
+usage "a --data-dir that cannot be created" --headless --frames 1 --data-dir "$dir/plain/sub" --content "$src/content"
+if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$dir/locked" && chmod 555 "$dir/locked"
+    usage "a --data-dir that is not writable" --headless --frames 1 --data-dir "$dir/locked" --content "$src/content"
+fi
+usage "an empty --content" --headless --frames 1 --data-dir "$dir/dt" --content ""
+"$bin" --headless --dt 0.1 --autoplay 1 --data-dir "$dir/dt" --content "$src/content" >/dev/null 2>&1 ||
+    fail "a level is played at the longest frame time"
+
+# The content check: every printed line is a whole line, "<file>: ..." for each problem.
+lines_ok() {  # lines_ok <output> <content dir>
+    [ -s "$1" ] && [ "$(tail -c1 "$1" | od -An -c | tr -d ' ')" = '\n' ] || fail "the check output ends without a newline"
+    while IFS= read -r line; do
+        case "$line" in "$2/"*": "*) ;; *) fail "not a problem line: $line" ;; esac
+    done <"$1"
+}
 "$bin" content check --content "$src/content" >"$dir/check" || fail "content check: $(cat "$dir/check")"
 grep -q "content ok" "$dir/check" || fail "content check should say ok"
+[ "$(wc -l <"$dir/check")" -eq 1 ] || fail "a sound folder gives one line: $(cat "$dir/check")"
 mkdir -p "$dir/bad/levels"
 echo '{' >"$dir/bad/catalogue.json"
 "$bin" content check --content "$dir/bad" >"$dir/check2"; code=$?
 [ "$code" -eq 1 ] || fail "a broken catalogue should exit 1, got $code"
 grep -q "catalogue.json" "$dir/check2" || fail "the problem should name its file"
+lines_ok "$dir/check2" "$dir/bad"
+# Names with line breaks, a FIFO and a link to a device: each problem still one line, nothing blocks.
+cp -r "$src/content" "$dir/odd"
+sed -i 's/"pizza_01"/"pizza\\n_01"/' "$dir/odd/catalogue.json"
+rm "$dir/odd/links.json" && mkfifo "$dir/odd/links.json"
+ln -sf /dev/zero "$dir/odd/levels/donut_01.json"
+timeout 20 "$bin" content check --content "$dir/odd" >"$dir/check3"; code=$?
+[ "$code" -eq 1 ] || fail "odd content should exit 1, got $code"
+lines_ok "$dir/check3" "$dir/odd"
+grep -q "links.json: is not a regular file" "$dir/check3" || fail "a FIFO is named: $(cat "$dir/check3")"
+grep -q "donut_01.json: is not a regular file" "$dir/check3" || fail "a device is named: $(cat "$dir/check3")"
+
+# Without its ads settings the game still plays (no ads); the check names the file.
+cp -r "$src/content" "$dir/noads" && rm "$dir/noads/ads.json"
+"$bin" content check --content "$dir/noads" >"$dir/check4"; code=$?
+[ "$code" -eq 1 ] && grep -q "ads.json: is missing" "$dir/check4" || fail "a missing ads.json is reported: $(cat "$dir/check4")"
+timeout 60 "$bin" --headless --dt 0.1 --autoplay 1 --data-dir "$dir/noads-data" --content "$dir/noads" >/dev/null 2>"$dir/log" ||
+    fail "without ads.json the game should still play: $(tail -3 "$dir/log")"
 
 "$bin" save show "$dir/none.save" 2>"$dir/err"; code=$?
 [ "$code" -eq 1 ] || fail "save show of a missing file should exit 1, got $code"
@@ -41,4 +89,14 @@ done
 "$bin" --headless --data-dir "$dir/data" --content "$src/content" --frames 200 --events - >"$dir/second" 2>/dev/null ||
     fail "second run failed"
 grep -q '"type":"level_start","level":2' "$dir/second" || fail "a second run continues on level 2"
+# In a window, the picture is written however the run ends: here when the bot is done.
+if command -v xvfb-run >/dev/null; then
+    SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' "$bin" --dt 0.1 --seed 2 --autoplay 1 \
+        --data-dir "$dir/shot-data" --content "$src/content" --screenshot "$dir/end.png" >/dev/null 2>"$dir/shot.log"
+    if grep -q "headless instead" "$dir/shot.log"; then
+        echo "no window here: the screenshot check is skipped"
+    else
+        [ -s "$dir/end.png" ] || fail "the screenshot is written when autoplay ends: $(tail -3 "$dir/shot.log")"
+    fi
+fi
 echo "cli ok"

@@ -3,10 +3,10 @@
 #include "game/ads/AdsManager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <span>
 
+#include "game/data/FileRead.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -23,7 +23,8 @@ void AdsManager::Awake() {
     }
     PersistentSingleton<AdsManager>::Awake();
     if (isDuplicate()) return;
-    if (splashSceneSwitch == SplashSceneSwitcher::Enable) Invoke("LoadMainScene", 2.0f, [this] { LoadMainScene(); });
+    if (splashSceneSwitch == SplashSceneSwitcher::Enable)
+        Invoke("LoadMainScene", 2.0f, [this] { LoadMainScene(); });
 }
 
 void AdsManager::Start() {
@@ -68,8 +69,8 @@ bool AdsManager::CheckIsBannerLoaded() {
     return std::ranges::any_of(_adsProviders, [](IAdsProvider* p) { return p->CheckBannerIsAvailable(); });
 }
 
-void AdsManager::ShowInterstitial(AdResultCallback onComplete, AdResultCallback onSkipped, AdResultCallback onFailed,
-                                  const std::string& /*ironSourcePlacementID*/) {
+void AdsManager::ShowInterstitial(AdResultCallback onComplete, AdResultCallback onSkipped,
+                                  AdResultCallback onFailed, const std::string& /*ironSourcePlacementID*/) {
     if (!HasAccount()) return;
     _onCompleteInterstitialAdCallBack = std::move(onComplete);
     _onSkippedInterstitialAdCallBack = std::move(onSkipped);
@@ -87,11 +88,12 @@ void AdsManager::ShowInterstitial(AdResultCallback onComplete, AdResultCallback 
 
 bool AdsManager::CheckInterstitialIsLoaded() {
     if (!HasAccount()) return false;
-    return std::ranges::any_of(_adsProviders, [](IAdsProvider* p) { return p->CheckInterstitialIsAvailable(); });
+    return std::ranges::any_of(_adsProviders,
+                               [](IAdsProvider* p) { return p->CheckInterstitialIsAvailable(); });
 }
 
-void AdsManager::ShowRewardAd(AdResultCallback onComplete, AdResultCallback onSkipped, AdResultCallback onFailed,
-                              const std::string& /*ironSourcePlacementID*/) {
+void AdsManager::ShowRewardAd(AdResultCallback onComplete, AdResultCallback onSkipped,
+                              AdResultCallback onFailed, const std::string& /*ironSourcePlacementID*/) {
     if (!HasAccount()) return;
     _onCompleteRewardedAdCallBack = std::move(onComplete);
     _onSkippedRewardedAdCallBack = std::move(onSkipped);
@@ -169,9 +171,10 @@ struct Named {
     E value;
 };
 
-constexpr Named<M::Account> kAccounts[] = {
-    {"GooglePlay", M::Account::GooglePlay}, {"AppStore", M::Account::AppStore},
-    {"Amazon", M::Account::Amazon},         {"None", M::Account::None}};
+constexpr Named<M::Account> kAccounts[] = {{"GooglePlay", M::Account::GooglePlay},
+                                           {"AppStore", M::Account::AppStore},
+                                           {"Amazon", M::Account::Amazon},
+                                           {"None", M::Account::None}};
 constexpr Named<M::GameBanner> kGameBanners[] = {{"AutoInitialize", M::GameBanner::AutoInitialize},
                                                  {"ManualInitialize", M::GameBanner::ManualInitialize},
                                                  {"Disable", M::GameBanner::Disable}};
@@ -212,11 +215,12 @@ struct Field {
 };
 
 constexpr Field kFields[] = {
-    {"accountName", [](const ordered_json& v, AdsSettings& s) { return ReadEnum<M::Account>(v, kAccounts, s.accountName); }},
-    {"gameBanner",
-     [](const ordered_json& v, AdsSettings& s) { return ReadEnum<M::GameBanner>(v, kGameBanners, s.gameBanner); }},
-    {"bannerState",
-     [](const ordered_json& v, AdsSettings& s) { return ReadEnum<M::BannerType>(v, kBannerTypes, s.bannerState); }},
+    {"accountName",
+     [](const ordered_json& v, AdsSettings& s) { return ReadEnum<M::Account>(v, kAccounts, s.accountName); }},
+    {"gameBanner", [](const ordered_json& v,
+                      AdsSettings& s) { return ReadEnum<M::GameBanner>(v, kGameBanners, s.gameBanner); }},
+    {"bannerState", [](const ordered_json& v,
+                       AdsSettings& s) { return ReadEnum<M::BannerType>(v, kBannerTypes, s.bannerState); }},
     {"bannerPlacement",
      [](const ordered_json& v, AdsSettings& s) {
          return ReadEnum<M::BannerPlacement>(v, kPlacements, s.bannerPlacement);
@@ -251,16 +255,22 @@ constexpr Field kFields[] = {
 
 }  // namespace
 
-AdsSettings LoadAdsSettings(const std::string& path, platform::Log& log) {
+AdsSettings ReadAdsSettings(const std::string& path, std::vector<ContentProblem>& problems) {
     AdsSettings settings;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.Error("Ads settings: cannot open " + path + "; the manager keeps its defaults");
-        return settings;
+    std::string text, error;
+    switch (ReadSmallFile(path, kMaxContentFileSize, text, error)) {
+        case FileReadStatus::Missing:
+            problems.push_back({path, "", "is missing (the manager keeps its defaults)"});
+            return settings;
+        case FileReadStatus::Unreadable:
+            problems.push_back({path, "", error + " (the manager keeps its defaults)"});
+            return settings;
+        case FileReadStatus::Ok:
+            break;
     }
-    const ordered_json root = ordered_json::parse(in, nullptr, /*allow_exceptions=*/false);
+    const ordered_json root = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) {
-        log.Error("Ads settings: " + path + " is not a readable JSON object; the manager keeps its defaults");
+        problems.push_back({path, "", "is not a readable JSON object (the manager keeps its defaults)"});
         return settings;
     }
     for (const auto& item : root.items()) {
@@ -268,10 +278,17 @@ AdsSettings LoadAdsSettings(const std::string& path, platform::Log& log) {
         const ordered_json& value = item.value();
         const auto field = std::ranges::find_if(kFields, [&](const Field& f) { return key == f.key; });
         if (field == std::end(kFields))
-            log.Error("Ads settings: unknown key \"" + key + "\" in " + path);
+            problems.push_back({path, key, "unknown key"});
         else if (!field->read(value, settings))
-            log.Error("Ads settings: bad value " + value.dump() + " for \"" + key + "\" in " + path);
+            problems.push_back({path, key, "bad value " + value.dump() + " (left out)"});
     }
+    return settings;
+}
+
+AdsSettings LoadAdsSettings(const std::string& path, platform::Log& log) {
+    std::vector<ContentProblem> problems;
+    AdsSettings settings = ReadAdsSettings(path, problems);
+    for (const ContentProblem& p : problems) log.Error("Ads settings: " + p.ToString());
     return settings;
 }
 

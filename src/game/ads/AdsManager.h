@@ -15,6 +15,7 @@
 #include "game/ads/AdResultCallbacks.h"
 #include "game/ads/IAdsProvider.h"
 #include "game/core/Singleton.h"
+#include "game/data/ContentProblem.h"
 
 namespace platform {
 class Log;
@@ -23,14 +24,24 @@ class Log;
 namespace snackline {
 
 class AdsManager : public PersistentSingleton<AdsManager> {
-public:
+  public:
     enum class Account : int32_t { GooglePlay = 0, AppStore = 1, Amazon = 2, None = 3 };
     enum class SplashSceneSwitcher : int32_t { Disable = 0, Enable = 2 };
     enum class BannerPlacement : int32_t { Top = 0, Bottom = 1 };
     enum class BannerType : int32_t { AdNetwork = 0, CpBanner = 1 };
     enum class GameBanner : int32_t { AutoInitialize = 1, ManualInitialize = 2, Disable = 3 };
-    enum class YodoAdsGooglePlayPrivacyPolicyAccount : int32_t { Orvalle = 0, Brisquet = 1, Hollimar = 2, AddManually = 3 };
-    enum class YodoAdsAppStorePrivacyPolicyAccount : int32_t { Account1 = 0, Account2 = 1, Account3 = 2, AddManually = 3 };
+    enum class YodoAdsGooglePlayPrivacyPolicyAccount : int32_t {
+        Orvalle = 0,
+        Brisquet = 1,
+        Hollimar = 2,
+        AddManually = 3
+    };
+    enum class YodoAdsAppStorePrivacyPolicyAccount : int32_t {
+        Account1 = 0,
+        Account2 = 1,
+        Account3 = 2,
+        AddManually = 3
+    };
 
     // Attaches one provider component to the manager's own object and returns it (null: none).
     using ProviderFactory = std::function<IAdsProvider*(AdsManager&)>;
@@ -44,7 +55,8 @@ public:
     SplashSceneSwitcher splashSceneSwitch = SplashSceneSwitcher::Disable;
     YodoAdsGooglePlayPrivacyPolicyAccount yodoAdGooglePlayPrivacyPolicyAccount =
         YodoAdsGooglePlayPrivacyPolicyAccount::Orvalle;
-    YodoAdsAppStorePrivacyPolicyAccount yodoAdAppStorePrivacyPolicyAccount = YodoAdsAppStorePrivacyPolicyAccount::Account1;
+    YodoAdsAppStorePrivacyPolicyAccount yodoAdAppStorePrivacyPolicyAccount =
+        YodoAdsAppStorePrivacyPolicyAccount::Account1;
     std::string customYodoAdPrivacyPolicy;
     bool enableYodoAppOpenAD = false;
 
@@ -64,8 +76,8 @@ public:
     bool CheckInterstitialIsLoaded();
     // Shows one rewarded ad through the first provider that takes it, without asking availability;
     // callers ask IsRewardReadyAvailable first. The placement id is ignored.
-    void ShowRewardAd(AdResultCallback onComplete = {}, AdResultCallback onSkipped = {}, AdResultCallback onFailed = {},
-                      const std::string& ironSourcePlacementID = "");
+    void ShowRewardAd(AdResultCallback onComplete = {}, AdResultCallback onSkipped = {},
+                      AdResultCallback onFailed = {}, const std::string& ironSourcePlacementID = "");
     bool IsRewardReadyAvailable();
     // Removes every provider's banner.
     void DestroyBanner();
@@ -80,17 +92,18 @@ public:
     // Calls Initialize on every provider, in list order.
     void InitializeAds();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
     // The providers share the manager's object, so they go exactly when it goes.
     std::vector<IAdsProvider*> _adsProviders;
     // The callbacks of the latest request of each kind; overwritten by the next one, never invoked here.
-    AdResultCallback _onCompleteInterstitialAdCallBack, _onSkippedInterstitialAdCallBack, _onFailedInterstitialAdCallBack;
+    AdResultCallback _onCompleteInterstitialAdCallBack, _onSkippedInterstitialAdCallBack,
+        _onFailedInterstitialAdCallBack;
     AdResultCallback _onCompleteRewardedAdCallBack, _onSkippedRewardedAdCallBack, _onFailedRewardedAdCallBack;
 
-private:
+  private:
     // False (after logging the no-account error) when accountName is None.
     bool HasAccount();
     void EmitAd(const char* format, const char* event);
@@ -117,8 +130,12 @@ struct AdsSettings {
     bool operator==(const AdsSettings&) const = default;
 };
 
-// Reads a JSON object of settings keyed by field name, enumeration values by name. An unreadable
-// file, an unknown key or a bad value is logged as an error and leaves that setting out.
+// Reads a JSON object of settings keyed by field name, enumeration values by name (a regular file of
+// at most kMaxContentFileSize bytes). Each problem is reported with the file and the key: an unknown
+// key or a bad value leaves that setting out; a missing or unreadable file gives no settings at all, so
+// the manager keeps its defaults (no store account: no ads).
+AdsSettings ReadAdsSettings(const std::string& path, std::vector<ContentProblem>& problems);
+// ReadAdsSettings, logging each problem as an error line.
 AdsSettings LoadAdsSettings(const std::string& path, platform::Log& log);
 
 }  // namespace snackline

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/GameTypes.h"
+#include "game/data/ContentProblem.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 
@@ -23,7 +24,7 @@ struct TemplateRef {
 
 // One object placed by a layout: a template, where, and the values passed to it.
 struct LayoutEntry {
-    int objectIndex = 0;  // position in the layout's "objects" list (the copies of a counted object share it)
+    int source = 0;  // position in the layout file's "objects" list (one entry with a count places several)
     std::string templateName;
     platform::Vector3 position{0.0f};
     float rotationY = 0.0f;
@@ -75,22 +76,19 @@ struct InGameData {
     std::vector<InGameHand> inGamePans;
 };
 
-struct ContentProblem {
-    std::string file;
-    std::string where;  // a JSON path such as "InGameItems[2].variations[1]"
-    std::string what;
-    std::string ToString() const;
-};
-
-// Reads the catalogue and every layout it names. Structural problems (bad JSON, wrong types, unknown
-// templates) are reported; the catalogue is returned when it could be read at all.
+// Reads the catalogue and every layout it names (regular files of at most kMaxContentFileSize bytes).
+// Every problem is reported with its file and place; the catalogue is returned when it could be read at
+// all, with these fallbacks: a negative price or video count reads as 0; a layout piece with an unknown
+// template, a tag its template does not take or an unusable position is left out; a number outside its
+// range (a track length of 1e9, ten thousand plates) is clamped into it.
 struct ContentLoad {
     std::shared_ptr<InGameData> catalogue;
     std::vector<ContentProblem> problems;
 };
 ContentLoad LoadContent(const std::string& contentDir);
 
-// Checks a loaded catalogue against what the game needs (list lengths, tags, templates, zones).
+// Checks a loaded catalogue against what the game needs (list lengths, free first variations, layouts
+// filed under their food type, pieces on the track, zones). These problems have no fallback.
 std::vector<ContentProblem> CheckContent(const InGameData& data, const std::string& contentDir);
 
 // Turns a layout into a template that builds the level under its parent.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/audio/SoundBank.h"
 #include "game/data/InGameData.h"
@@ -19,6 +20,10 @@ struct GameContext {
 // Reads the content folder and synthesises the sounds; problems are logged (the game still starts
 // when the catalogue could be read).
 std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log);
+
+// Everything `snackline content check` reports: the catalogue and its layouts, the ads settings (and
+// whether they let the start-up scene move on) and the outside links, each problem with file and place.
+std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir);
 
 // Registers the build's scenes in order: 0 start-up, 1 loading, "Main", "Shop", "StackingActivity".
 void RegisterScenes(platform::World& world, GameContext& context);

@@ -1,4 +1,7 @@
 // The build's scenes and what each one holds.
+#include <algorithm>
+
+#include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
@@ -6,6 +9,7 @@
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
+#include "game/ui/UIManager.h"
 
 namespace snackline {
 
@@ -18,6 +22,26 @@ std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, plat
     ctx->catalogue = std::move(load.catalogue);
     ctx->sounds = BuildSoundBank();
     return ctx;
+}
+
+std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
+    ContentLoad load = LoadContent(contentDir);
+    std::vector<ContentProblem> problems = std::move(load.problems);
+    auto add = [&](std::vector<ContentProblem> more) {
+        problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+    };
+    if (load.catalogue) add(CheckContent(*load.catalogue, contentDir));
+    const std::string adsFile = contentDir + "/ads.json";
+    std::vector<ContentProblem> ads;
+    const AdsSettings settings = ReadAdsSettings(adsFile, ads);
+    // A file that cannot be read is one problem, not also every setting it would have held.
+    const bool adsRead =
+        std::none_of(ads.begin(), ads.end(), [](const ContentProblem& p) { return p.where.empty(); });
+    add(std::move(ads));
+    if (adsRead) add(CheckStartupSettings(settings, adsFile));
+    ReadLinkSettings(contentDir, problems);
+    return problems;
 }
 
 void AddServices(platform::World& world, GameContext& ctx) {

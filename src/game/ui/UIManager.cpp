@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
+#include "game/data/FileRead.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
 #include "platform/GameObject.h"
@@ -54,30 +53,45 @@ const T* At(const std::vector<T>& list, int index) {
 
 // ---- Outside links ----
 
-LinkSettings LoadLinkSettings(const std::string& contentDir, platform::Log& log) {
+LinkSettings ReadLinkSettings(const std::string& contentDir, std::vector<ContentProblem>& problems) {
     LinkSettings links;
     const std::string path = contentDir + "/links.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.Info("Links: " + path + " not found; using the built-in addresses");
-        return links;
+    std::string text, error;
+    switch (ReadSmallFile(path, kMaxContentFileSize, text, error)) {
+        case FileReadStatus::Missing:
+            problems.push_back({path, "", "is missing (the built-in addresses are used)"});
+            return links;
+        case FileReadStatus::Unreadable:
+            problems.push_back({path, "", error + " (the built-in addresses are used)"});
+            return links;
+        case FileReadStatus::Ok:
+            break;
     }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) {
-        log.Error("Links: " + path + " is not a readable JSON object; using the built-in addresses");
+        problems.push_back({path, "", "is not a readable JSON object (the built-in addresses are used)"});
         return links;
     }
     const std::pair<const char*, std::string*> keys[] = {{"privacyPolicyUrl", &links.privacyPolicyUrl},
                                                          {"publisherStoreName", &links.publisherStoreName},
                                                          {"packageId", &links.packageId}};
-    for (const auto& [key, field] : keys) {
-        const auto it = root.find(key);
-        if (it == root.end()) continue;
-        if (it->is_string())
-            *field = it->get<std::string>();
+    for (const auto& [key, value] : root.items()) {
+        const auto field = std::ranges::find_if(keys, [&](const auto& k) { return key == k.first; });
+        if (field == std::end(keys))
+            problems.push_back({path, key, "unknown key"});
+        else if (!value.is_string() || value.get_ref<const std::string&>().empty())
+            problems.push_back(
+                {path, key, "must be a text that is not empty (keeping " + *field->second + ")"});
         else
-            log.Error(std::string("Links: \"") + key + "\" in " + path + " is not a text; keeping " + *field);
+            *field->second = value.get<std::string>();
     }
+    return links;
+}
+
+LinkSettings LoadLinkSettings(const std::string& contentDir, platform::Log& log) {
+    std::vector<ContentProblem> problems;
+    LinkSettings links = ReadLinkSettings(contentDir, problems);
+    for (const ContentProblem& p : problems) log.Error("Links: " + p.ToString());
     return links;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/Singleton.h"
+#include "game/data/ContentProblem.h"
 #include "platform/Render.h"
 #include "platform/TweenAnimation.h"
 #include "platform/UI.h"
@@ -30,8 +31,11 @@ struct LinkSettings {
     std::string packageId = "com.snackline.runner";
 };
 
-// Reads contentDir/links.json. A missing file gives the defaults above and one log line; a key that is
-// absent or not a string keeps its default (a bad value or unreadable file is logged as an error).
+// Reads contentDir/links.json (a regular file of at most kMaxContentFileSize bytes). Each problem is
+// reported with the file and the key: a missing or unreadable file gives the defaults above; a key that
+// is absent, empty or not a text keeps its default; an unknown key changes nothing.
+LinkSettings ReadLinkSettings(const std::string& contentDir, std::vector<ContentProblem>& problems);
+// ReadLinkSettings, logging each problem as an error line.
 LinkSettings LoadLinkSettings(const std::string& contentDir, platform::Log& log);
 
 class UIManager : public StaticInstance<UIManager> {

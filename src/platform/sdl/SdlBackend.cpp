@@ -329,8 +329,15 @@ void SdlBackend::Render(World& world) {
         return;
     }
     Draw(world);
+    if (options_.keepLastFrame) {
+        lastFrame_ = ReadFramebuffer(drawableW_, drawableH_);
+        lastFrameW_ = drawableW_;
+        lastFrameH_ = drawableH_;
+    }
     if (!shot.empty()) {
-        shotWritten_ = WritePng(shot, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
+        shotWritten_ =
+            WritePng(shot, drawableW_, drawableH_,
+                     options_.keepLastFrame ? lastFrame_ : ReadFramebuffer(drawableW_, drawableH_));
         if (!shotWritten_) world.log.Error("cannot write screenshot " + shot);
     }
 #ifndef NDEBUG
@@ -349,6 +356,11 @@ void SdlBackend::Render(World& world) {
         if (elapsedMs < 15.5) SDL_Delay(static_cast<Uint32>(16.6 - elapsedMs));
     }
     lastSwap_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlBackend::WriteLastFrame(World& world, const std::string& path) {
+    if (lastFrame_.empty()) return WriteScreenshot(world, path);
+    return WritePng(path, lastFrameW_, lastFrameH_, lastFrame_);
 }
 
 bool SdlBackend::WriteScreenshot(World& world, const std::string& path) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/World.h"
@@ -36,10 +37,11 @@ struct SdlOptions {
     // Frames before this one are not drawn: they run every renderer step except rasterizing and
     // presenting, so from this frame on the pictures are those of a run that drew them all.
     uint64_t drawFromFrame = 0;
+    bool keepLastFrame = false;    // read back every drawn frame, for WriteLastFrame
 };
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -69,6 +71,9 @@ public:
     void RequestScreenshot(const std::string& path) { pendingShot_ = path; }
     // Draws the world as it is now, without presenting it, and writes the picture to path.
     bool WriteScreenshot(World& world, const std::string& path);
+    // Writes the last drawn frame, kept with keepLastFrame, to path; without one, draws the world as it
+    // is now. However a run ends, this is the picture its player last saw.
+    bool WriteLastFrame(World& world, const std::string& path);
     // Result of the last screenshot written by frame number or request.
     bool screenshotWritten() const { return shotWritten_; }
 
@@ -77,7 +82,7 @@ public:
     // The game area inside the window's drawable, as of the last frame.
     const GameArea& gameArea() const { return area_; }
 
-private:
+  private:
     void HandleEvent(const SDL_Event& e, World& world);
     void QueuePointer(World& world, PointerAction action, float px, float py);
     void UpdateArea();
@@ -106,6 +111,8 @@ private:
     uint64_t lastCounter_ = 0;
     uint64_t lastSwap_ = 0;
     std::string pendingShot_;
+    std::vector<uint8_t> lastFrame_;  // top row first
+    int lastFrameW_ = 0, lastFrameH_ = 0;
     bool shotWritten_ = false;
     bool glErrorLogged_ = false;  // debug builds report the first GL error of a run
 };
