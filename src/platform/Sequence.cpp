@@ -21,15 +21,24 @@ void SequenceWait::await_suspend(Sequence::Handle h) noexcept {
     s->wait = kind;
     const Time& time = s->world->time;
     switch (kind) {
-        case WaitKind::GameSeconds: s->until = time.time + seconds; break;
-        case WaitKind::RealSeconds: s->until = time.realtimeSinceStartup + seconds; break;
-        case WaitKind::Frame: s->frame = time.frameCount; break;
+        case WaitKind::GameSeconds:
+            s->until = time.time + seconds;
+            break;
+        case WaitKind::RealSeconds:
+            s->until = time.realtimeSinceStartup + seconds;
+            break;
+        case WaitKind::Frame:
+            s->frame = time.frameCount;
+            break;
         case WaitKind::Tween:
             s->tweenId = tweenId;
             s->tweenGen = tweenGen;
             break;
-        case WaitKind::Task: s->task = task; break;
-        case WaitKind::None: break;
+        case WaitKind::Task:
+            s->task = task;
+            break;
+        case WaitKind::None:
+            break;
     }
 }
 

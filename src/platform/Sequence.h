@@ -24,7 +24,7 @@ class World;
 // Completion flag of an asynchronous operation, shared between the operation and its waiters.
 // A default Task holds nothing and counts as done, so waits that need no task allocate nothing.
 class Task {
-public:
+  public:
     Task() = default;
     // A task that is not done until Complete() is called on it (or on a copy).
     static Task Pending() {
@@ -38,7 +38,7 @@ public:
     }
     bool done() const { return !state_ || *state_; }
 
-private:
+  private:
     std::shared_ptr<bool> state_;
 };
 
@@ -46,7 +46,7 @@ struct TweenHandle;
 struct SequenceState;
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -91,20 +91,20 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
 // A started sequence: can be stopped, and awaited through its task.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     SequenceHandle(World* world, uint64_t id, Task done) : world_(world), id_(id), done_(std::move(done)) {}
     void Stop();
     bool running() const { return world_ && !done_.done(); }
     const Task& task() const { return done_; }
 
-private:
+  private:
     World* world_ = nullptr;
     uint64_t id_ = 0;
     Task done_;
@@ -140,11 +140,21 @@ struct SequenceWait {
     void await_resume() const noexcept {}
 };
 
-inline SequenceWait WaitSeconds(float s) { return {WaitKind::GameSeconds, s}; }
-inline SequenceWait WaitRealSeconds(float s) { return {WaitKind::RealSeconds, s}; }
-inline SequenceWait WaitFrame() { return {WaitKind::Frame}; }
+inline SequenceWait WaitSeconds(float s) {
+    return {WaitKind::GameSeconds, s};
+}
+inline SequenceWait WaitRealSeconds(float s) {
+    return {WaitKind::RealSeconds, s};
+}
+inline SequenceWait WaitFrame() {
+    return {WaitKind::Frame};
+}
 SequenceWait WaitTween(const TweenHandle& tween);
-inline SequenceWait WaitTask(Task task) { return {WaitKind::Task, 0, 0, 0, std::move(task)}; }
-inline SequenceWait WaitSequence(const SequenceHandle& s) { return WaitTask(s.task()); }
+inline SequenceWait WaitTask(Task task) {
+    return {WaitKind::Task, 0, 0, 0, std::move(task)};
+}
+inline SequenceWait WaitSequence(const SequenceHandle& s) {
+    return WaitTask(s.task());
+}
 
 }  // namespace platform

@@ -289,22 +289,28 @@ void World::Step(float dt, float realDt) {
     backend_.PollInput(*this);
     for (const PointerEvent& e : input.BeginFrame(time.realtimeSinceStartup)) {
         switch (e.action) {
-            case PointerAction::Down: ui.PointerDown(e.position); break;
-            case PointerAction::Move: ui.PointerMove(e.position); break;
-            case PointerAction::Up: ui.PointerUp(e.position); break;
+            case PointerAction::Down:
+                ui.PointerDown(e.position);
+                break;
+            case PointerAction::Move:
+                ui.PointerMove(e.position);
+                break;
+            case PointerAction::Up:
+                ui.PointerUp(e.position);
+                break;
         }
     }
-    RunStarts();            // 2
-    RunUpdates(false);      // 3
-    RunSequences();         // 4
+    RunStarts();        // 2
+    RunUpdates(false);  // 3
+    RunSequences();     // 4
     RunTimers();
     tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
     contacts.Step(time.deltaTime);                        // 6
-    RunUpdates(true);       // 7
+    RunUpdates(true);                                     // 7
     cameras.Step(time.unscaledDeltaTime);
-    RunCompletions();       // 8
+    RunCompletions();        // 8
     backend_.Render(*this);  // 9
-    EndOfFrame();           // 10
+    EndOfFrame();            // 10
 }
 
 void World::RunStarts() {
@@ -350,15 +356,20 @@ void World::RunUpdates(bool late) {
 
 bool World::SequenceReady(const SequenceState& s) const {
     switch (s.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::GameSeconds: return time.time + kTimeEpsilon >= s.until;
-        case WaitKind::RealSeconds: return time.realtimeSinceStartup + kTimeEpsilon >= s.until;
-        case WaitKind::Frame: return time.frameCount > s.frame;
+        case WaitKind::None:
+            return true;
+        case WaitKind::GameSeconds:
+            return time.time + kTimeEpsilon >= s.until;
+        case WaitKind::RealSeconds:
+            return time.realtimeSinceStartup + kTimeEpsilon >= s.until;
+        case WaitKind::Frame:
+            return time.frameCount > s.frame;
         case WaitKind::Tween: {
             TweenHandle h{const_cast<TweenSystem*>(&tweens), s.tweenId, s.tweenGen};
             return !h.active();
         }
-        case WaitKind::Task: return s.task.done();
+        case WaitKind::Task:
+            return s.task.done();
     }
     return true;
 }
@@ -405,11 +416,12 @@ void World::RunSequences() {
         s->resumePoint.resume();
     }
     // Finished frames are destroyed here, never while they run.
-    auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SequenceState>& s) {
-        if (!s->finished) return false;
-        if (s->root) s->root.destroy();
-        return true;
-    });
+    auto it =
+        std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SequenceState>& s) {
+            if (!s->finished) return false;
+            if (s->root) s->root.destroy();
+            return true;
+        });
     sequences_.erase(it, sequences_.end());
 }
 
@@ -454,7 +466,9 @@ void World::RunTimers() {
                   timers_.end());
 }
 
-void World::Post(LifeRef owner, std::function<void()> fn) { completions_.push_back({std::move(owner), std::move(fn)}); }
+void World::Post(LifeRef owner, std::function<void()> fn) {
+    completions_.push_back({std::move(owner), std::move(fn)});
+}
 
 void World::RunCompletions() {
     if (completions_.empty()) return;

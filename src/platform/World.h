@@ -27,16 +27,16 @@
 namespace platform {
 
 struct Time {
-    float deltaTime = 0.0f;           // game seconds of this frame (scaled)
-    float unscaledDeltaTime = 0.0f;   // real seconds of this frame
-    double time = 0.0;                // game seconds since start
+    float deltaTime = 0.0f;          // game seconds of this frame (scaled)
+    float unscaledDeltaTime = 0.0f;  // real seconds of this frame
+    double time = 0.0;               // game seconds since start
     double realtimeSinceStartup = 0.0;
     float timeScale = 1.0f;
     uint64_t frameCount = 0;
 };
 
 struct Screen {
-    int width = 1080;   // pixels of the drawable area
+    int width = 1080;  // pixels of the drawable area
     int height = 1920;
     bool portrait() const { return height >= width; }
 };
@@ -52,19 +52,19 @@ struct SceneInfo {
 };
 
 class Scene {
-public:
+  public:
     std::string name;
     int buildIndex = -1;
     bool persistent = false;
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     std::vector<GameObject*> roots_;
 };
 
 class World {
-public:
+  public:
     explicit World(Backend& backend);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -145,7 +145,7 @@ public:
     void RunEnable(Component& c);
     void RunDisable(Component& c);
 
-private:
+  private:
     struct Timer {
         LifeRef owner;
         const Component* component;

@@ -94,7 +94,8 @@ TEST(Sequences, DieWithTheirObjectAndCanBeStopped) {
 TEST(Sequences, ReplacedSceneSequencesNeverResume) {
     TestWorld tw;
     int ticks = 0;
-    tw.world.RegisterScene("S", [&](World& w) { w.CreateObject("h")->AddComponent<Host>()->StartSequence(Forever(ticks)); });
+    tw.world.RegisterScene(
+        "S", [&](World& w) { w.CreateObject("h")->AddComponent<Host>()->StartSequence(Forever(ticks)); });
     tw.world.LoadSceneImmediately(0);
     tw.Step(2);
     const int before = ticks;
@@ -129,7 +130,9 @@ TEST(Tweens, MoveReachesTargetAndCompletionsFireInCreationOrder) {
     GameObject* b = tw.world.CreateObject("b");
     std::vector<std::string> done;
     tw.world.tweens.Move(b->transform(), {0, 0, 10}, 0.5f).OnComplete([&] { done.push_back("b"); });
-    tw.world.tweens.Move(a->transform(), {4, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { done.push_back("a"); });
+    tw.world.tweens.Move(a->transform(), {4, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+        done.push_back("a");
+    });
     tw.Step(2);
     EXPECT_NEAR(a->transform().position().x, 1.6f, 1e-4) << "linear at 40%";
     tw.Step(3);
@@ -191,7 +194,9 @@ TEST(Tweens, LoopsCarryLeftoverTimeAndYoyoReturns) {
     TestWorld tw;
     GameObject* a = tw.world.CreateObject("a");
     tw.dt = 0.15f;
-    tw.world.tweens.LocalMove(a->transform(), {1, 0, 0}, 0.1f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    tw.world.tweens.LocalMove(a->transform(), {1, 0, 0}, 0.1f)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
     tw.Step();  // 0.15 s: first loop done, 0.05 s into the way back
     EXPECT_NEAR(a->transform().localPosition.x, 0.5f, 1e-4);
     tw.Step();

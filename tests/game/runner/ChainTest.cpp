@@ -12,7 +12,9 @@ using testing_support::GameFixture;
 
 namespace {
 
-Item* AddPizza(GameFixture& f, float x, float z) { return f.Place("PizzaItem", x, z)->GetComponent<Item>(); }
+Item* AddPizza(GameFixture& f, float x, float z) {
+    return f.Place("PizzaItem", x, z)->GetComponent<Item>();
+}
 
 TEST(Chain, ItemsJoinOnceAndTakeTheirSlotsAheadOfTheHand) {
     GameFixture f;
