@@ -35,6 +35,9 @@ struct Time {
     uint64_t frameCount = 0;
 };
 
+// Clock comparisons allow this much rounding (the frame time is a float).
+inline constexpr double kSequenceTimeEpsilon = 1e-6;
+
 struct Screen {
     int width = 1080;  // pixels of the drawable area
     int height = 1920;
@@ -129,6 +132,10 @@ class World {
     SequenceHandle StartSequence(LifeRef owner, Sequence seq);
     void StopSequence(uint64_t id);
     size_t runningSequences() const { return sequences_.size(); }
+    // The moment a wait begun now is measured from: inside the sequence pass, where the wait that let the
+    // running sequence resume ended; elsewhere the current time.
+    Moment SequenceMoment() const;
+    bool inSequencePass() const { return inSequencePass_; }
     void AddTimer(LifeRef owner, const Component* component, std::string name, float delay, float rate,
                   std::function<void()> fn);
     void CancelTimers(const Component* component, const std::string* name);
@@ -171,6 +178,7 @@ class World {
     void SetScene(GameObject& go, Scene* scene);
     void DoLoadScene(int buildIndex);
     bool SequenceReady(const SequenceState& s) const;
+    Moment WaitEnd(const SequenceState& s) const;
 
     Backend& backend_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -192,6 +200,9 @@ class World {
     uint64_t nextSequenceId_ = 1;
     bool quitRequested_ = false;
     bool quitting_ = false;
+    bool inSequencePass_ = false;
+    bool resuming_ = false;
+    Moment resumeMoment_;
 };
 
 }  // namespace platform

@@ -107,6 +107,81 @@ TEST(Sequences, ReplacedSceneSequencesNeverResume) {
     EXPECT_EQ(ticks, afterLoad + 2) << "only the new scene's sequence runs";
 }
 
+// A wait of 50 ms repeated, either in the sequence itself or through a child sequence it waits for
+// (as a pick-up ripple waits for each pop). Records the real time of every step.
+Sequence Pop(World&) {
+    co_await WaitRealSeconds(0.05f);
+}
+
+Sequence Cadence(World& w, Host& host, bool throughChild, int steps, std::vector<double>& at) {
+    for (int k = 0; k < steps; ++k) {
+        if (throughChild)
+            co_await WaitSequence(host.StartSequence(Pop(w)));
+        else
+            co_await WaitRealSeconds(0.05f);
+        at.push_back(w.time.realtimeSinceStartup);
+    }
+}
+
+struct CadenceCase {
+    int fps;
+    bool throughChild;
+};
+
+void PrintTo(const CadenceCase& c, std::ostream* os) {
+    *os << c.fps << " fps, " << (c.throughChild ? "through a child sequence" : "in the sequence");
+}
+
+class CadenceTest : public testing::TestWithParam<CadenceCase> {};
+
+TEST_P(CadenceTest, RepeatedWaitsKeepTheirLengthAtAnyFrameRate) {
+    const CadenceCase& c = GetParam();
+    TestWorld tw;
+    tw.dt = 1.0f / static_cast<float>(c.fps);
+    auto* host = tw.world.CreateObject("host")->AddComponent<Host>();
+    tw.Step();
+    const double t0 = tw.world.time.realtimeSinceStartup;
+    std::vector<double> at;
+    constexpr int kSteps = 40;
+    host->StartSequence(Cadence(tw.world, *host, c.throughChild, kSteps, at));
+    tw.StepSeconds(kSteps * 0.05 + 0.2);
+    ASSERT_EQ(at.size(), static_cast<size_t>(kSteps));
+    // Step k comes in the first frame that reaches k × 50 ms: late by less than a frame, never drifting.
+    for (int k = 1; k <= kSteps; ++k) {
+        EXPECT_GE(at[k - 1] - t0, k * 0.05 - 1e-6) << "step " << k;
+        EXPECT_LT(at[k - 1] - t0, k * 0.05 + tw.dt - 1e-6) << "step " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, CadenceTest,
+                         testing::Values(CadenceCase{30, false}, CadenceCase{60, false},
+                                         CadenceCase{144, false}, CadenceCase{30, true},
+                                         CadenceCase{60, true}, CadenceCase{144, true},
+                                         // Waits shorter than a frame: two steps in some frames.
+                                         CadenceCase{10, false}, CadenceCase{10, true}),
+                         [](const testing::TestParamInfo<CadenceCase>& i) {
+                             return std::to_string(i.param.fps) + "Fps" +
+                                    (i.param.throughChild ? "ThroughChild" : "Direct");
+                         });
+
+Sequence ZeroWaits(World& w, std::vector<uint64_t>& frames) {
+    for (int k = 0; k < 3; ++k) {
+        co_await WaitSeconds(0.0f);
+        frames.push_back(w.time.frameCount);
+    }
+}
+
+TEST(Sequences, AZeroWaitBegunInThePassResumesNextFrame) {
+    TestWorld tw;
+    auto* host = tw.world.CreateObject("host")->AddComponent<Host>();
+    tw.Step();  // frame 1
+    std::vector<uint64_t> frames;
+    host->StartSequence(ZeroWaits(tw.world, frames));
+    tw.Step(4);
+    // Begun outside the pass it ends in this frame's pass; the later ones, begun in the pass, a frame apart.
+    EXPECT_EQ(frames, (std::vector<uint64_t>{2, 3, 4}));
+}
+
 TEST(Timers, InvokeOnceRepeatAndCancel) {
     TestWorld tw;
     tw.dt = 0.1f;
