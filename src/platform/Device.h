@@ -21,14 +21,15 @@ const char* HapticPresetName(HapticPreset p);
 inline constexpr int kSleepNever = -1;
 
 class Device {
-public:
+  public:
     explicit Device(World& world) : world_(world) {}
 
     const std::filesystem::path& persistentDataPath() const { return dataPath_; }
     // Creates the directory when missing.
     void SetPersistentDataPath(const std::filesystem::path& p);
 
-    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& p, size_t maxBytes = 64u << 20);
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& p,
+                                                            size_t maxBytes = 64u << 20);
     static bool WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
 
     // Integer preferences, stored in "prefs.txt" of the data directory.
@@ -53,7 +54,7 @@ public:
     float RandomRange(float min, float max);
     void Seed(uint64_t seed) { rng_.seed(seed); }
 
-private:
+  private:
     void LoadPrefs();
     void SavePrefs();
     World& world_;

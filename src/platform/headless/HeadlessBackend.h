@@ -13,7 +13,7 @@
 namespace platform {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct Played {
         uint64_t frame;
         std::string player;
@@ -39,7 +39,7 @@ public:
     int sleepTimeout = 0;
     uint64_t rendered() const { return rendered_; }
 
-private:
+  private:
     struct Scripted {
         uint64_t frame;
         bool isKey;

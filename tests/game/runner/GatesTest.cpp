@@ -11,11 +11,16 @@ namespace {
 
 const char* ItemTemplate(ItemType t) {
     switch (t) {
-        case ItemType::PIZZA: return "PizzaItem";
-        case ItemType::DONUT: return "DonutItem";
-        case ItemType::HOTDOG: return "HotdogItem";
-        case ItemType::BURGER: return "BurgerItem";
-        case ItemType::COFFEE: return "CoffeeItem";
+        case ItemType::PIZZA:
+            return "PizzaItem";
+        case ItemType::DONUT:
+            return "DonutItem";
+        case ItemType::HOTDOG:
+            return "HotdogItem";
+        case ItemType::BURGER:
+            return "BurgerItem";
+        case ItemType::COFFEE:
+            return "CoffeeItem";
     }
     return "";
 }
@@ -32,7 +37,8 @@ struct GateBench {
     }
     void Enter(const std::string& tag) {
         platform::GameObject* gate = f.Place("Gate", -3.0f, 200.0f, tag);
-        platform::Collider* trigger = gate->transform().Find("Trigger")->gameObject().GetComponent<platform::Collider>();
+        platform::Collider* trigger =
+            gate->transform().Find("Trigger")->gameObject().GetComponent<platform::Collider>();
         item->OnTriggerEnter(*trigger);
     }
 };
@@ -60,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // pizza: 1 + 1 + 2 + 5 + 2 + 2 + 1 = 14
         GateCase{ItemType::PIZZA, {"Pierce", "Sauce", "Ingredients", "Bake", "Props", "ThinCrust"}, 14, 14},
-        GateCase{ItemType::PIZZA, {"Sauce"}, 1, 1},
-        GateCase{ItemType::PIZZA, {"Ingredients"}, 1, 1},
+        GateCase{ItemType::PIZZA, {"Sauce"}, 1, 1}, GateCase{ItemType::PIZZA, {"Ingredients"}, 1, 1},
         GateCase{ItemType::PIZZA, {"Pierce", "Pierce"}, 2, 2},
         GateCase{ItemType::PIZZA, {"Pierce", "ThinCrust", "ThickCrust"}, 4, 4},
         GateCase{ItemType::PIZZA, {"Bake", "Bake"}, 0, 0},
@@ -74,12 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{ItemType::HOTDOG, {"Pierce", "Sauce", "Sauce"}, 4, 4},
         GateCase{ItemType::HOTDOG, {"Pierce", "Sauce2", "Sauce"}, 6, 6},
         GateCase{ItemType::HOTDOG, {"Pierce", "Ingredients", "Ingredients2", "Bake"}, 14, 14},
-        GateCase{ItemType::HOTDOG, {"Bake", "Bake"}, 0, 0},
-        GateCase{ItemType::DONUT, {"Sauce"}, 3, 3},
-        GateCase{ItemType::DONUT, {"Sauce", "Sauce"}, 3, 3},
-        GateCase{ItemType::DONUT, {"Ingredients"}, 6, 6},
+        GateCase{ItemType::HOTDOG, {"Bake", "Bake"}, 0, 0}, GateCase{ItemType::DONUT, {"Sauce"}, 3, 3},
+        GateCase{ItemType::DONUT, {"Sauce", "Sauce"}, 3, 3}, GateCase{ItemType::DONUT, {"Ingredients"}, 6, 6},
         GateCase{ItemType::DONUT, {"Pierce", "Pierce", "Bake"}, 4, 4},
-        GateCase{ItemType::COFFEE, {"Sauce", "Sauce2", "Bake", "Ingredients", "Ingredients2", "Props"}, 19, 19},
+        GateCase{
+            ItemType::COFFEE, {"Sauce", "Sauce2", "Bake", "Ingredients", "Ingredients2", "Props"}, 19, 19},
         GateCase{ItemType::COFFEE, {"Pierce", "ThinCrust"}, 1, 1},
         GateCase{ItemType::COFFEE, {"Bake", "Bake"}, 5, 5}));
 
@@ -99,7 +103,8 @@ TEST(GateLooks, PizzaPreparationChangesShapeColourAndToppings) {
     b.Enter("Bake");
     EXPECT_EQ(pizza->baseSkinnedMesh->material.color, pizza->friedColor);
     ASSERT_FALSE(pizza->colorToBeChanged.empty());
-    EXPECT_EQ(pizza->colorToBeChanged.back()->GetComponent<platform::MeshRenderer>()->material.color, pizza->friedColor)
+    EXPECT_EQ(pizza->colorToBeChanged.back()->GetComponent<platform::MeshRenderer>()->material.color,
+              pizza->friedColor)
         << "the variation's pieces follow baking";
     EXPECT_EQ(pizza->fryParticles->playCount(), 1);
     b.Enter("Bake");
@@ -116,7 +121,8 @@ TEST(GateLooks, BurgerBakedTwiceIsRetexturedButNotFlaggedBurnt) {
     EXPECT_EQ(burger->baseSkinnedMesh->material.mainTexture, burger->friedTexture);
     b.Enter("Bake");
     EXPECT_EQ(burger->baseSkinnedMesh->material.mainTexture, burger->burnedTexture);
-    EXPECT_EQ(burger->ingredients2->GetComponent<platform::MeshRenderer>()->material.mainTexture, burger->burnedTexture);
+    EXPECT_EQ(burger->ingredients2->GetComponent<platform::MeshRenderer>()->material.mainTexture,
+              burger->burnedTexture);
     EXPECT_FALSE(burger->isBurnt);
 }
 

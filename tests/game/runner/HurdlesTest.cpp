@@ -17,7 +17,8 @@ struct ChainBench {
     std::vector<Item*> items;
     explicit ChainBench(std::vector<int> worths) {
         f.Begin();
-        for (size_t i = 0; i < worths.size(); ++i) items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
+        for (size_t i = 0; i < worths.size(); ++i)
+            items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
         f.tw.Step();
         for (size_t i = 0; i < worths.size(); ++i) {
             items[i]->worth = worths[i];
@@ -84,19 +85,47 @@ TEST_P(HurdleTable, Outcome) {
 }
 
 TakeawayHurdle* Figure(ChainBench& b) {
-    return b.f.Place("TakeAwayHurdle", -3, 400)->transform().Find("Trigger")->gameObject().GetComponent<TakeawayHurdle>();
+    return b.f.Place("TakeAwayHurdle", -3, 400)
+        ->transform()
+        .Find("Trigger")
+        ->gameObject()
+        .GetComponent<TakeawayHurdle>();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HurdleTable,
     testing::Values(
-        HurdleCase{"BreakAtTheLast", {1, 1, 1, 1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(4); }, {0, 1, 2, 3}, 4, true},
-        HurdleCase{"BreakPastTheEnd", {1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(5); }, {0, 1}, 2, false},
-        HurdleCase{"TakeTheOnlyItem", {3}, [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); }, {}, 0, false},
-        HurdleCase{"TakeOneOfFour", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); }, {0},
-                   1 + 2, true},
-        HurdleCase{"DestroyTheLast", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->DestroyHurdle(3); }, {0, 1, 2}, 6, false},
-        HurdleCase{"DestroyNotTheLast", {1, 2, 3, 4}, [](ChainBench& b) { b.f.runner->DestroyHurdle(1); }, {0, 1, 2, 3}, 10,
+        HurdleCase{"BreakAtTheLast",
+                   {1, 1, 1, 1, 1},
+                   [](ChainBench& b) { b.f.runner->BreakSeries(4); },
+                   {0, 1, 2, 3},
+                   4,
+                   true},
+        HurdleCase{
+            "BreakPastTheEnd", {1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(5); }, {0, 1}, 2, false},
+        HurdleCase{"TakeTheOnlyItem",
+                   {3},
+                   [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); },
+                   {},
+                   0,
+                   false},
+        HurdleCase{"TakeOneOfFour",
+                   {1, 2, 3, 4},
+                   [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); },
+                   {0},
+                   1 + 2,
+                   true},
+        HurdleCase{"DestroyTheLast",
+                   {1, 2, 3, 4},
+                   [](ChainBench& b) { b.f.runner->DestroyHurdle(3); },
+                   {0, 1, 2},
+                   6,
+                   false},
+        HurdleCase{"DestroyNotTheLast",
+                   {1, 2, 3, 4},
+                   [](ChainBench& b) { b.f.runner->DestroyHurdle(1); },
+                   {0, 1, 2, 3},
+                   10,
                    false}),
     [](const testing::TestParamInfo<HurdleCase>& i) { return i.param.name; });
 
@@ -172,7 +201,8 @@ struct EndBench : ChainBench {
         p.numbers["burntSpots"] = 2;
         p.numbers["tiles"] = 10;
         f.tw.world.BeginBuild();
-        platform::GameObject* zone = TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
+        platform::GameObject* zone =
+            TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
         zone->transform().localPosition = {0, 0, 600};
         f.tw.world.EndBuild();
         end = zone->transform().Find("EndTrigger")->gameObject().GetComponent<EndLevel>();
@@ -216,7 +246,8 @@ TEST(LevelEnd, PlatesAreReusedAndBurntItemsGoToTheBinSilently) {
     const platform::Vector3 spot1 = b.f.runner->burntPositions[1]->position();
     const platform::Vector3 p = b.items[3]->transform().position();
     EXPECT_TRUE(glm::distance(p, spot0) < 1e-3f || glm::distance(p, spot1) < 1e-3f);
-    EXPECT_LT(glm::distance(b.items[0]->transform().position(), b.f.runner->platesPositions[0]->position()), 1e-3f);
+    EXPECT_LT(glm::distance(b.items[0]->transform().position(), b.f.runner->platesPositions[0]->position()),
+              1e-3f);
 }
 
 TEST(LevelEnd, ServedItemsIgnoreLaterZonesAndHurdles) {
@@ -253,7 +284,8 @@ TEST_P(Climb, HeightFollowsTheCashAndTheCoinsAreWrittenWhenItEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cash, Climb,
-                         testing::Values(std::pair{0, 1.0f}, std::pair{10, 3.0f}, std::pair{25, 6.0f}, std::pair{37, 8.4f}));
+                         testing::Values(std::pair{0, 1.0f}, std::pair{10, 3.0f}, std::pair{25, 6.0f},
+                                         std::pair{37, 8.4f}));
 
 TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     GameFixture f;
@@ -262,7 +294,8 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     TemplateParams p;
     p.numbers["plates"] = 3;
     f.tw.world.BeginBuild();
-    TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p)->transform().localPosition = {0, 0, 60};
+    TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p)->transform().localPosition =
+        {0, 0, 60};
     f.tw.world.EndBuild();
     f.Play();
     f.tw.StepSeconds(20.0);
