@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RecentList.h"
+
 namespace platform {
 
 class World;
@@ -43,10 +45,12 @@ class Device {
 
     // Opens an address in the system browser or store (the result is not examined).
     void OpenURL(const std::string& url);
-    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // The latest opened addresses.
+    const RecentList<std::string>& openedUrls() const { return openedUrls_; }
 
     void Haptic(HapticPreset preset);
-    const std::vector<HapticPreset>& haptics() const { return haptics_; }
+    // The latest haptics.
+    const RecentList<HapticPreset>& haptics() const { return haptics_; }
 
     // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
     int RandomRange(int minInclusive, int maxExclusive);
@@ -62,8 +66,8 @@ class Device {
     std::map<std::string, int> prefs_;
     bool prefsLoaded_ = false;
     int sleepTimeout_ = 0;
-    std::vector<std::string> openedUrls_;
-    std::vector<HapticPreset> haptics_;
+    RecentList<std::string> openedUrls_;
+    RecentList<HapticPreset> haptics_;
     std::mt19937_64 rng_{12345};
 };
 

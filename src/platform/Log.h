@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/RecentList.h"
+
 namespace platform {
 
 class World;
@@ -65,13 +67,15 @@ class Log {
         bool error;
         std::string text;
     };
-    const std::vector<Line>& lines() const { return lines_; }
+    // The latest lines (lines().total() counts all of them).
+    const RecentList<Line>& lines() const { return lines_; }
+    // Whether one of the latest lines contains text.
     bool Contains(std::string_view text) const;
 
   private:
     void Write(bool error, std::string_view text);
     World& world_;
-    std::vector<Line> lines_;
+    RecentList<Line> lines_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,12 +141,15 @@ struct AdsRig {
         return dynamic_cast<FakeProvider*>(m->_adsProviders.at(i));
     }
 
-    // Log lines from index `from` on, as "E:text" (error) or "I:text".
-    Strings LogSince(size_t from) const {
+    // Log lines after the first `from` ever written (a lines().total()), as "E:text" (error) or "I:text".
+    Strings LogSince(uint64_t from) const {
         Strings out;
         const auto& lines = tw.world.log.lines();
-        for (size_t i = from; i < lines.size(); ++i)
-            out.push_back((lines[i].error ? "E:" : "I:") + lines[i].text);
+        const uint64_t firstKept = lines.total() - lines.size();
+        for (uint64_t n = std::max(from, firstKept); n < lines.total(); ++n) {
+            const auto& line = lines[static_cast<size_t>(n - firstKept)];
+            out.push_back((line.error ? "E:" : "I:") + line.text);
+        }
         return out;
     }
     // The "ad" events so far, as "format/event".
@@ -249,7 +253,7 @@ TEST(AdsManagerCreation, OperationsWithoutAccountAreGuardedAsListed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);
         rig.journal.clear();
-        const size_t logFrom = rig.tw.world.log.lines().size();
+        const uint64_t logFrom = rig.tw.world.log.lines().total();
         EXPECT_FALSE(c.run(*m));
         EXPECT_EQ(rig.LogSince(logFrom), c.log);
         EXPECT_EQ(rig.journal, c.calls);
@@ -489,7 +493,7 @@ TEST(AdsManagerBanner, DestroyBannerAdaptersSparesOnlyTheCaller) {
         SCOPED_TRACE(c.label);
         AdsRig rig;
         ProbedAdsManager* m = rig.Running(c.providers);
-        const size_t logFrom = rig.tw.world.log.lines().size();
+        const uint64_t logFrom = rig.tw.world.log.lines().total();
         AdsRig::Fake(m, c.caller)->ReportBannerLoaded();
         EXPECT_EQ(rig.LogSince(logFrom), c.log);
         EXPECT_EQ(rig.journal, c.calls);

@@ -212,14 +212,14 @@ TEST(Feedback, SoundOffIsSilentButVibrationStillFires) {
     GameFixture f;
     f.Begin();
     f.data->gameDta.sound = false;
-    const size_t sounds = f.tw.backend.played.size();
+    const uint64_t sounds = f.tw.backend.played.total();
     f.audio->PlayUISingle(f.audio->buttonClick);
-    EXPECT_EQ(f.tw.backend.played.size(), sounds);
+    EXPECT_EQ(f.tw.backend.played.total(), sounds);
     EXPECT_EQ(f.tw.backend.haptics.back(), platform::HapticPreset::SoftImpact);
     f.data->gameDta.vibration = false;
-    const size_t haptics = f.tw.backend.haptics.size();
+    const uint64_t haptics = f.tw.backend.haptics.total();
     f.audio->PlayUISingle(f.audio->buttonClick);
-    EXPECT_EQ(f.tw.backend.haptics.size(), haptics);
+    EXPECT_EQ(f.tw.backend.haptics.total(), haptics);
 }
 
 TEST(Feedback, AOneShotReplacesAnotherOnTheSamePlayerButNotOnOthers) {

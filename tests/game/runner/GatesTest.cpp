@@ -148,15 +148,15 @@ TEST(GateLooks, CoffeeColoursDependOnTheOrderOfPouring) {
 
 TEST(GateFeedback, UnpressedPizzaGetsFeedbackFromToppingsButNothingFromSauce) {
     GateBench b(ItemType::PIZZA);
-    const size_t before = b.f.tw.backend.played.size();
-    const size_t hapticsBefore = b.f.tw.backend.haptics.size();
+    const uint64_t before = b.f.tw.backend.played.total();
+    const uint64_t hapticsBefore = b.f.tw.backend.haptics.total();
     b.Enter("Sauce");
-    EXPECT_EQ(b.f.tw.backend.played.size(), before);
-    EXPECT_EQ(b.f.tw.backend.haptics.size(), hapticsBefore);
+    EXPECT_EQ(b.f.tw.backend.played.total(), before);
+    EXPECT_EQ(b.f.tw.backend.haptics.total(), hapticsBefore);
     b.Enter("Ingredients");
-    ASSERT_EQ(b.f.tw.backend.played.size(), before + 1);
+    ASSERT_EQ(b.f.tw.backend.played.total(), before + 1);
     EXPECT_EQ(b.f.tw.backend.played.back().clip, "ingredientsClip");
-    EXPECT_EQ(b.f.tw.backend.haptics.size(), hapticsBefore + 1);
+    EXPECT_EQ(b.f.tw.backend.haptics.total(), hapticsBefore + 1);
 }
 
 TEST(GateFeedback, ThirdBakeShowsAMinusOfZero) {

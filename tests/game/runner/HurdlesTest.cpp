@@ -142,9 +142,9 @@ TEST(Hurdles, TakeAwayHoldsTheItemPlaysEatAndIsSpent) {
 
 TEST(Hurdles, DestroyOfANonLastItemOnlyPlaysSoundAndVibration) {
     ChainBench b({1, 1, 1, 1});
-    const size_t sounds = b.f.tw.backend.played.size();
+    const uint64_t sounds = b.f.tw.backend.played.total();
     b.f.runner->DestroyHurdle(1);
-    ASSERT_EQ(b.f.tw.backend.played.size(), sounds + 1);
+    ASSERT_EQ(b.f.tw.backend.played.total(), sounds + 1);
     EXPECT_EQ(b.f.tw.backend.played.back().clip, "fellDownClip");
     EXPECT_EQ(b.f.runner->chainCount(), 4);
 }
@@ -232,9 +232,9 @@ TEST(LevelEnd, PlatesAreReusedAndBurntItemsGoToTheBinSilently) {
     b.items[3]->isBurnt = true;
     std::vector<int> plates;
     for (Item* it : b.items) {
-        const size_t sounds = b.f.tw.backend.played.size();
+        const uint64_t sounds = b.f.tw.backend.played.total();
         b.f.runner->DisperseItem(it);
-        const bool sound = b.f.tw.backend.played.size() > sounds;
+        const bool sound = b.f.tw.backend.played.total() > sounds;
         EXPECT_EQ(sound, !it->isBurnt);
         if (!it->isBurnt) plates.push_back(b.f.runner->plateIndex - 1);
     }
