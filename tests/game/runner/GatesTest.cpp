@@ -50,6 +50,17 @@ struct GateCase {
     int cash;
 };
 
+// "PIZZA_Bake_Bake": the food and the gates in the order they are entered.
+std::string GateCaseName(const GateCase& c) {
+    std::string name = ItemTypeName(c.food);
+    for (const std::string& tag : c.tags) name += "_" + tag;
+    return name;
+}
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << GateCaseName(c) << " -> worth " << c.worth << ", cash " << c.cash;
+}
+
 class GateWorth : public testing::TestWithParam<GateCase> {};
 
 TEST_P(GateWorth, FromPickupThroughTheGates) {
@@ -85,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{
             ItemType::COFFEE, {"Sauce", "Sauce2", "Bake", "Ingredients", "Ingredients2", "Props"}, 19, 19},
         GateCase{ItemType::COFFEE, {"Pierce", "ThinCrust"}, 1, 1},
-        GateCase{ItemType::COFFEE, {"Bake", "Bake"}, 5, 5}));
+        GateCase{ItemType::COFFEE, {"Bake", "Bake"}, 5, 5}),
+    [](const testing::TestParamInfo<GateCase>& i) { return GateCaseName(i.param); });
 
 TEST(GateLooks, PizzaPreparationChangesShapeColourAndToppings) {
     GateBench b(ItemType::PIZZA);

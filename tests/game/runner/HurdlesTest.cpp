@@ -71,6 +71,10 @@ struct HurdleCase {
     bool knockBack;
 };
 
+void PrintTo(const HurdleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HurdleTable : public testing::TestWithParam<HurdleCase> {};
 
 TEST_P(HurdleTable, Outcome) {
@@ -285,7 +289,10 @@ TEST_P(Climb, HeightFollowsTheCashAndTheCoinsAreWrittenWhenItEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Cash, Climb,
                          testing::Values(std::pair{0, 1.0f}, std::pair{10, 3.0f}, std::pair{25, 6.0f},
-                                         std::pair{37, 8.4f}));
+                                         std::pair{37, 8.4f}),
+                         [](const testing::TestParamInfo<std::pair<int, float>>& i) {
+                             return "Cash" + std::to_string(i.param.first);
+                         });
 
 TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     GameFixture f;
