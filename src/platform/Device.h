@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RecentList.h"
+
 namespace platform {
 
 class World;
@@ -21,14 +23,15 @@ const char* HapticPresetName(HapticPreset p);
 inline constexpr int kSleepNever = -1;
 
 class Device {
-public:
+  public:
     explicit Device(World& world) : world_(world) {}
 
     const std::filesystem::path& persistentDataPath() const { return dataPath_; }
     // Creates the directory when missing.
     void SetPersistentDataPath(const std::filesystem::path& p);
 
-    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& p, size_t maxBytes = 64u << 20);
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& p,
+                                                            size_t maxBytes = 64u << 20);
     static bool WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
 
     // Integer preferences, stored in "prefs.txt" of the data directory.
@@ -42,10 +45,12 @@ public:
 
     // Opens an address in the system browser or store (the result is not examined).
     void OpenURL(const std::string& url);
-    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // The latest opened addresses.
+    const RecentList<std::string>& openedUrls() const { return openedUrls_; }
 
     void Haptic(HapticPreset preset);
-    const std::vector<HapticPreset>& haptics() const { return haptics_; }
+    // The latest haptics.
+    const RecentList<HapticPreset>& haptics() const { return haptics_; }
 
     // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
     int RandomRange(int minInclusive, int maxExclusive);
@@ -53,7 +58,7 @@ public:
     float RandomRange(float min, float max);
     void Seed(uint64_t seed) { rng_.seed(seed); }
 
-private:
+  private:
     void LoadPrefs();
     void SavePrefs();
     World& world_;
@@ -61,8 +66,8 @@ private:
     std::map<std::string, int> prefs_;
     bool prefsLoaded_ = false;
     int sleepTimeout_ = 0;
-    std::vector<std::string> openedUrls_;
-    std::vector<HapticPreset> haptics_;
+    RecentList<std::string> openedUrls_;
+    RecentList<HapticPreset> haptics_;
     std::mt19937_64 rng_{12345};
 };
 

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/RecentList.h"
+
 namespace platform {
 
 class World;
@@ -29,7 +31,7 @@ struct EventField {
 };
 
 class EventStream {
-public:
+  public:
     explicit EventStream(World& world) : world_(world) {}
     ~EventStream();
     // Writes to a file ("-" = standard output). Returns false when it cannot be opened.
@@ -43,7 +45,7 @@ public:
     // Hash of every line emitted so far (FNV-1a), for determinism checks.
     uint64_t hash() const { return hash_; }
 
-private:
+  private:
     World& world_;
     FILE* file_ = nullptr;
     bool ownsFile_ = false;
@@ -56,7 +58,7 @@ private:
 void AppendJsonString(std::string& out, std::string_view s);
 
 class Log {
-public:
+  public:
     explicit Log(World& world) : world_(world) {}
     void Info(std::string_view text);
     void Error(std::string_view text);
@@ -65,13 +67,15 @@ public:
         bool error;
         std::string text;
     };
-    const std::vector<Line>& lines() const { return lines_; }
+    // The latest lines (lines().total() counts all of them).
+    const RecentList<Line>& lines() const { return lines_; }
+    // Whether one of the latest lines contains text.
     bool Contains(std::string_view text) const;
 
-private:
+  private:
     void Write(bool error, std::string_view text);
     World& world_;
-    std::vector<Line> lines_;
+    RecentList<Line> lines_;
 };
 
 }  // namespace platform

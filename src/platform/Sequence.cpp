@@ -10,7 +10,7 @@ std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
     if (auto next = h.promise().continuation) return next;
     if (SequenceState* s = h.promise().state) {
         s->finished = true;
-        s->done.Complete();
+        s->done.CompleteAt(s->world->SequenceMoment());
     }
     return std::noop_coroutine();
 }
@@ -19,17 +19,31 @@ void SequenceWait::await_suspend(Sequence::Handle h) noexcept {
     SequenceState* s = h.promise().state;
     s->resumePoint = h;
     s->wait = kind;
-    const Time& time = s->world->time;
-    switch (kind) {
-        case WaitKind::GameSeconds: s->until = time.time + seconds; break;
-        case WaitKind::RealSeconds: s->until = time.realtimeSinceStartup + seconds; break;
-        case WaitKind::Frame: s->frame = time.frameCount; break;
+    World& world = *s->world;
+    // Measured from where the previous wait ended; a zero wait begun in the pass would end at once.
+    const Moment from = world.SequenceMoment();
+    if ((kind == WaitKind::GameSeconds || kind == WaitKind::RealSeconds) && world.inSequencePass() &&
+        seconds <= kSequenceTimeEpsilon)
+        s->wait = WaitKind::Frame;
+    s->frame = world.time.frameCount;
+    switch (s->wait) {
+        case WaitKind::GameSeconds:
+            s->until = from.time + seconds;
+            break;
+        case WaitKind::RealSeconds:
+            s->until = from.realtime + seconds;
+            break;
+        case WaitKind::Frame:
+            break;
         case WaitKind::Tween:
             s->tweenId = tweenId;
             s->tweenGen = tweenGen;
             break;
-        case WaitKind::Task: s->task = task; break;
-        case WaitKind::None: break;
+        case WaitKind::Task:
+            s->task = task;
+            break;
+        case WaitKind::None:
+            break;
     }
 }
 

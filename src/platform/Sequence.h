@@ -7,6 +7,10 @@
 //   AnotherSequence()   runs it inline and continues when it ends
 // Sequences are started through Component::StartSequence and die with the object that started them:
 // a sequence whose owner is gone never resumes.
+// A wait that ends during the sequence pass (a task completed by another sequence, or a wait shorter than
+// the rest of the frame) resumes in that same pass, and every timed wait is measured from the moment the
+// previous wait really ended, not from the frame that noticed it: waits of 50 ms repeated keep a cadence
+// of 50 ms at any frame rate. A zero wait begun in the pass resumes in the next frame.
 #pragma once
 
 #include <coroutine>
@@ -21,32 +25,49 @@ namespace platform {
 
 class World;
 
+// A point of time within a frame on both clocks. Frame 0 stands for "now, wherever the frame is".
+struct Moment {
+    uint64_t frame = 0;
+    double time = 0;      // game seconds
+    double realtime = 0;  // real seconds
+};
+
 // Completion flag of an asynchronous operation, shared between the operation and its waiters.
 // A default Task holds nothing and counts as done, so waits that need no task allocate nothing.
 class Task {
-public:
+  public:
     Task() = default;
     // A task that is not done until Complete() is called on it (or on a copy).
     static Task Pending() {
         Task t;
-        t.state_ = std::make_shared<bool>(false);
+        t.state_ = std::make_shared<State>();
         return t;
     }
     static Task Completed() { return Task(); }
-    void Complete() {
-        if (state_) *state_ = true;
+    void Complete() { CompleteAt({}); }
+    // Completes it as of `at`, so that a sequence resuming on it measures its next wait from there.
+    void CompleteAt(const Moment& at) {
+        if (state_ && !state_->done) {
+            state_->done = true;
+            state_->at = at;
+        }
     }
-    bool done() const { return !state_ || *state_; }
+    bool done() const { return !state_ || state_->done; }
+    Moment completedAt() const { return state_ ? state_->at : Moment{}; }
 
-private:
-    std::shared_ptr<bool> state_;
+  private:
+    struct State {
+        bool done = false;
+        Moment at;
+    };
+    std::shared_ptr<State> state_;
 };
 
 struct TweenHandle;
 struct SequenceState;
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -91,20 +112,20 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
 // A started sequence: can be stopped, and awaited through its task.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     SequenceHandle(World* world, uint64_t id, Task done) : world_(world), id_(id), done_(std::move(done)) {}
     void Stop();
     bool running() const { return world_ && !done_.done(); }
     const Task& task() const { return done_; }
 
-private:
+  private:
     World* world_ = nullptr;
     uint64_t id_ = 0;
     Task done_;
@@ -140,11 +161,21 @@ struct SequenceWait {
     void await_resume() const noexcept {}
 };
 
-inline SequenceWait WaitSeconds(float s) { return {WaitKind::GameSeconds, s}; }
-inline SequenceWait WaitRealSeconds(float s) { return {WaitKind::RealSeconds, s}; }
-inline SequenceWait WaitFrame() { return {WaitKind::Frame}; }
+inline SequenceWait WaitSeconds(float s) {
+    return {WaitKind::GameSeconds, s};
+}
+inline SequenceWait WaitRealSeconds(float s) {
+    return {WaitKind::RealSeconds, s};
+}
+inline SequenceWait WaitFrame() {
+    return {WaitKind::Frame};
+}
 SequenceWait WaitTween(const TweenHandle& tween);
-inline SequenceWait WaitTask(Task task) { return {WaitKind::Task, 0, 0, 0, std::move(task)}; }
-inline SequenceWait WaitSequence(const SequenceHandle& s) { return WaitTask(s.task()); }
+inline SequenceWait WaitTask(Task task) {
+    return {WaitKind::Task, 0, 0, 0, std::move(task)};
+}
+inline SequenceWait WaitSequence(const SequenceHandle& s) {
+    return WaitTask(s.task());
+}
 
 }  // namespace platform

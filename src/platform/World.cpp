@@ -5,10 +5,6 @@
 
 namespace platform {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
-
 World::World(Backend& backend) : backend_(backend) {
     active_ = std::make_unique<Scene>();
     active_->name = "Untitled";
@@ -289,23 +285,29 @@ void World::Step(float dt, float realDt) {
     backend_.PollInput(*this);
     for (const PointerEvent& e : input.BeginFrame(time.realtimeSinceStartup)) {
         switch (e.action) {
-            case PointerAction::Down: ui.PointerDown(e.position); break;
-            case PointerAction::Move: ui.PointerMove(e.position); break;
-            case PointerAction::Up: ui.PointerUp(e.position); break;
+            case PointerAction::Down:
+                ui.PointerDown(e.position);
+                break;
+            case PointerAction::Move:
+                ui.PointerMove(e.position);
+                break;
+            case PointerAction::Up:
+                ui.PointerUp(e.position);
+                break;
         }
     }
-    RunStarts();            // 2
-    RunUpdates(false);      // 3
-    RunSequences();         // 4
+    RunStarts();        // 2
+    RunUpdates(false);  // 3
+    RunSequences();     // 4
     RunTimers();
     tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
     contacts.Step(time.deltaTime);                        // 6
-    RunUpdates(true);       // 7
+    RunUpdates(true);                                     // 7
     cameras.Step(time.unscaledDeltaTime);
-    RunCompletions();       // 8
+    RunCompletions();        // 8
     frameServices.Run();
     backend_.Render(*this);  // 9
-    EndOfFrame();           // 10
+    EndOfFrame();            // 10
 }
 
 void World::RunStarts() {
@@ -349,17 +351,52 @@ void World::RunUpdates(bool late) {
     }
 }
 
+Moment World::SequenceMoment() const {
+    if (resuming_) return resumeMoment_;
+    return {time.frameCount, time.time, time.realtimeSinceStartup};
+}
+
+Moment World::WaitEnd(const SequenceState& s) const {
+    // The fraction of this frame that lay past the end of the wait, mapped onto both clocks.
+    auto within = [&](double now, double until, float dt) {
+        return dt > 0 ? std::clamp((now - until) / dt, 0.0, 1.0) : 0.0;
+    };
+    double past = 0;
+    switch (s.wait) {
+        case WaitKind::GameSeconds:
+            past = within(time.time, s.until, time.deltaTime);
+            break;
+        case WaitKind::RealSeconds:
+            past = within(time.realtimeSinceStartup, s.until, time.unscaledDeltaTime);
+            break;
+        case WaitKind::Task: {
+            const Moment at = s.task.completedAt();
+            if (at.frame != 0 && at.frame == time.frameCount) return at;
+            break;
+        }
+        default:
+            break;
+    }
+    return {time.frameCount, time.time - past * time.deltaTime,
+            time.realtimeSinceStartup - past * time.unscaledDeltaTime};
+}
+
 bool World::SequenceReady(const SequenceState& s) const {
     switch (s.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::GameSeconds: return time.time + kTimeEpsilon >= s.until;
-        case WaitKind::RealSeconds: return time.realtimeSinceStartup + kTimeEpsilon >= s.until;
-        case WaitKind::Frame: return time.frameCount > s.frame;
+        case WaitKind::None:
+            return true;
+        case WaitKind::GameSeconds:
+            return time.time + kSequenceTimeEpsilon >= s.until;
+        case WaitKind::RealSeconds:
+            return time.realtimeSinceStartup + kSequenceTimeEpsilon >= s.until;
+        case WaitKind::Frame:
+            return time.frameCount > s.frame;
         case WaitKind::Tween: {
             TweenHandle h{const_cast<TweenSystem*>(&tweens), s.tweenId, s.tweenGen};
             return !h.active();
         }
-        case WaitKind::Task: return s.task.done();
+        case WaitKind::Task:
+            return s.task.done();
     }
     return true;
 }
@@ -392,25 +429,37 @@ void World::StopSequence(uint64_t id) {
 }
 
 void World::RunSequences() {
-    const size_t count = sequences_.size();
-    for (size_t i = 0; i < count; ++i) {
-        SequenceState* s = sequences_[i].get();
-        if (s->finished) continue;
-        if (!s->owner.Alive()) {
-            s->finished = true;
-            s->done.Complete();
-            continue;
+    // A resumed sequence may end the wait of another (its task), or of itself again (a wait shorter than
+    // what is left of the frame): the pass repeats until nothing more is ready. Sequences started
+    // meanwhile are looked at too; they resume only once what they wait for has really ended.
+    inSequencePass_ = true;
+    for (bool resumed = true; resumed;) {
+        resumed = false;
+        for (size_t i = 0; i < sequences_.size(); ++i) {
+            SequenceState* s = sequences_[i].get();
+            if (s->finished) continue;
+            if (!s->owner.Alive()) {
+                s->finished = true;
+                s->done.Complete();
+                continue;
+            }
+            if (!SequenceReady(*s)) continue;
+            resumeMoment_ = WaitEnd(*s);
+            resuming_ = true;
+            s->wait = WaitKind::None;
+            s->resumePoint.resume();
+            resuming_ = false;
+            resumed = true;
         }
-        if (!SequenceReady(*s)) continue;
-        s->wait = WaitKind::None;
-        s->resumePoint.resume();
     }
+    inSequencePass_ = false;
     // Finished frames are destroyed here, never while they run.
-    auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SequenceState>& s) {
-        if (!s->finished) return false;
-        if (s->root) s->root.destroy();
-        return true;
-    });
+    auto it =
+        std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SequenceState>& s) {
+            if (!s->finished) return false;
+            if (s->root) s->root.destroy();
+            return true;
+        });
     sequences_.erase(it, sequences_.end());
 }
 
@@ -440,7 +489,7 @@ void World::RunTimers() {
             timers_[i].cancelled = true;
             continue;
         }
-        if (time.time + kTimeEpsilon < timers_[i].at) continue;
+        if (time.time + kSequenceTimeEpsilon < timers_[i].at) continue;
         // Moved out while it runs (the vector may grow meanwhile), and back for the next call.
         std::function<void()> fn = std::move(timers_[i].fn);
         const bool repeat = timers_[i].rate > 0;
@@ -455,7 +504,9 @@ void World::RunTimers() {
                   timers_.end());
 }
 
-void World::Post(LifeRef owner, std::function<void()> fn) { completions_.push_back({std::move(owner), std::move(fn)}); }
+void World::Post(LifeRef owner, std::function<void()> fn) {
+    completions_.push_back({std::move(owner), std::move(fn)});
+}
 
 void World::RunCompletions() {
     if (completions_.empty()) return;

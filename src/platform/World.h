@@ -28,16 +28,19 @@
 namespace platform {
 
 struct Time {
-    float deltaTime = 0.0f;           // game seconds of this frame (scaled)
-    float unscaledDeltaTime = 0.0f;   // real seconds of this frame
-    double time = 0.0;                // game seconds since start
+    float deltaTime = 0.0f;          // game seconds of this frame (scaled)
+    float unscaledDeltaTime = 0.0f;  // real seconds of this frame
+    double time = 0.0;               // game seconds since start
     double realtimeSinceStartup = 0.0;
     float timeScale = 1.0f;
     uint64_t frameCount = 0;
 };
 
+// Clock comparisons allow this much rounding (the frame time is a float).
+inline constexpr double kSequenceTimeEpsilon = 1e-6;
+
 struct Screen {
-    int width = 1080;   // pixels of the drawable area
+    int width = 1080;  // pixels of the drawable area
     int height = 1920;
     bool portrait() const { return height >= width; }
 };
@@ -53,19 +56,19 @@ struct SceneInfo {
 };
 
 class Scene {
-public:
+  public:
     std::string name;
     int buildIndex = -1;
     bool persistent = false;
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     std::vector<GameObject*> roots_;
 };
 
 class World {
-public:
+  public:
     explicit World(Backend& backend);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -132,6 +135,10 @@ public:
     SequenceHandle StartSequence(LifeRef owner, Sequence seq);
     void StopSequence(uint64_t id);
     size_t runningSequences() const { return sequences_.size(); }
+    // The moment a wait begun now is measured from: inside the sequence pass, where the wait that let the
+    // running sequence resume ended; elsewhere the current time.
+    Moment SequenceMoment() const;
+    bool inSequencePass() const { return inSequencePass_; }
     void AddTimer(LifeRef owner, const Component* component, std::string name, float delay, float rate,
                   std::function<void()> fn);
     void CancelTimers(const Component* component, const std::string* name);
@@ -148,7 +155,7 @@ public:
     void RunEnable(Component& c);
     void RunDisable(Component& c);
 
-private:
+  private:
     struct Timer {
         LifeRef owner;
         const Component* component;
@@ -174,6 +181,7 @@ private:
     void SetScene(GameObject& go, Scene* scene);
     void DoLoadScene(int buildIndex);
     bool SequenceReady(const SequenceState& s) const;
+    Moment WaitEnd(const SequenceState& s) const;
 
     Backend& backend_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -195,6 +203,9 @@ private:
     uint64_t nextSequenceId_ = 1;
     bool quitRequested_ = false;
     bool quitting_ = false;
+    bool inSequencePass_ = false;
+    bool resuming_ = false;
+    Moment resumeMoment_;
 };
 
 }  // namespace platform

@@ -94,7 +94,8 @@ TEST(Sequences, DieWithTheirObjectAndCanBeStopped) {
 TEST(Sequences, ReplacedSceneSequencesNeverResume) {
     TestWorld tw;
     int ticks = 0;
-    tw.world.RegisterScene("S", [&](World& w) { w.CreateObject("h")->AddComponent<Host>()->StartSequence(Forever(ticks)); });
+    tw.world.RegisterScene(
+        "S", [&](World& w) { w.CreateObject("h")->AddComponent<Host>()->StartSequence(Forever(ticks)); });
     tw.world.LoadSceneImmediately(0);
     tw.Step(2);
     const int before = ticks;
@@ -104,6 +105,81 @@ TEST(Sequences, ReplacedSceneSequencesNeverResume) {
     tw.Step(2);
     EXPECT_EQ(afterLoad, before + 2) << "old one ticked once more, new one started";
     EXPECT_EQ(ticks, afterLoad + 2) << "only the new scene's sequence runs";
+}
+
+// A wait of 50 ms repeated, either in the sequence itself or through a child sequence it waits for
+// (as a pick-up ripple waits for each pop). Records the real time of every step.
+Sequence Pop(World&) {
+    co_await WaitRealSeconds(0.05f);
+}
+
+Sequence Cadence(World& w, Host& host, bool throughChild, int steps, std::vector<double>& at) {
+    for (int k = 0; k < steps; ++k) {
+        if (throughChild)
+            co_await WaitSequence(host.StartSequence(Pop(w)));
+        else
+            co_await WaitRealSeconds(0.05f);
+        at.push_back(w.time.realtimeSinceStartup);
+    }
+}
+
+struct CadenceCase {
+    int fps;
+    bool throughChild;
+};
+
+void PrintTo(const CadenceCase& c, std::ostream* os) {
+    *os << c.fps << " fps, " << (c.throughChild ? "through a child sequence" : "in the sequence");
+}
+
+class CadenceTest : public testing::TestWithParam<CadenceCase> {};
+
+TEST_P(CadenceTest, RepeatedWaitsKeepTheirLengthAtAnyFrameRate) {
+    const CadenceCase& c = GetParam();
+    TestWorld tw;
+    tw.dt = 1.0f / static_cast<float>(c.fps);
+    auto* host = tw.world.CreateObject("host")->AddComponent<Host>();
+    tw.Step();
+    const double t0 = tw.world.time.realtimeSinceStartup;
+    std::vector<double> at;
+    constexpr int kSteps = 40;
+    host->StartSequence(Cadence(tw.world, *host, c.throughChild, kSteps, at));
+    tw.StepSeconds(kSteps * 0.05 + 0.2);
+    ASSERT_EQ(at.size(), static_cast<size_t>(kSteps));
+    // Step k comes in the first frame that reaches k × 50 ms: late by less than a frame, never drifting.
+    for (int k = 1; k <= kSteps; ++k) {
+        EXPECT_GE(at[k - 1] - t0, k * 0.05 - 1e-6) << "step " << k;
+        EXPECT_LT(at[k - 1] - t0, k * 0.05 + tw.dt - 1e-6) << "step " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, CadenceTest,
+                         testing::Values(CadenceCase{30, false}, CadenceCase{60, false},
+                                         CadenceCase{144, false}, CadenceCase{30, true},
+                                         CadenceCase{60, true}, CadenceCase{144, true},
+                                         // Waits shorter than a frame: two steps in some frames.
+                                         CadenceCase{10, false}, CadenceCase{10, true}),
+                         [](const testing::TestParamInfo<CadenceCase>& i) {
+                             return std::to_string(i.param.fps) + "Fps" +
+                                    (i.param.throughChild ? "ThroughChild" : "Direct");
+                         });
+
+Sequence ZeroWaits(World& w, std::vector<uint64_t>& frames) {
+    for (int k = 0; k < 3; ++k) {
+        co_await WaitSeconds(0.0f);
+        frames.push_back(w.time.frameCount);
+    }
+}
+
+TEST(Sequences, AZeroWaitBegunInThePassResumesNextFrame) {
+    TestWorld tw;
+    auto* host = tw.world.CreateObject("host")->AddComponent<Host>();
+    tw.Step();  // frame 1
+    std::vector<uint64_t> frames;
+    host->StartSequence(ZeroWaits(tw.world, frames));
+    tw.Step(4);
+    // Begun outside the pass it ends in this frame's pass; the later ones, begun in the pass, a frame apart.
+    EXPECT_EQ(frames, (std::vector<uint64_t>{2, 3, 4}));
 }
 
 TEST(Timers, InvokeOnceRepeatAndCancel) {
@@ -129,7 +205,9 @@ TEST(Tweens, MoveReachesTargetAndCompletionsFireInCreationOrder) {
     GameObject* b = tw.world.CreateObject("b");
     std::vector<std::string> done;
     tw.world.tweens.Move(b->transform(), {0, 0, 10}, 0.5f).OnComplete([&] { done.push_back("b"); });
-    tw.world.tweens.Move(a->transform(), {4, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { done.push_back("a"); });
+    tw.world.tweens.Move(a->transform(), {4, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+        done.push_back("a");
+    });
     tw.Step(2);
     EXPECT_NEAR(a->transform().position().x, 1.6f, 1e-4) << "linear at 40%";
     tw.Step(3);
@@ -191,7 +269,9 @@ TEST(Tweens, LoopsCarryLeftoverTimeAndYoyoReturns) {
     TestWorld tw;
     GameObject* a = tw.world.CreateObject("a");
     tw.dt = 0.15f;
-    tw.world.tweens.LocalMove(a->transform(), {1, 0, 0}, 0.1f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    tw.world.tweens.LocalMove(a->transform(), {1, 0, 0}, 0.1f)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
     tw.Step();  // 0.15 s: first loop done, 0.05 s into the way back
     EXPECT_NEAR(a->transform().localPosition.x, 0.5f, 1e-4);
     tw.Step();

@@ -1,5 +1,6 @@
 // The headless backend: no window, no sound card, no network. Input comes from a script of pointer
-// and key events at given frames; sounds, haptics and opened links are recorded for reading back.
+// and key events at given frames; sounds, haptics and opened links are recorded for reading back
+// (the latest of them, with a count of all: a long run stays in bounded memory).
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,13 @@
 
 #include "platform/Backend.h"
 #include "platform/Input.h"
+#include "platform/RecentList.h"
 #include "platform/World.h"
 
 namespace platform {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct Played {
         uint64_t frame;
         std::string player;
@@ -33,13 +35,13 @@ public:
     // Queued for the next frame.
     void Pointer(PointerAction action, Vector2 position) { PointerAt(0, action, position); }
 
-    std::vector<Played> played;
-    std::vector<HapticPreset> haptics;
-    std::vector<std::string> urls;
+    RecentList<Played> played;
+    RecentList<HapticPreset> haptics;
+    RecentList<std::string> urls;
     int sleepTimeout = 0;
     uint64_t rendered() const { return rendered_; }
 
-private:
+  private:
     struct Scripted {
         uint64_t frame;
         bool isKey;

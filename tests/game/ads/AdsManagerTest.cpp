@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,7 +36,7 @@ struct Script {
 // Journals every call as "<name>.<operation>" into a journal shared by the providers of a test. It keeps
 // the callbacks of a show it accepts and settles them only when the test says so.
 class FakeProvider : public platform::Component, public IAdsProvider {
-public:
+  public:
     FakeProvider(Strings& journal, std::string name, Script script)
         : script(script), journal_(journal), name_(std::move(name)) {}
 
@@ -52,11 +53,13 @@ public:
         Note("ShowBannerAd");
         return true;
     }
-    bool ShowInterstitial(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) override {
+    bool ShowInterstitial(const AdResultCallback& c, const AdResultCallback& s,
+                          const AdResultCallback& f) override {
         Note("ShowInterstitial");
         return Take(c, s, f);
     }
-    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) override {
+    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s,
+                        const AdResultCallback& f) override {
         Note("ShowRewardedAd");
         return Take(c, s, f);
     }
@@ -79,7 +82,7 @@ public:
     void DestroyBanner() override { Note("DestroyBanner"); }
     std::string DisplayText() const override { return "Fake " + name_; }
 
-private:
+  private:
     void Note(const char* op) { journal_.push_back(name_ + "." + op); }
     bool Take(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) {
         if (!script.acceptsShow) return false;
@@ -113,8 +116,9 @@ struct AdsRig {
 
     // Configures a manager the way a scene builder does, inside a build scope, so that it wakes with its
     // settings; its first update attaches one fake provider per entry, in order.
-    ProbedAdsManager* Build(const std::vector<NamedScript>& providers, Account account = Account::GooglePlay,
-                            AdsManager::SplashSceneSwitcher splash = AdsManager::SplashSceneSwitcher::Disable) {
+    ProbedAdsManager* Build(
+        const std::vector<NamedScript>& providers, Account account = Account::GooglePlay,
+        AdsManager::SplashSceneSwitcher splash = AdsManager::SplashSceneSwitcher::Disable) {
         tw.world.BeginBuild();
         auto* m = tw.world.CreateObject("Ads")->AddComponent<ProbedAdsManager>();
         m->accountName = account;
@@ -133,13 +137,19 @@ struct AdsRig {
         journal.clear();
         return m;
     }
-    static FakeProvider* Fake(ProbedAdsManager* m, size_t i) { return dynamic_cast<FakeProvider*>(m->_adsProviders.at(i)); }
+    static FakeProvider* Fake(ProbedAdsManager* m, size_t i) {
+        return dynamic_cast<FakeProvider*>(m->_adsProviders.at(i));
+    }
 
-    // Log lines from index `from` on, as "E:text" (error) or "I:text".
-    Strings LogSince(size_t from) const {
+    // Log lines after the first `from` ever written (a lines().total()), as "E:text" (error) or "I:text".
+    Strings LogSince(uint64_t from) const {
         Strings out;
         const auto& lines = tw.world.log.lines();
-        for (size_t i = from; i < lines.size(); ++i) out.push_back((lines[i].error ? "E:" : "I:") + lines[i].text);
+        const uint64_t firstKept = lines.total() - lines.size();
+        for (uint64_t n = std::max(from, firstKept); n < lines.total(); ++n) {
+            const auto& line = lines[static_cast<size_t>(n - firstKept)];
+            out.push_back((line.error ? "E:" : "I:") + line.text);
+        }
         return out;
     }
     // The "ad" events so far, as "format/event".
@@ -147,7 +157,8 @@ struct AdsRig {
         Strings out;
         for (const std::string& line : tw.world.events.lines()) {
             auto j = nlohmann::json::parse(line);
-            if (j["type"] == "ad") out.push_back(j["format"].get<std::string>() + "/" + j["event"].get<std::string>());
+            if (j["type"] == "ad")
+                out.push_back(j["format"].get<std::string>() + "/" + j["event"].get<std::string>());
         }
         return out;
     }
@@ -178,17 +189,61 @@ TEST(AdsManagerCreation, OperationsWithoutAccountAreGuardedAsListed) {
     };
     const Strings noAccount{"E:No Account Selected!"};
     const std::vector<Case> cases = {
-        {"ShowInterstitial", [](AdsManager& m) { m.ShowInterstitial(); return false; }, noAccount, {}},
-        {"ShowRewardAd", [](AdsManager& m) { m.ShowRewardAd(); return false; }, noAccount, {}},
-        {"DestroyBanner", [](AdsManager& m) { m.DestroyBanner(); return false; }, noAccount, {}},
+        {"ShowInterstitial",
+         [](AdsManager& m) {
+             m.ShowInterstitial();
+             return false;
+         },
+         noAccount,
+         {}},
+        {"ShowRewardAd",
+         [](AdsManager& m) {
+             m.ShowRewardAd();
+             return false;
+         },
+         noAccount,
+         {}},
+        {"DestroyBanner",
+         [](AdsManager& m) {
+             m.DestroyBanner();
+             return false;
+         },
+         noAccount,
+         {}},
         {"CheckIsBannerLoaded", [](AdsManager& m) { return m.CheckIsBannerLoaded(); }, noAccount, {}},
-        {"CheckInterstitialIsLoaded", [](AdsManager& m) { return m.CheckInterstitialIsLoaded(); }, noAccount, {}},
+        {"CheckInterstitialIsLoaded",
+         [](AdsManager& m) { return m.CheckInterstitialIsLoaded(); },
+         noAccount,
+         {}},
         {"IsRewardReadyAvailable", [](AdsManager& m) { return m.IsRewardReadyAvailable(); }, noAccount, {}},
-        {"ShowBanner", [](AdsManager& m) { m.ShowBanner(); return false; }, {}, {}},
-        {"InitializeAds", [](AdsManager& m) { m.InitializeAds(); return false; }, {}, {"A.Initialize"}},
-        {"LoadRewardAD", [](AdsManager& m) { m.LoadRewardAD(); return false; }, {}, {"A.LoadRewardedAD"}},
-        {"DestroyBannerAdapters", [](AdsManager& m) { m.DestroyBannerAdapters(nullptr); return false; },
-         {"I:provider : Fake A"}, {"A.DestroyBanner"}},
+        {"ShowBanner",
+         [](AdsManager& m) {
+             m.ShowBanner();
+             return false;
+         },
+         {},
+         {}},
+        {"InitializeAds",
+         [](AdsManager& m) {
+             m.InitializeAds();
+             return false;
+         },
+         {},
+         {"A.Initialize"}},
+        {"LoadRewardAD",
+         [](AdsManager& m) {
+             m.LoadRewardAD();
+             return false;
+         },
+         {},
+         {"A.LoadRewardedAD"}},
+        {"DestroyBannerAdapters",
+         [](AdsManager& m) {
+             m.DestroyBannerAdapters(nullptr);
+             return false;
+         },
+         {"I:provider : Fake A"},
+         {"A.DestroyBanner"}},
     };
     AdsRig rig;
     ProbedAdsManager* m = rig.Build({{"A", kReady}}, Account::None);
@@ -198,7 +253,7 @@ TEST(AdsManagerCreation, OperationsWithoutAccountAreGuardedAsListed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);
         rig.journal.clear();
-        const size_t logFrom = rig.tw.world.log.lines().size();
+        const uint64_t logFrom = rig.tw.world.log.lines().total();
         EXPECT_FALSE(c.run(*m));
         EXPECT_EQ(rig.LogSince(logFrom), c.log);
         EXPECT_EQ(rig.journal, c.calls);
@@ -223,7 +278,9 @@ TEST(AdsManagerCreation, ProvidersAreAttachedThenInitialisedOnceInOrderAtTheFirs
 TEST(AdsManagerCreation, ASecondManagerRemovesItsOwnObjectAndTheFirstKeepsItsProviders) {
     AdsRig rig;
     int built = 0;
-    rig.tw.world.RegisterScene("Boot", [&](platform::World&) { rig.Build({{built++ == 0 ? "A" : "B", {}}}); });
+    rig.tw.world.RegisterScene("Boot", [&](platform::World&) {
+        rig.Build({{built++ == 0 ? "A" : "B", {}}});
+    });
     rig.tw.world.LoadSceneImmediately(0);
     auto* first = static_cast<ProbedAdsManager*>(AdsManager::Instance());
     ASSERT_NE(first, nullptr);
@@ -246,12 +303,14 @@ TEST(AdsManagerCreation, SplashSwitchLoadsTheSecondSceneAfterTwoSeconds) {
         int scenes;
         const char* sceneAfter;
     };
-    for (const Case& c : {Case{"enabled", Switch::Enable, 2, "Main"}, Case{"single-scene build", Switch::Enable, 1, "Splash"},
-                          Case{"disabled", Switch::Disable, 2, "Splash"}}) {
+    for (const Case& c :
+         {Case{"enabled", Switch::Enable, 2, "Main"}, Case{"single-scene build", Switch::Enable, 1, "Splash"},
+          Case{"disabled", Switch::Disable, 2, "Splash"}}) {
         SCOPED_TRACE(c.label);
         AdsRig rig;
         rig.tw.dt = 0.25f;  // exact in binary: the 2.0 s boundary falls on a frame
-        rig.tw.world.RegisterScene("Splash", [&](platform::World&) { rig.Build({}, Account::GooglePlay, c.splash); });
+        rig.tw.world.RegisterScene("Splash",
+                                   [&](platform::World&) { rig.Build({}, Account::GooglePlay, c.splash); });
         if (c.scenes > 1) rig.tw.world.RegisterScene("Main", [](platform::World&) {});
         rig.tw.world.LoadSceneImmediately(0);
         rig.tw.StepSeconds(1.75);
@@ -287,7 +346,8 @@ TEST(AdsManagerRequests, ShowRequestsStopAtTheFirstProviderThatTakesThem) {
         {"interstitial goes on past a provider that refuses to show",
          false,
          {refuses, kReady},
-         {"A.CheckInterstitialIsAvailable", "A.ShowInterstitial", "B.CheckInterstitialIsAvailable", "B.ShowInterstitial"},
+         {"A.CheckInterstitialIsAvailable", "A.ShowInterstitial", "B.CheckInterstitialIsAvailable",
+          "B.ShowInterstitial"},
          "shown",
          1},
         {"interstitial nobody holds",
@@ -309,7 +369,8 @@ TEST(AdsManagerRequests, ShowRequestsStopAtTheFirstProviderThatTakesThem) {
         SCOPED_TRACE(c.label);
         AdsRig rig;
         std::vector<NamedScript> providers;
-        for (size_t i = 0; i < c.providers.size(); ++i) providers.push_back({std::string(1, char('A' + i)), c.providers[i]});
+        for (size_t i = 0; i < c.providers.size(); ++i)
+            providers.push_back({std::string(1, char('A' + i)), c.providers[i]});
         ProbedAdsManager* m = rig.Running(providers);
         Strings got;
         auto onComplete = [&](const std::string& text) { got.push_back(text); };
@@ -333,9 +394,12 @@ TEST(AdsManagerRequests, ASecondInterstitialRequestOverwritesTheStoredCallbacks)
     for (const bool accepted : {false, true}) {
         SCOPED_TRACE(accepted ? "taken by a provider" : "taken by nobody");
         AdsRig rig;
-        ProbedAdsManager* m = rig.Running({{"A", Script{.interstitialReady = true, .acceptsShow = accepted}}});
+        ProbedAdsManager* m =
+            rig.Running({{"A", Script{.interstitialReady = true, .acceptsShow = accepted}}});
         Strings got;
-        auto tagged = [&](std::string tag) { return [&got, tag](const std::string&) { got.push_back(tag); }; };
+        auto tagged = [&](std::string tag) {
+            return [&got, tag](const std::string&) { got.push_back(tag); };
+        };
         m->ShowInterstitial(tagged("1.complete"), tagged("1.skipped"), tagged("1.failed"));
         m->ShowInterstitial(tagged("2.complete"), tagged("2.skipped"), tagged("2.failed"));
         EXPECT_TRUE(got.empty()) << "the manager never invokes them itself";
@@ -355,12 +419,20 @@ TEST(AdsManagerRequests, QuestionsAnswerFromTheFirstProviderThatSaysYes) {
         Strings calls;
     };
     const std::vector<Case> cases = {
-        {"banner held by the second", &AdsManager::CheckIsBannerLoaded,
-         {{"A", {}}, {"B", Script{.bannerHeld = true}}}, true,
+        {"banner held by the second",
+         &AdsManager::CheckIsBannerLoaded,
+         {{"A", {}}, {"B", Script{.bannerHeld = true}}},
+         true,
          {"A.CheckBannerIsAvailable", "B.CheckBannerIsAvailable"}},
-        {"interstitial held by the first", &AdsManager::CheckInterstitialIsLoaded,
-         {{"A", kReady}, {"B", kReady}}, true, {"A.CheckInterstitialIsAvailable"}},
-        {"reward held by nobody", &AdsManager::IsRewardReadyAvailable, {{"A", {}}, {"B", {}}}, false,
+        {"interstitial held by the first",
+         &AdsManager::CheckInterstitialIsLoaded,
+         {{"A", kReady}, {"B", kReady}},
+         true,
+         {"A.CheckInterstitialIsAvailable"}},
+        {"reward held by nobody",
+         &AdsManager::IsRewardReadyAvailable,
+         {{"A", {}}, {"B", {}}},
+         false,
          {"A.CheckRewardIsAvailable", "B.CheckRewardIsAvailable"}},
         {"no providers", &AdsManager::IsRewardReadyAvailable, {}, false, {}},
     };
@@ -396,7 +468,8 @@ TEST(AdsManagerBanner, ShowAndDestroyVisitEveryProvider) {
     rig.journal.clear();
     m->DestroyBanner();
     m->LoadRewardAD();
-    EXPECT_EQ(rig.journal, (Strings{"A.DestroyBanner", "B.DestroyBanner", "A.LoadRewardedAD", "B.LoadRewardedAD"}));
+    EXPECT_EQ(rig.journal,
+              (Strings{"A.DestroyBanner", "B.DestroyBanner", "A.LoadRewardedAD", "B.LoadRewardedAD"}));
 }
 
 // A provider whose banner has loaded removes the others' banners through the manager.
@@ -420,7 +493,7 @@ TEST(AdsManagerBanner, DestroyBannerAdaptersSparesOnlyTheCaller) {
         SCOPED_TRACE(c.label);
         AdsRig rig;
         ProbedAdsManager* m = rig.Running(c.providers);
-        const size_t logFrom = rig.tw.world.log.lines().size();
+        const uint64_t logFrom = rig.tw.world.log.lines().total();
         AdsRig::Fake(m, c.caller)->ReportBannerLoaded();
         EXPECT_EQ(rig.LogSince(logFrom), c.log);
         EXPECT_EQ(rig.journal, c.calls);
@@ -428,11 +501,12 @@ TEST(AdsManagerBanner, DestroyBannerAdaptersSparesOnlyTheCaller) {
 }
 
 class AdsSettingsFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("snackline-ads-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
+        dir_ =
+            fs::temp_directory_path() /
+            ("snackline-ads-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -474,8 +548,10 @@ TEST_F(AdsSettingsFile, ReadsNamedValuesAndLeavesOutBadOnes) {
           .enableYodoAppOpenAD = true},
          0},
         {"missing keys stay out", R"({"accountName": "AppStore"})", {.accountName = Account::AppStore}, 0},
-        {"an unknown name", R"({"accountName": "Steam", "gameBanner": "ManualInitialize"})",
-         {.gameBanner = M::GameBanner::ManualInitialize}, 1},
+        {"an unknown name",
+         R"({"accountName": "Steam", "gameBanner": "ManualInitialize"})",
+         {.gameBanner = M::GameBanner::ManualInitialize},
+         1},
         {"an enumeration by number", R"({"splashSceneSwitch": 2})", {}, 1},
         {"names are case-sensitive", R"({"bannerPlacement": "top"})", {}, 1},
         {"wrong types", R"({"enableYodoAppOpenAD": "yes", "customYodoAdPrivacyPolicy": 5})", {}, 2},
@@ -500,14 +576,15 @@ TEST_F(AdsSettingsFile, AMissingFileLogsOneLineAndGivesNoSettings) {
 TEST_F(AdsSettingsFile, TheShippedFileReadsCleanly) {
     using M = AdsManager;
     TestWorld tw;
-    const AdsSettings expected{.accountName = Account::GooglePlay,
-                               .gameBanner = M::GameBanner::AutoInitialize,
-                               .bannerPlacement = M::BannerPlacement::Bottom,
-                               .splashSceneSwitch = M::SplashSceneSwitcher::Enable,
-                               .yodoAdGooglePlayPrivacyPolicyAccount = M::YodoAdsGooglePlayPrivacyPolicyAccount::Orvalle,
-                               .yodoAdAppStorePrivacyPolicyAccount = M::YodoAdsAppStorePrivacyPolicyAccount::Account1,
-                               .customYodoAdPrivacyPolicy = "",
-                               .enableYodoAppOpenAD = false};
+    const AdsSettings expected{
+        .accountName = Account::GooglePlay,
+        .gameBanner = M::GameBanner::AutoInitialize,
+        .bannerPlacement = M::BannerPlacement::Bottom,
+        .splashSceneSwitch = M::SplashSceneSwitcher::Enable,
+        .yodoAdGooglePlayPrivacyPolicyAccount = M::YodoAdsGooglePlayPrivacyPolicyAccount::Orvalle,
+        .yodoAdAppStorePrivacyPolicyAccount = M::YodoAdsAppStorePrivacyPolicyAccount::Account1,
+        .customYodoAdPrivacyPolicy = "",
+        .enableYodoAppOpenAD = false};
     EXPECT_TRUE(LoadAdsSettings(std::string(SNACKLINE_CONTENT_DIR) + "/ads.json", tw.world.log) == expected);
     EXPECT_TRUE(tw.world.log.lines().empty());
 }
@@ -516,8 +593,8 @@ TEST_F(AdsSettingsFile, TheShippedFileReadsCleanly) {
 // leaves out keeps what the builder or the component set.
 TEST_F(AdsSettingsFile, AppliedSettingsAreSeenAtCreation) {
     TestWorld tw;
-    const AdsSettings settings = LoadAdsSettings(Write(R"({"accountName": "GooglePlay", "splashSceneSwitch": "Enable"})"),
-                                                 tw.world.log);
+    const AdsSettings settings = LoadAdsSettings(
+        Write(R"({"accountName": "GooglePlay", "splashSceneSwitch": "Enable"})"), tw.world.log);
     tw.world.BeginBuild();
     auto* m = tw.world.CreateObject("Ads")->AddComponent<AdsManager>();
     m->gameBanner = AdsManager::GameBanner::ManualInitialize;

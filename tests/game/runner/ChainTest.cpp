@@ -13,7 +13,9 @@ using testing_support::GameFixture;
 
 namespace {
 
-Item* AddPizza(GameFixture& f, float x, float z) { return f.Place("PizzaItem", x, z)->GetComponent<Item>(); }
+Item* AddPizza(GameFixture& f, float x, float z) {
+    return f.Place("PizzaItem", x, z)->GetComponent<Item>();
+}
 
 TEST(Chain, ItemsJoinOnceAndTakeTheirSlotsAheadOfTheHand) {
     GameFixture f;
@@ -147,6 +149,43 @@ TEST(Ripple, EachPickupPopsEveryItemFromTheNewestBackToTheHand) {
     EXPECT_EQ(items[2]->tweenAnimation->restarts(), 1);
 }
 
+// One pick-up at the end of a chain of twelve, at a given frame rate.
+class RippleCadence : public testing::TestWithParam<int> {};
+
+TEST_P(RippleCadence, PopsOneItemEvery50MsFromTheNewestBackToTheHand) {
+    GameFixture f;
+    f.tw.dt = 1.0f / static_cast<float>(GetParam());
+    f.Begin();
+    constexpr int kItems = 12;
+    std::vector<Item*> items;
+    for (int i = 0; i < kItems; ++i) items.push_back(AddPizza(f, 3, 100.0f + 3 * i));
+    f.tw.Step();
+    for (int i = 0; i < kItems - 1; ++i) f.runner->MakeChild(items[i]);
+    f.tw.StepSeconds(1.0);  // the ripples of those pick-ups are over
+    std::vector<int> before;
+    for (Item* it : items) before.push_back(it->tweenAnimation->restarts());
+    const double t0 = f.tw.world.time.realtimeSinceStartup;
+    f.runner->MakeChild(items[kItems - 1]);
+    std::vector<double> poppedAt(kItems, -1);
+    for (int frame = 0; frame < 2 * GetParam(); ++frame) {
+        for (int i = 0; i < kItems; ++i)
+            if (poppedAt[i] < 0 && items[i]->tweenAnimation->restarts() > before[i])
+                poppedAt[i] = f.tw.world.time.realtimeSinceStartup - t0;
+        f.tw.Step();
+    }
+    // Pop j (of item 11 - j) comes in the first frame that reaches j × 50 ms after the pick-up.
+    for (int j = 0; j < kItems; ++j) {
+        const double at = poppedAt[kItems - 1 - j];
+        EXPECT_GE(at, j * 0.05 - 1e-6) << "pop " << j;
+        EXPECT_LT(at, j * 0.05 + f.tw.dt - 1e-6) << "pop " << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ripple, RippleCadence, testing::Values(30, 60, 144),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::to_string(i.param) + "Fps";
+                         });
+
 TEST(Cash, NeverBelowZeroAndTheMinusTextShowsWhatWasLost) {
     GameFixture f;
     f.BuildUi();
@@ -184,14 +223,14 @@ TEST(Feedback, SoundOffIsSilentButVibrationStillFires) {
     GameFixture f;
     f.Begin();
     f.data->gameDta.sound = false;
-    const size_t sounds = f.tw.backend.played.size();
+    const uint64_t sounds = f.tw.backend.played.total();
     f.audio->PlayUISingle(f.audio->buttonClick);
-    EXPECT_EQ(f.tw.backend.played.size(), sounds);
+    EXPECT_EQ(f.tw.backend.played.total(), sounds);
     EXPECT_EQ(f.tw.backend.haptics.back(), platform::HapticPreset::SoftImpact);
     f.data->gameDta.vibration = false;
-    const size_t haptics = f.tw.backend.haptics.size();
+    const uint64_t haptics = f.tw.backend.haptics.total();
     f.audio->PlayUISingle(f.audio->buttonClick);
-    EXPECT_EQ(f.tw.backend.haptics.size(), haptics);
+    EXPECT_EQ(f.tw.backend.haptics.total(), haptics);
 }
 
 TEST(Feedback, AOneShotReplacesAnotherOnTheSamePlayerButNotOnOthers) {

@@ -13,11 +13,16 @@ namespace {
 
 const char* ItemTemplate(ItemType t) {
     switch (t) {
-        case ItemType::PIZZA: return "PizzaItem";
-        case ItemType::DONUT: return "DonutItem";
-        case ItemType::HOTDOG: return "HotdogItem";
-        case ItemType::BURGER: return "BurgerItem";
-        case ItemType::COFFEE: return "CoffeeItem";
+        case ItemType::PIZZA:
+            return "PizzaItem";
+        case ItemType::DONUT:
+            return "DonutItem";
+        case ItemType::HOTDOG:
+            return "HotdogItem";
+        case ItemType::BURGER:
+            return "BurgerItem";
+        case ItemType::COFFEE:
+            return "CoffeeItem";
     }
     return "";
 }
@@ -34,7 +39,8 @@ struct GateBench {
     }
     void Enter(const std::string& tag) {
         platform::GameObject* gate = f.Place("Gate", -3.0f, 200.0f, tag);
-        platform::Collider* trigger = gate->transform().Find("Trigger")->gameObject().GetComponent<platform::Collider>();
+        platform::Collider* trigger =
+            gate->transform().Find("Trigger")->gameObject().GetComponent<platform::Collider>();
         item->OnTriggerEnter(*trigger);
     }
 };
@@ -45,6 +51,17 @@ struct GateCase {
     int worth;
     int cash;
 };
+
+// "PIZZA_Bake_Bake": the food and the gates in the order they are entered.
+std::string GateCaseName(const GateCase& c) {
+    std::string name = ItemTypeName(c.food);
+    for (const std::string& tag : c.tags) name += "_" + tag;
+    return name;
+}
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << GateCaseName(c) << " -> worth " << c.worth << ", cash " << c.cash;
+}
 
 class GateWorth : public testing::TestWithParam<GateCase> {};
 
@@ -62,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // pizza: 1 + 1 + 2 + 5 + 2 + 2 + 1 = 14
         GateCase{ItemType::PIZZA, {"Pierce", "Sauce", "Ingredients", "Bake", "Props", "ThinCrust"}, 14, 14},
-        GateCase{ItemType::PIZZA, {"Sauce"}, 1, 1},
-        GateCase{ItemType::PIZZA, {"Ingredients"}, 1, 1},
+        GateCase{ItemType::PIZZA, {"Sauce"}, 1, 1}, GateCase{ItemType::PIZZA, {"Ingredients"}, 1, 1},
         GateCase{ItemType::PIZZA, {"Pierce", "Pierce"}, 2, 2},
         GateCase{ItemType::PIZZA, {"Pierce", "ThinCrust", "ThickCrust"}, 4, 4},
         GateCase{ItemType::PIZZA, {"Bake", "Bake"}, 0, 0},
@@ -76,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{ItemType::HOTDOG, {"Pierce", "Sauce", "Sauce"}, 4, 4},
         GateCase{ItemType::HOTDOG, {"Pierce", "Sauce2", "Sauce"}, 6, 6},
         GateCase{ItemType::HOTDOG, {"Pierce", "Ingredients", "Ingredients2", "Bake"}, 14, 14},
-        GateCase{ItemType::HOTDOG, {"Bake", "Bake"}, 0, 0},
-        GateCase{ItemType::DONUT, {"Sauce"}, 3, 3},
-        GateCase{ItemType::DONUT, {"Sauce", "Sauce"}, 3, 3},
-        GateCase{ItemType::DONUT, {"Ingredients"}, 6, 6},
+        GateCase{ItemType::HOTDOG, {"Bake", "Bake"}, 0, 0}, GateCase{ItemType::DONUT, {"Sauce"}, 3, 3},
+        GateCase{ItemType::DONUT, {"Sauce", "Sauce"}, 3, 3}, GateCase{ItemType::DONUT, {"Ingredients"}, 6, 6},
         GateCase{ItemType::DONUT, {"Pierce", "Pierce", "Bake"}, 4, 4},
-        GateCase{ItemType::COFFEE, {"Sauce", "Sauce2", "Bake", "Ingredients", "Ingredients2", "Props"}, 19, 19},
+        GateCase{
+            ItemType::COFFEE, {"Sauce", "Sauce2", "Bake", "Ingredients", "Ingredients2", "Props"}, 19, 19},
         GateCase{ItemType::COFFEE, {"Pierce", "ThinCrust"}, 1, 1},
-        GateCase{ItemType::COFFEE, {"Bake", "Bake"}, 5, 5}));
+        GateCase{ItemType::COFFEE, {"Bake", "Bake"}, 5, 5}),
+    [](const testing::TestParamInfo<GateCase>& i) { return GateCaseName(i.param); });
 
 TEST(GateLooks, PizzaPreparationChangesShapeColourAndToppings) {
     GateBench b(ItemType::PIZZA);
@@ -101,7 +117,8 @@ TEST(GateLooks, PizzaPreparationChangesShapeColourAndToppings) {
     b.Enter("Bake");
     EXPECT_EQ(pizza->baseSkinnedMesh->material.color, pizza->friedColor);
     ASSERT_FALSE(pizza->colorToBeChanged.empty());
-    EXPECT_EQ(pizza->colorToBeChanged.back()->GetComponent<platform::MeshRenderer>()->material.color, pizza->friedColor)
+    EXPECT_EQ(pizza->colorToBeChanged.back()->GetComponent<platform::MeshRenderer>()->material.color,
+              pizza->friedColor)
         << "the variation's pieces follow baking";
     EXPECT_EQ(pizza->fryParticles->playCount(), 1);
     b.Enter("Bake");
@@ -118,7 +135,8 @@ TEST(GateLooks, BurgerBakedTwiceIsRetexturedButNotFlaggedBurnt) {
     EXPECT_EQ(burger->baseSkinnedMesh->material.mainTexture, burger->friedTexture);
     b.Enter("Bake");
     EXPECT_EQ(burger->baseSkinnedMesh->material.mainTexture, burger->burnedTexture);
-    EXPECT_EQ(burger->ingredients2->GetComponent<platform::MeshRenderer>()->material.mainTexture, burger->burnedTexture);
+    EXPECT_EQ(burger->ingredients2->GetComponent<platform::MeshRenderer>()->material.mainTexture,
+              burger->burnedTexture);
     EXPECT_FALSE(burger->isBurnt);
 }
 
@@ -144,15 +162,15 @@ TEST(GateLooks, CoffeeColoursDependOnTheOrderOfPouring) {
 
 TEST(GateFeedback, UnpressedPizzaGetsFeedbackFromToppingsButNothingFromSauce) {
     GateBench b(ItemType::PIZZA);
-    const size_t before = b.f.tw.backend.played.size();
-    const size_t hapticsBefore = b.f.tw.backend.haptics.size();
+    const uint64_t before = b.f.tw.backend.played.total();
+    const uint64_t hapticsBefore = b.f.tw.backend.haptics.total();
     b.Enter("Sauce");
-    EXPECT_EQ(b.f.tw.backend.played.size(), before);
-    EXPECT_EQ(b.f.tw.backend.haptics.size(), hapticsBefore);
+    EXPECT_EQ(b.f.tw.backend.played.total(), before);
+    EXPECT_EQ(b.f.tw.backend.haptics.total(), hapticsBefore);
     b.Enter("Ingredients");
-    ASSERT_EQ(b.f.tw.backend.played.size(), before + 1);
+    ASSERT_EQ(b.f.tw.backend.played.total(), before + 1);
     EXPECT_EQ(b.f.tw.backend.played.back().clip, "ingredientsClip");
-    EXPECT_EQ(b.f.tw.backend.haptics.size(), hapticsBefore + 1);
+    EXPECT_EQ(b.f.tw.backend.haptics.total(), hapticsBefore + 1);
 }
 
 TEST(GateFeedback, ThirdBakeShowsAMinusOfZero) {

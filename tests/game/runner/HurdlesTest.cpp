@@ -21,7 +21,8 @@ struct ChainBench {
     explicit ChainBench(std::vector<int> worths) {
         f.BuildUi();
         f.Begin();
-        for (size_t i = 0; i < worths.size(); ++i) items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
+        for (size_t i = 0; i < worths.size(); ++i)
+            items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
         f.tw.Step();
         for (size_t i = 0; i < worths.size(); ++i) {
             items[i]->worth = worths[i];
@@ -75,6 +76,10 @@ struct HurdleCase {
     const char* minus;  // the floating minus text: the whole loss of the hit
 };
 
+void PrintTo(const HurdleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HurdleTable : public testing::TestWithParam<HurdleCase> {};
 
 TEST_P(HurdleTable, Outcome) {
@@ -90,7 +95,11 @@ TEST_P(HurdleTable, Outcome) {
 }
 
 TakeawayHurdle* Figure(ChainBench& b) {
-    return b.f.Place("TakeAwayHurdle", -3, 400)->transform().Find("Trigger")->gameObject().GetComponent<TakeawayHurdle>();
+    return b.f.Place("TakeAwayHurdle", -3, 400)
+        ->transform()
+        .Find("Trigger")
+        ->gameObject()
+        .GetComponent<TakeawayHurdle>();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,9 +168,9 @@ TEST(Hurdles, TakeAwayHoldsTheItemPlaysEatAndIsSpent) {
 
 TEST(Hurdles, DestroyOfANonLastItemOnlyPlaysSoundAndVibration) {
     ChainBench b({1, 1, 1, 1});
-    const size_t sounds = b.f.tw.backend.played.size();
+    const uint64_t sounds = b.f.tw.backend.played.total();
     b.f.runner->DestroyHurdle(1);
-    ASSERT_EQ(b.f.tw.backend.played.size(), sounds + 1);
+    ASSERT_EQ(b.f.tw.backend.played.total(), sounds + 1);
     EXPECT_EQ(b.f.tw.backend.played.back().clip, "fellDownClip");
     EXPECT_EQ(b.f.runner->chainCount(), 4);
 }
@@ -281,7 +290,8 @@ struct EndBench : ChainBench {
         p.numbers["burntSpots"] = 2;
         p.numbers["tiles"] = 10;
         f.tw.world.BeginBuild();
-        platform::GameObject* zone = TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
+        platform::GameObject* zone =
+            TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
         zone->transform().localPosition = {0, 0, 600};
         f.tw.world.EndBuild();
         end = zone->transform().Find("EndTrigger")->gameObject().GetComponent<EndLevel>();
@@ -312,9 +322,9 @@ TEST(LevelEnd, PlatesAreReusedAndBurntItemsGoToTheBinSilently) {
     b.items[3]->isBurnt = true;
     std::vector<int> plates;
     for (Item* it : b.items) {
-        const size_t sounds = b.f.tw.backend.played.size();
+        const uint64_t sounds = b.f.tw.backend.played.total();
         b.f.runner->DisperseItem(it);
-        const bool sound = b.f.tw.backend.played.size() > sounds;
+        const bool sound = b.f.tw.backend.played.total() > sounds;
         EXPECT_EQ(sound, !it->isBurnt);
         if (!it->isBurnt) plates.push_back(b.f.runner->plateIndex - 1);
     }
@@ -326,7 +336,8 @@ TEST(LevelEnd, PlatesAreReusedAndBurntItemsGoToTheBinSilently) {
     const platform::Vector3 spot1 = b.f.runner->burntPositions[1]->position();
     const platform::Vector3 p = b.items[3]->transform().position();
     EXPECT_TRUE(glm::distance(p, spot0) < 1e-3f || glm::distance(p, spot1) < 1e-3f);
-    EXPECT_LT(glm::distance(b.items[0]->transform().position(), b.f.runner->platesPositions[0]->position()), 1e-3f);
+    EXPECT_LT(glm::distance(b.items[0]->transform().position(), b.f.runner->platesPositions[0]->position()),
+              1e-3f);
 }
 
 TEST(LevelEnd, ServedItemsIgnoreLaterZonesAndHurdles) {
@@ -363,7 +374,11 @@ TEST_P(Climb, HeightFollowsTheCashAndTheCoinsAreWrittenWhenItEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cash, Climb,
-                         testing::Values(std::pair{0, 1.0f}, std::pair{10, 3.0f}, std::pair{25, 6.0f}, std::pair{37, 8.4f}));
+                         testing::Values(std::pair{0, 1.0f}, std::pair{10, 3.0f}, std::pair{25, 6.0f},
+                                         std::pair{37, 8.4f}),
+                         [](const testing::TestParamInfo<std::pair<int, float>>& i) {
+                             return "Cash" + std::to_string(i.param.first);
+                         });
 
 TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     GameFixture f;
@@ -372,7 +387,8 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     TemplateParams p;
     p.numbers["plates"] = 3;
     f.tw.world.BeginBuild();
-    TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p)->transform().localPosition = {0, 0, 60};
+    TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p)->transform().localPosition =
+        {0, 0, 60};
     f.tw.world.EndBuild();
     f.Play();
     f.tw.StepSeconds(20.0);
@@ -389,6 +405,10 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
 struct MeterCase {
     int items, worth, tilesPopped;
 };
+
+void PrintTo(const MeterCase& c, std::ostream* os) {
+    *os << c.items << " items worth " << c.worth << " -> " << c.tilesPopped << " tiles";
+}
 
 class MeterRun : public testing::TestWithParam<MeterCase> {};
 
@@ -431,6 +451,9 @@ TEST_P(MeterRun, TheClimbPopsTheTilesTheCashReached) {
 
 INSTANTIATE_TEST_SUITE_P(Cash, MeterRun,
                          testing::Values(MeterCase{0, 0, 1}, MeterCase{5, 5, 3}, MeterCase{4, 10, 5},
-                                         MeterCase{5, 19, 10}));
+                                         MeterCase{5, 19, 10}),
+                         [](const testing::TestParamInfo<MeterCase>& i) {
+                             return "Cash" + std::to_string(i.param.items * i.param.worth);
+                         });
 
 }  // namespace

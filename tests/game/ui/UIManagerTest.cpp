@@ -701,9 +701,9 @@ TEST(LinkSettings, ReadTheFileKeepDefaultsOtherwise) {
     EXPECT_TRUE(tw.world.log.lines().back().error);
     std::filesystem::remove_all(dir);
 
-    const size_t before = tw.world.log.lines().size();
+    const uint64_t before = tw.world.log.lines().total();
     const LinkSettings shipped = LoadLinkSettings(DefaultContentDir(), tw.world.log);
-    EXPECT_EQ(tw.world.log.lines().size(), before) << "the shipped links file should read cleanly";
+    EXPECT_EQ(tw.world.log.lines().total(), before) << "the shipped links file should read cleanly";
     EXPECT_EQ(shipped.privacyPolicyUrl.rfind("https://", 0), 0u);
     EXPECT_EQ(shipped.packageId, "com.snackline.runner");
 }
