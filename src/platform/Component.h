@@ -60,6 +60,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The app gained or lost the player's focus (World::SetApplicationFocus).
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

@@ -31,6 +31,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     world_.ActiveChanged(*this, now);
+    // A hook that showed or hid this object meanwhile has already brought its children along.
+    if (activeInHierarchy_ != now) return;
     for (Transform* child : transform_.children()) child->gameObject().UpdateActiveInHierarchy(now);
 }
 

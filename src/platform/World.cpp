@@ -99,8 +99,9 @@ void World::ComponentEnabledChanged(Component& c, bool enabled) {
 }
 
 void World::ActiveChanged(GameObject& go, bool active) {
-    // Index loop: a hook may add components to this object.
-    for (size_t i = 0; i < go.components_.size(); ++i) {
+    // Index loop: a hook may add components to this object. One that shows or hides the object ends
+    // this pass: the nested change has told the remaining components.
+    for (size_t i = 0; i < go.components_.size() && go.activeInHierarchy() == active; ++i) {
         Component& c = *go.components_[i];
         if (c.destroyed_) continue;
         if (active) {
@@ -555,6 +556,16 @@ void World::EndOfFrame() {
         requestedScene_ = -1;
         DoLoadScene(index);
     }
+}
+
+void World::SetApplicationFocus(bool hasFocus) {
+    std::vector<Component*> listening;
+    for (auto& o : objects_)
+        if (!o->destroyPending())
+            for (auto& c : o->components_)
+                if (c->enabledHookRan_ && !c->destroyed_) listening.push_back(c.get());
+    for (Component* c : listening)
+        if (c->enabledHookRan_ && !c->destroyed_) c->OnApplicationFocus(hasFocus);  // still listening
 }
 
 void World::Quit() {

@@ -130,6 +130,10 @@ class World {
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
+    // Tells every enabled component of an active object that the app gained or lost focus; for a
+    // backend to call on its window's focus events (tests call it directly). Components added or
+    // enabled meanwhile hear from the next change; those disabled meanwhile no longer hear it.
+    void SetApplicationFocus(bool hasFocus);
 
     // Sequences and timed calls.
     SequenceHandle StartSequence(LifeRef owner, Sequence seq);

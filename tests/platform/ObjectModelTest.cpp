@@ -24,6 +24,7 @@ struct Recorder : Component {
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
     void OnApplicationQuit() override { Log("OnApplicationQuit"); }
+    void OnApplicationFocus(bool hasFocus) override { Log(hasFocus ? "Focus" : "FocusLost"); }
 };
 
 TEST(ObjectModel, LifecycleRunsInFrameOrder) {
@@ -188,6 +189,67 @@ TEST(Scenes, QuitCallsApplicationQuitThenDestroys) {
     log.clear();
     tw.world.Quit();
     EXPECT_EQ(log, (std::vector<std::string>{"a.OnApplicationQuit", "a.OnDisable", "a.OnDestroy"}));
+}
+
+// Only enabled components of active objects hear a focus change; one disabled by an earlier listener
+// of the same change does not.
+TEST(Scenes, FocusChangesReachEveryEnabledComponent) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    TestWorld tw;
+    GameObject* a = tw.world.CreateObject("a");
+    a->AddComponent<Recorder>(&log, "a");
+    tw.world.CreateObject("hidden")->AddComponent<Recorder>(&log, "hidden")->gameObject().SetActive(false);
+    tw.world.CreateObject("off")->AddComponent<Recorder>(&log, "off")->SetEnabled(false);
+    struct Disabler : Component {
+        Component* target = nullptr;
+        void OnApplicationFocus(bool) override { target->SetEnabled(false); }
+    };
+    GameObject* d = tw.world.CreateObject("d");
+    auto* later = tw.world.CreateObject("later")->AddComponent<Recorder>(&log, "later");
+    d->AddComponent<Disabler>()->target = later;
+    tw.Step();
+    log.clear();
+    tw.world.SetApplicationFocus(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.FocusLost", "later.OnDisable"}));
+    log.clear();
+    tw.world.SetApplicationFocus(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Focus"}));
+}
+
+// A component that hides its own object while being enabled (an item already unlocked): the object's
+// children and its later components stay inactive, whether at creation or at a later showing.
+TEST(ObjectModel, HidingTheObjectFromOnEnableKeepsItsChildrenAndLaterComponentsInactive) {
+    struct HideOnEnable : Component {
+        bool hide = true;
+        void OnEnable() override {
+            if (hide) gameObject().SetActive(false);
+        }
+    };
+    for (const bool atCreation : {true, false}) {
+        SCOPED_TRACE(atCreation ? "at creation" : "shown later");
+        std::vector<std::string> log;  // outlives the world, whose teardown still logs
+        TestWorld tw;
+        tw.world.BeginBuild();
+        GameObject* go = tw.world.CreateObject("button");
+        auto* hider = go->AddComponent<HideOnEnable>();
+        hider->hide = atCreation;
+        go->AddComponent<Recorder>(&log, "later");
+        GameObject* label = tw.world.CreateObject("label", &go->transform());
+        label->AddComponent<Recorder>(&log, "label");
+        tw.world.EndBuild();
+        if (!atCreation) {
+            go->SetActive(false);
+            hider->hide = true;
+            log.clear();
+            go->SetActive(true);
+        }
+        EXPECT_FALSE(go->activeSelf());
+        EXPECT_FALSE(label->activeInHierarchy());
+        tw.Step();
+        for (const std::string& line : log) EXPECT_NE(line, "label.OnEnable");
+        for (const std::string& line : log) EXPECT_NE(line, "later.OnEnable");
+        for (const std::string& line : log) EXPECT_NE(line, "label.Update");
+    }
 }
 
 }  // namespace

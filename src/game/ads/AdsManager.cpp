@@ -158,6 +158,7 @@ void AdsSettings::ApplyTo(AdsManager& manager) const {
         manager.yodoAdAppStorePrivacyPolicyAccount = *yodoAdAppStorePrivacyPolicyAccount;
     if (customYodoAdPrivacyPolicy) manager.customYodoAdPrivacyPolicy = *customYodoAdPrivacyPolicy;
     if (enableYodoAppOpenAD) manager.enableYodoAppOpenAD = *enableYodoAppOpenAD;
+    privacyPolicyLinks.ApplyTo(manager.privacyPolicyLinks);
 }
 
 namespace {
@@ -194,6 +195,30 @@ constexpr Named<M::YodoAdsAppStorePrivacyPolicyAccount> kAppStorePolicies[] = {
     {"Account2", M::YodoAdsAppStorePrivacyPolicyAccount::Account2},
     {"Account3", M::YodoAdsAppStorePrivacyPolicyAccount::Account3},
     {"AddManually", M::YodoAdsAppStorePrivacyPolicyAccount::AddManually}};
+
+struct NamedLink {
+    const char* name;
+    std::optional<std::string> PrivacyPolicyLinkSettings::*link;
+};
+constexpr NamedLink kPolicyLinks[] = {{"Orvalle", &PrivacyPolicyLinkSettings::orvalle},
+                                      {"Brisquet", &PrivacyPolicyLinkSettings::brisquet},
+                                      {"Hollimar", &PrivacyPolicyLinkSettings::hollimar},
+                                      {"Account1", &PrivacyPolicyLinkSettings::account1}};
+
+// Takes every text under a known account name; false when anything else was there too.
+bool ReadPolicyLinks(const ordered_json& v, PrivacyPolicyLinkSettings& out) {
+    if (!v.is_object()) return false;
+    bool clean = true;
+    for (const auto& item : v.items()) {
+        const auto named =
+            std::ranges::find_if(kPolicyLinks, [&](const NamedLink& n) { return item.key() == n.name; });
+        if (named == std::end(kPolicyLinks) || !item.value().is_string())
+            clean = false;
+        else
+            out.*(named->link) = item.value().get<std::string>();
+    }
+    return clean;
+}
 
 template <class E>
 bool ReadEnum(const ordered_json& v, std::span<const Named<E>> names, std::optional<E>& out) {
@@ -251,6 +276,8 @@ constexpr Field kFields[] = {
          s.enableYodoAppOpenAD = v.get<bool>();
          return true;
      }},
+    {"privacyPolicyLinks",
+     [](const ordered_json& v, AdsSettings& s) { return ReadPolicyLinks(v, s.privacyPolicyLinks); }},
 };
 
 }  // namespace

@@ -14,11 +14,15 @@
 
 #include "game/ads/AdResultCallbacks.h"
 #include "game/ads/IAdsProvider.h"
+#include "game/ads/PrivacyPolicyLinks.h"
 #include "game/core/Singleton.h"
 #include "game/data/ContentProblem.h"
 
 namespace platform {
 class Log;
+}
+namespace platform::ads {
+class MediationSdk;
 }
 
 namespace snackline {
@@ -59,6 +63,12 @@ class AdsManager : public PersistentSingleton<AdsManager> {
         YodoAdsAppStorePrivacyPolicyAccount::Account1;
     std::string customYodoAdPrivacyPolicy;
     bool enableYodoAppOpenAD = false;
+    // The configured privacy page of each publisher account.
+    PrivacyPolicyLinks privacyPolicyLinks;
+
+    // The ad-mediation SDK the mediation provider serves through; set by the scene builder, not owned.
+    // It must outlive the manager's object (the provider unsubscribes from it when it goes).
+    platform::ads::MediationSdk* mediationSdk = nullptr;
 
     // Providers to attach at the first update, in request order; filled by the scene builder.
     std::vector<ProviderFactory> providerFactories;
@@ -124,6 +134,7 @@ struct AdsSettings {
     std::optional<AdsManager::YodoAdsAppStorePrivacyPolicyAccount> yodoAdAppStorePrivacyPolicyAccount;
     std::optional<std::string> customYodoAdPrivacyPolicy;
     std::optional<bool> enableYodoAppOpenAD;
+    PrivacyPolicyLinkSettings privacyPolicyLinks;
 
     // Call inside the scene's build scope, before the manager wakes.
     void ApplyTo(AdsManager& manager) const;

@@ -558,6 +558,13 @@ TEST_F(AdsSettingsFile, ReadsNamedValuesAndLeavesOutBadOnes) {
         {"an unknown key", R"({"acountName": "GooglePlay"})", {}, 1},
         {"not JSON", R"({"accountName": )", {}, 1},
         {"not an object", R"(["GooglePlay"])", {}, 1},
+        {"privacy links by account",
+         R"({"privacyPolicyLinks": {"Hollimar": "https://example.com/h", "Account1": "https://example.com/a"}})",
+         {.privacyPolicyLinks = {.hollimar = "https://example.com/h", .account1 = "https://example.com/a"}}, 0},
+        {"privacy links keep the good ones", R"({"privacyPolicyLinks": {"Orvalle": "https://example.com/o",
+             "Account2": "https://example.com/x", "Brisquet": 3}})",
+         {.privacyPolicyLinks = {.orvalle = "https://example.com/o"}}, 1},
+        {"privacy links not an object", R"({"privacyPolicyLinks": "https://example.com/o"})", {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -576,16 +583,21 @@ TEST_F(AdsSettingsFile, AMissingFileLogsOneLineAndGivesNoSettings) {
 TEST_F(AdsSettingsFile, TheShippedFileReadsCleanly) {
     using M = AdsManager;
     TestWorld tw;
-    const AdsSettings expected{
-        .accountName = Account::GooglePlay,
-        .gameBanner = M::GameBanner::AutoInitialize,
-        .bannerPlacement = M::BannerPlacement::Bottom,
-        .splashSceneSwitch = M::SplashSceneSwitcher::Enable,
-        .yodoAdGooglePlayPrivacyPolicyAccount = M::YodoAdsGooglePlayPrivacyPolicyAccount::Orvalle,
-        .yodoAdAppStorePrivacyPolicyAccount = M::YodoAdsAppStorePrivacyPolicyAccount::Account1,
-        .customYodoAdPrivacyPolicy = "",
-        .enableYodoAppOpenAD = false};
-    EXPECT_TRUE(LoadAdsSettings(std::string(SNACKLINE_CONTENT_DIR) + "/ads.json", tw.world.log) == expected);
+    const PrivacyPolicyLinks defaults;
+    const AdsSettings expected{.accountName = Account::GooglePlay,
+                               .gameBanner = M::GameBanner::AutoInitialize,
+                               .bannerPlacement = M::BannerPlacement::Bottom,
+                               .splashSceneSwitch = M::SplashSceneSwitcher::Enable,
+                               .yodoAdGooglePlayPrivacyPolicyAccount = M::YodoAdsGooglePlayPrivacyPolicyAccount::Orvalle,
+                               .yodoAdAppStorePrivacyPolicyAccount = M::YodoAdsAppStorePrivacyPolicyAccount::Account1,
+                               .customYodoAdPrivacyPolicy = "",
+                               .enableYodoAppOpenAD = false,
+                               .privacyPolicyLinks = {.orvalle = defaults.orvalle,
+                                                      .brisquet = defaults.brisquet,
+                                                      .hollimar = defaults.hollimar,
+                                                      .account1 = defaults.account1}};
+    EXPECT_TRUE(LoadAdsSettings(std::string(SNACKLINE_CONTENT_DIR) + "/ads.json", tw.world.log) == expected)
+        << "the shipped links are the defaults in code";
     EXPECT_TRUE(tw.world.log.lines().empty());
 }
 
@@ -594,7 +606,9 @@ TEST_F(AdsSettingsFile, TheShippedFileReadsCleanly) {
 TEST_F(AdsSettingsFile, AppliedSettingsAreSeenAtCreation) {
     TestWorld tw;
     const AdsSettings settings = LoadAdsSettings(
-        Write(R"({"accountName": "GooglePlay", "splashSceneSwitch": "Enable"})"), tw.world.log);
+        Write(R"({"accountName": "GooglePlay", "splashSceneSwitch": "Enable",
+                  "privacyPolicyLinks": {"Brisquet": "https://example.com/b"}})"),
+        tw.world.log);
     tw.world.BeginBuild();
     auto* m = tw.world.CreateObject("Ads")->AddComponent<AdsManager>();
     m->gameBanner = AdsManager::GameBanner::ManualInitialize;
@@ -604,6 +618,8 @@ TEST_F(AdsSettingsFile, AppliedSettingsAreSeenAtCreation) {
     EXPECT_TRUE(m->IsInvoking("LoadMainScene"));
     EXPECT_EQ(m->gameBanner, AdsManager::GameBanner::ManualInitialize);
     EXPECT_EQ(m->bannerPlacement, AdsManager::BannerPlacement::Bottom);
+    EXPECT_EQ(m->privacyPolicyLinks.brisquet, "https://example.com/b");
+    EXPECT_EQ(m->privacyPolicyLinks.orvalle, PrivacyPolicyLinks{}.orvalle);
     EXPECT_TRUE(tw.world.log.lines().empty());
 }
 
