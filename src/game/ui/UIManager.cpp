@@ -75,7 +75,9 @@ LinkSettings ReadLinkSettings(const std::string& contentDir, std::vector<Content
     const std::pair<const char*, std::string*> keys[] = {{"privacyPolicyUrl", &links.privacyPolicyUrl},
                                                          {"publisherStoreName", &links.publisherStoreName},
                                                          {"packageId", &links.packageId}};
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& item : root.items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         const auto field = std::ranges::find_if(keys, [&](const auto& k) { return key == k.first; });
         if (field == std::end(keys))
             problems.push_back({path, key, "unknown key"});
