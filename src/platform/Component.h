@@ -16,6 +16,8 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+class Collider2D;
+struct Collision2D;
 struct PointerEventData;
 
 class Component {
@@ -66,6 +68,12 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collision& /*collision*/) {}
+
+    // 2D bodies (Physics2D): called on the components of the collider's own object.
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
     virtual void OnPointerDown(PointerEventData& /*e*/) {}
     virtual void OnPointerUp(PointerEventData& /*e*/) {}

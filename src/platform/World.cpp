@@ -303,6 +303,7 @@ void World::Step(float dt, float realDt) {
     RunTimers();
     tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
     contacts.Step(time.deltaTime);                        // 6
+    physics2D.Step(time.deltaTime);
     RunUpdates(true);                                     // 7
     cameras.Step(time.unscaledDeltaTime);
     RunCompletions();        // 8

@@ -19,6 +19,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Physics2D.h"
 #include "platform/Pictures.h"
 #include "platform/Render.h"
 #include "platform/Sequence.h"
@@ -83,6 +84,7 @@ class World {
     Device device{*this};
     TweenSystem tweens;
     ContactSystem contacts{*this};
+    Physics2D physics2D{*this};  // 2D rigid bodies, stepped after the contacts in frame step 6
     EventSystem ui{*this};
     AudioService audio{*this};
     CameraBrain cameras;
