@@ -258,8 +258,8 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
               0.5f, Color::Hex(0xFFFFFF));
         // World heights of the trigger: from a runner box above the slab's top (a little less, so that the
         // climb's last step, which lands the feet exactly on the slab, still meets it) to past the column.
-        const float low = y + kRunnerBoxHeight - 0.1f;
-        const float high = top + kRunnerBoxHeight + 1.0f;
+        const float low = y + course::kRunnerBoxHeight - 0.1f;
+        const float high = top + course::kRunnerBoxHeight + 1.0f;
         auto* box = tile->AddComponent<platform::BoxCollider>();
         box->isTrigger = true;
         box->isStatic = true;
