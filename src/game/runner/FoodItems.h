@@ -72,7 +72,8 @@ protected:
     // for a food that needs pressed dough, nothing more unless it is pressed. Returns whether the gate
     // went on to +5 (and marked INGREDIENTS).
     bool Toppings(int vibrations, bool needsPressed);
-    // The steps every oven gate starts with: the fry clip, the vibration, the pop and the fry particles.
+    // The steps every bake gate of a solid food starts with: the fry clip, the vibration, the pop and the
+    // fry particles.
     void Fry();
     void Sfx(platform::ClipRef AudioSystem::*clip);
     void Vibrate();
