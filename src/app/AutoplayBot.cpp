@@ -114,8 +114,7 @@ float AutoplayBot::ChooseLane() {
     for (auto& r : pc->seriesItems) {
         Item* it = r.Get();
         if (!it) continue;
-        if (auto* f = dynamic_cast<BakedFoodItem*>(it); f && f->bakingApplied) ++baked;
-        if (auto* b = dynamic_cast<BurgerItem*>(it); b && b->bakingApplied) ++baked;
+        if (auto* f = dynamic_cast<FoodItem*>(it); f && f->Applied(Prep::BAKING)) ++baked;
     }
     const bool mostlyBaked = baked * 2 > static_cast<int>(pc->seriesItems.size());
     struct Thing {

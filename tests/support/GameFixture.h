@@ -1,12 +1,13 @@
 // A main-scene-like world for game tests: the shipped catalogue, the long-lived services with short
-// named clips, a game manager, the runner rig; the interface only when asked for. Helpers place items,
-// gates and hurdles.
+// silent clips named as the clip table names them, a game manager, the runner rig; the interface only
+// when asked for. Helpers place items, gates and hurdles.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "game/audio/AudioSystem.h"
+#include "game/audio/SoundBank.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/InGameData.h"
@@ -57,21 +58,7 @@ struct GameFixture {
         audio->voSource = source("voSource");
         audio->soundSource = source("soundSource");
         audio->uiSource = source("uiSource");
-        for (auto [field, name] : std::initializer_list<std::pair<platform::ClipRef AudioSystem::*, const char*>>{
-                 {&AudioSystem::titleClip, "titleClip"},           {&AudioSystem::gamePlayClip, "gamePlayClip"},
-                 {&AudioSystem::winClip, "winClip"},               {&AudioSystem::itemPickupClip, "itemPickupClip"},
-                 {&AudioSystem::punchClip, "punchClip"},           {&AudioSystem::pierceClip, "pierceClip"},
-                 {&AudioSystem::cutClip, "cutClip"},               {&AudioSystem::fryClip, "fryClip"},
-                 {&AudioSystem::propClip, "propClip"},             {&AudioSystem::ingredientsClip, "ingredientsClip"},
-                 {&AudioSystem::soldClip, "soldClip"},             {&AudioSystem::fellDownClip, "fellDownClip"},
-                 {&AudioSystem::coinClip, "coinClip"},             {&AudioSystem::milkClip, "milkClip"},
-                 {&AudioSystem::coffeeClip, "coffeeClip"},         {&AudioSystem::creamClip, "creamClip"},
-                 {&AudioSystem::steamClip, "steamClip"},           {&AudioSystem::cupCoverClip, "cupCoverClip"},
-                 {&AudioSystem::swipeClip, "swipeClip"},           {&AudioSystem::buttonClick, "buttonClick"},
-                 {&AudioSystem::moneyMeterTileClip, "moneyMeterTileClip"}})
-            audio->*field = NamedClip(name);
-        audio->sauceClips = {NamedClip("sauceClip1"), NamedClip("sauceClip2")};
-        audio->hurdleHitClip = {NamedClip("hurdleHitClip1"), NamedClip("hurdleHitClip2")};
+        FillClips(*audio, [](const ClipSlot& slot, int v) { return NamedClip(slot.ClipName(v)); });
         tw.world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
         platform::GameObject* g = tw.world.CreateObject("GameManager");
         game = g->AddComponent<GameManager>();

@@ -17,6 +17,7 @@ public:
     platform::AudioSource* soundSource = nullptr;
     platform::AudioSource* uiSource = nullptr;
 
+    // The clips, each filled from its row of the clip table (SoundBank.h).
     platform::ClipRef titleClip, gamePlayClip, winClip, itemPickupClip, punchClip, pierceClip, cutClip, fryClip,
         propClip, ingredientsClip, soldClip, fellDownClip, coinClip, milkClip, coffeeClip, creamClip, cupChangeClip,
         steamClip, cupCoverClip, newPizzaClip, swipeClip, winStackClip, fellClip;

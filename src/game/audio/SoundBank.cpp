@@ -1,6 +1,6 @@
-// Definitions of every game sound and both music loops. Envelopes read {attack, decay, sustain,
-// release} in seconds; times and frequencies are in seconds and Hz. Gains keep each peak well
-// inside 16 bits.
+// Definitions of every game sound and both music loops, and the clip table that gives each its name
+// and field. Envelopes read {attack, decay, sustain, release} in seconds; times and frequencies are in
+// seconds and Hz. Gains keep each peak well inside 16 bits.
 #include "game/audio/SoundBank.h"
 
 #include <cstdint>
@@ -186,6 +186,13 @@ ClipDef Pour(float seconds, float cutoff, float wobble, float bubbleLow, float b
     return def;
 }
 
+ClipDef Milk() {
+    return Pour(1.1f, 1800.0f, 0.5f, 500.0f, 900.0f, 10, 0x3117u);
+}
+ClipDef Coffee() {
+    return Pour(1.2f, 900.0f, 0.6f, 250.0f, 500.0f, 14, 0xC0FEu);
+}
+
 ClipDef Cream() {
     return {{{.wave = NOISE, .duration = 0.45f, .volume = 0.7f, .env = {0.008f, 0.08f, 0.55f, 0.18f}, .lowPass = 9000.0f, .lowPassEnd = 6000.0f},
              {.duration = 0.03f, .freq = 180.0f, .freqEnd = 90.0f, .volume = 0.4f, .env = Hit(0.028f)}},
@@ -345,51 +352,78 @@ ClipDef GamePlayMusic() {
     return Arrange(score);
 }
 
+constexpr ClipSlot One(const char* name, ClipRef AudioSystem::*field, ClipDef (*define)()) {
+    return {.name = name, .clip = field, .define = define};
+}
+constexpr ClipSlot Several(const char* stem, std::vector<ClipRef> AudioSystem::*field, int variants,
+                           ClipDef (*define)(int)) {
+    return {.name = stem, .list = field, .variants = variants, .defineVariant = define};
+}
+
+// In the audio service's declaration order.
+constexpr ClipSlot kClipSlots[] = {
+    One("titleClip", &AudioSystem::titleClip, TitleMusic),
+    One("gamePlayClip", &AudioSystem::gamePlayClip, GamePlayMusic),
+    One("winClip", &AudioSystem::winClip, Win),
+    One("itemPickupClip", &AudioSystem::itemPickupClip, ItemPickup),
+    One("punchClip", &AudioSystem::punchClip, Punch),
+    One("pierceClip", &AudioSystem::pierceClip, Pierce),
+    One("cutClip", &AudioSystem::cutClip, Cut),
+    One("fryClip", &AudioSystem::fryClip, Fry),
+    One("propClip", &AudioSystem::propClip, Prop),
+    One("ingredientsClip", &AudioSystem::ingredientsClip, Ingredients),
+    One("soldClip", &AudioSystem::soldClip, Sold),
+    One("fellDownClip", &AudioSystem::fellDownClip, FellDown),
+    One("coinClip", &AudioSystem::coinClip, Coin),
+    One("milkClip", &AudioSystem::milkClip, Milk),
+    One("coffeeClip", &AudioSystem::coffeeClip, Coffee),
+    One("creamClip", &AudioSystem::creamClip, Cream),
+    One("cupChangeClip", &AudioSystem::cupChangeClip, CupChange),
+    One("steamClip", &AudioSystem::steamClip, Steam),
+    One("cupCoverClip", &AudioSystem::cupCoverClip, CupCover),
+    One("newPizzaClip", &AudioSystem::newPizzaClip, NewPizza),
+    One("swipeClip", &AudioSystem::swipeClip, Swipe),
+    One("winStackClip", &AudioSystem::winStackClip, WinStack),
+    One("fellClip", &AudioSystem::fellClip, Fell),
+    Several("sauceClip", &AudioSystem::sauceClips, 3, Sauce),
+    Several("hurdleHitClip", &AudioSystem::hurdleHitClip, 3, HurdleHit),
+    One("buttonClick", &AudioSystem::buttonClick, ButtonClick),
+    One("moneyMeterTileClip", &AudioSystem::moneyMeterTileClip, MoneyMeterTile),
+};
+
 }  // namespace
 
-std::vector<ClipRef> SoundBank::All() const {
-    std::vector<ClipRef> all{titleClip, gamePlayClip, winClip, itemPickupClip, punchClip, pierceClip, cutClip,
-                             fryClip, propClip, ingredientsClip, soldClip, fellDownClip, coinClip, milkClip,
-                             coffeeClip, creamClip, cupChangeClip, steamClip, cupCoverClip, newPizzaClip,
-                             swipeClip, winStackClip, fellClip};
-    all.insert(all.end(), sauceClips.begin(), sauceClips.end());
-    all.insert(all.end(), hurdleHitClip.begin(), hurdleHitClip.end());
-    all.push_back(buttonClick);
-    all.push_back(moneyMeterTileClip);
-    return all;
+std::span<const ClipSlot> ClipSlots() {
+    return kClipSlots;
+}
+
+void FillClips(AudioSystem& audio, const std::function<ClipRef(const ClipSlot&, int v)>& make) {
+    for (const ClipSlot& slot : ClipSlots()) {
+        if (slot.clip) {
+            audio.*slot.clip = make(slot, 1);
+            continue;
+        }
+        std::vector<ClipRef>& list = audio.*slot.list;
+        list.clear();
+        for (int v = 1; v <= slot.variants; ++v) list.push_back(make(slot, v));
+    }
+}
+
+ClipRef SoundBank::Find(std::string_view name) const {
+    for (const ClipRef& clip : clips_)
+        if (clip->name == name) return clip;
+    return nullptr;
+}
+
+void SoundBank::FillAudio(AudioSystem& audio) const {
+    FillClips(audio, [this](const ClipSlot& slot, int v) { return Find(slot.ClipName(v)); });
 }
 
 SoundBank BuildSoundBank() {
     SoundBank bank;
-    bank.titleClip = Synthesize("titleClip", TitleMusic());
-    bank.gamePlayClip = Synthesize("gamePlayClip", GamePlayMusic());
-    bank.winClip = Synthesize("winClip", Win());
-    bank.itemPickupClip = Synthesize("itemPickupClip", ItemPickup());
-    bank.punchClip = Synthesize("punchClip", Punch());
-    bank.pierceClip = Synthesize("pierceClip", Pierce());
-    bank.cutClip = Synthesize("cutClip", Cut());
-    bank.fryClip = Synthesize("fryClip", Fry());
-    bank.propClip = Synthesize("propClip", Prop());
-    bank.ingredientsClip = Synthesize("ingredientsClip", Ingredients());
-    bank.soldClip = Synthesize("soldClip", Sold());
-    bank.fellDownClip = Synthesize("fellDownClip", FellDown());
-    bank.coinClip = Synthesize("coinClip", Coin());
-    bank.milkClip = Synthesize("milkClip", Pour(1.1f, 1800.0f, 0.5f, 500.0f, 900.0f, 10, 0x3117u));
-    bank.coffeeClip = Synthesize("coffeeClip", Pour(1.2f, 900.0f, 0.6f, 250.0f, 500.0f, 14, 0xC0FEu));
-    bank.creamClip = Synthesize("creamClip", Cream());
-    bank.cupChangeClip = Synthesize("cupChangeClip", CupChange());
-    bank.steamClip = Synthesize("steamClip", Steam());
-    bank.cupCoverClip = Synthesize("cupCoverClip", CupCover());
-    bank.newPizzaClip = Synthesize("newPizzaClip", NewPizza());
-    bank.swipeClip = Synthesize("swipeClip", Swipe());
-    bank.winStackClip = Synthesize("winStackClip", WinStack());
-    bank.fellClip = Synthesize("fellClip", Fell());
-    for (int i = 1; i <= 3; ++i) {
-        bank.sauceClips.push_back(Synthesize("sauceClip" + std::to_string(i), Sauce(i)));
-        bank.hurdleHitClip.push_back(Synthesize("hurdleHitClip" + std::to_string(i), HurdleHit(i)));
-    }
-    bank.buttonClick = Synthesize("buttonClick", ButtonClick());
-    bank.moneyMeterTileClip = Synthesize("moneyMeterTileClip", MoneyMeterTile());
+    for (const ClipSlot& slot : ClipSlots())
+        for (int v = 1; v <= slot.variants; ++v)
+            bank.clips_.push_back(Synthesize(slot.ClipName(v), slot.Define(v)));
     return bank;
 }
 

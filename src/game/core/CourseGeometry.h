@@ -1,10 +1,15 @@
-// Distances along the course that several parts of the game rely on: how the chain stretches ahead of
-// the runner, where the end zones stand behind the finish line, how fast the runner crosses them, and
-// how much room a layout leaves between its last gate or hurdle and the finish. The runner rig, the
-// item base, the level-end template and the content check all read them from here.
+// Distances of the course that several parts of the game rely on: how tall the runner's box stands,
+// how the chain stretches ahead of the runner, where the end zones stand behind the finish line, how
+// fast the runner crosses them, and how much room a layout leaves between its last gate or hurdle and
+// the finish. The runner rig, the item base, the course templates and the content check all read them
+// from here.
 #pragma once
 
 namespace snackline::course {
+
+// The runner's pick-up box stands this tall from its feet. Course pieces that must meet a given part of
+// the runner (the money meter's tiles meet the top of the climbing runner) are placed by it.
+inline constexpr float kRunnerBoxHeight = 3.0f;
 
 // The chain: the first item rides this far ahead of the runner, every further one a spacing farther.
 inline constexpr float kFirstSlotAhead = 2.6f;

@@ -1,24 +1,31 @@
-// Tag lookups for content validation.
+// Tag lookups for the contact handlers and the content check.
 #include "game/core/TagsManager.h"
 
+#include <algorithm>
 #include <array>
 
 namespace snackline {
 
-bool TagsManager::IsKnownTag(const std::string& tag) {
-    const std::array<const std::string*, 31> all = {
-        &adCheck, &inGameAd, &item, &takeAwayHurdle, &destroyHurdle, &breakSeriesHurdle, &sellHurdle, &ground,
-        &turnLeft, &turnRight, &jump, &stairs, &endWalk, &umbrella, &checkPassage, &openGate, &dance, &pierce,
-        &sauce, &sauce2, &bake, &ingredients, &ingredients2, &props, &thinCrust, &thickCrust, &endLevel,
-        &disperseItems, &moneyMeterTile, &moneyMeter, &player};
-    for (const std::string* t : all)
-        if (*t == tag) return true;
-    return false;
+const std::vector<std::string>& TagsManager::GateTags() {
+    static const std::vector<std::string> tags = {pierce,       sauce, sauce2,    bake,      ingredients,
+                                                  ingredients2, props, thinCrust, thickCrust};
+    return tags;
 }
 
 bool TagsManager::IsGateTag(const std::string& tag) {
-    return tag == pierce || tag == sauce || tag == sauce2 || tag == bake || tag == ingredients ||
-           tag == ingredients2 || tag == props || tag == thinCrust || tag == thickCrust;
+    const std::vector<std::string>& gates = GateTags();
+    return std::find(gates.begin(), gates.end(), tag) != gates.end();
+}
+
+bool TagsManager::IsKnownTag(const std::string& tag) {
+    const std::array<const std::string*, 22> others = {
+        &adCheck,       &inGameAd,       &item,         &takeAwayHurdle, &destroyHurdle, &breakSeriesHurdle,
+        &sellHurdle,    &ground,         &turnLeft,     &turnRight,      &jump,          &stairs,
+        &endWalk,       &umbrella,       &checkPassage, &openGate,       &dance,         &endLevel,
+        &disperseItems, &moneyMeterTile, &moneyMeter,   &player};
+    for (const std::string* t : others)
+        if (*t == tag) return true;
+    return IsGateTag(tag);
 }
 
 }  // namespace snackline

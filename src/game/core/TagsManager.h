@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace snackline {
 
@@ -42,9 +43,12 @@ public:
     static inline const std::string moneyMeter = "MoneyMeter";
     static inline const std::string player = "Player";
 
+    // The tags of the preparation gates (pierce to thickCrust above), the one list of them: the gate
+    // template takes exactly these, and a food item reports a gate event for each of them it enters.
+    static const std::vector<std::string>& GateTags();
     // True for a tag of the table above (used by the content check).
     static bool IsKnownTag(const std::string& tag);
-    // The gate tags that preparation gates carry.
+    // True for one of GateTags().
     static bool IsGateTag(const std::string& tag);
 };
 

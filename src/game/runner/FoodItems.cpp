@@ -1,4 +1,4 @@
-// Gate reactions of the five food items. Each table row of the game design is one operation here.
+// Gate reactions of the five food items: each food's gate table, and one operation per row.
 #include "game/runner/FoodItems.h"
 
 #include "game/audio/AudioSystem.h"
@@ -24,7 +24,13 @@ int SelectedVariation(const GameData& d, ItemType type) {
     return 0;
 }
 
-
+// A gate table row's operation: the gate operation Op of the item's own food class.
+template <class Food>
+Food& FoodOf(void (Food::*)());
+template <auto Op>
+void Run(FoodItem& item) {
+    (static_cast<decltype(FoodOf(Op))>(item).*Op)();
+}
 
 }  // namespace
 
@@ -53,10 +59,6 @@ void FoodItem::Sfx(platform::ClipRef AudioSystem::*clip) {
     if (AudioSystem* a = AudioSystem::Instance()) a->PlaySfxSingle(a->*clip);
 }
 
-void FoodItem::SauceSfx() {
-    if (AudioSystem* a = AudioSystem::Instance()) a->PlaySfxSingle(a->RandomOf(a->sauceClips));
-}
-
 void FoodItem::Vibrate() {
     if (VibrationSystem* v = VibrationSystem::Instance()) v->CrossingVibrate();
 }
@@ -74,18 +76,42 @@ void FoodItem::SetTexture(platform::GameObject* go, const std::string& texture) 
 void FoodItem::OnTriggerEnter(platform::Collider& other) {
     Item::OnTriggerEnter(other);
     const std::string& tag = other.gameObject().tag;
-    ApplyGate(tag);
+    for (const FoodGate& gate : Gates())
+        if (*gate.tag == tag) gate.apply(*this);
     if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
-void FoodItem::Press(bool& pressed, platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh,
+void FoodItem::Press(platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh,
                      float weight) {
-    if (pressed) return;
+    if (Applied(Prep::PUNCHING)) return;
     Sfx(clip);
     Vibrate();
     AddWorth(1);
     if (mesh) mesh->SetBlendShapeWeight(0, weight);
-    pressed = true;
+    Mark(Prep::PUNCHING);
+}
+
+void FoodItem::Sauce(int vibrations) {
+    if (AudioSystem* a = AudioSystem::Instance()) a->PlaySfxSingle(a->RandomOf(a->sauceClips));
+    for (int i = 0; i < vibrations; ++i) Vibrate();
+    AddWorth(2);
+}
+
+bool FoodItem::Toppings(int vibrations, bool needsPressed) {
+    Sfx(&AudioSystem::ingredientsClip);
+    for (int i = 0; i < vibrations; ++i) Vibrate();
+    Pop();
+    if (needsPressed && !Applied(Prep::PUNCHING)) return false;
+    AddWorth(5);
+    Mark(Prep::INGREDIENTS);
+    return true;
+}
+
+void FoodItem::Fry() {
+    Sfx(&AudioSystem::fryClip);
+    Vibrate();
+    Pop();
+    if (fryParticles) fryParticles->Play();
 }
 
 void BakedFoodItem::UpdateTexture(const platform::Color& color) {
@@ -93,17 +119,15 @@ void BakedFoodItem::UpdateTexture(const platform::Color& color) {
 }
 
 void BakedFoodItem::BakeOrBurn(std::initializer_list<platform::MeshRenderer*> colored) {
-    Sfx(&AudioSystem::fryClip);
-    Vibrate();
-    Pop();
-    if (fryParticles) fryParticles->Play();
-    const platform::Color c = bakingApplied ? burntColor : friedColor;
-    if (!bakingApplied) AddWorth(2);
+    Fry();
+    const bool baked = Applied(Prep::BAKING);
+    const platform::Color c = baked ? burntColor : friedColor;
+    if (!baked) AddWorth(2);
     for (platform::MeshRenderer* r : colored)
         if (r) r->material.color = c;
     UpdateTexture(c);
-    if (!bakingApplied) {
-        bakingApplied = true;
+    if (!baked) {
+        Mark(Prep::BAKING);
         return;
     }
     isBurnt = true;
@@ -111,6 +135,19 @@ void BakedFoodItem::BakeOrBurn(std::initializer_list<platform::MeshRenderer*> co
 }
 
 // ---------------------------------------------------------------- pizza
+
+std::span<const FoodGate> PizzaItem::Gates() const {
+    static constexpr FoodGate kGates[] = {
+        {&TagsManager::sauce, Run<&PizzaItem::ApplySauce>},
+        {&TagsManager::pierce, Run<&PizzaItem::ApplyPunching>},
+        {&TagsManager::bake, Run<&PizzaItem::ApplyBake>},
+        {&TagsManager::ingredients, Run<&PizzaItem::ApplyIngredients>},
+        {&TagsManager::props, Run<&PizzaItem::ApplyProps>},
+        {&TagsManager::thickCrust, Run<&PizzaItem::MakeCrustThick>},
+        {&TagsManager::thinCrust, Run<&PizzaItem::MakeCrustThin>},
+    };
+    return kGates;
+}
 
 void PizzaItem::Start() {
     VariationIngredients* vi = SetUpVariation(parent);
@@ -125,46 +162,29 @@ void PizzaItem::Start() {
     }
 }
 
-void PizzaItem::ApplyGate(const std::string& tag) {
-    if (tag == TagsManager::sauce) ApplySauce();
-    if (tag == TagsManager::pierce) ApplyPunching();
-    if (tag == TagsManager::bake) ApplyBake();
-    if (tag == TagsManager::ingredients) ApplyIngredients();
-    if (tag == TagsManager::props) ApplyProps();
-    if (tag == TagsManager::thickCrust) MakeCrustThick();
-    if (tag == TagsManager::thinCrust) MakeCrustThin();
-}
-
-void PizzaItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::punchClip, baseSkinnedMesh, 0); }
+void PizzaItem::ApplyPunching() { Press(&AudioSystem::punchClip, baseSkinnedMesh, 0); }
 
 void PizzaItem::ApplySauce() {
-    if (!punchingApplied) return;
-    SauceSfx();
-    Vibrate();
-    AddWorth(2);
+    if (!Applied(Prep::PUNCHING)) return;
+    Sauce(1);
     if (sauceSkinnedMesh) {
         platform::SkinnedMeshRenderer* mesh = sauceSkinnedMesh;
         world().tweens.Float(mesh->lifeRef(), 0.0f, 100.0f, 0.1f, [mesh](float v) { mesh->SetBlendShapeWeight(0, v); });
         Show(&sauceSkinnedMesh->gameObject(), true);
     }
-    sauceApplied = true;
+    Mark(Prep::SAUCE);
 }
 
 void PizzaItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh, sauceSkinnedMesh}); }
 
 void PizzaItem::ApplyIngredients() {
-    Sfx(&AudioSystem::ingredientsClip);
-    Vibrate();
-    Pop();
-    if (!punchingApplied) return;
-    AddWorth(5);
+    if (!Toppings(1, true)) return;
     if (sauceSkinnedMesh) {
         Show(&sauceSkinnedMesh->gameObject(), true);
         sauceSkinnedMesh->SetBlendShapeWeight(0, 100);
     }
     Show(ingredients, true);
-    sauceApplied = true;
-    ingredientsApplied = true;
+    Mark(Prep::SAUCE);
 }
 
 void PizzaItem::ApplyProps() {
@@ -174,21 +194,29 @@ void PizzaItem::ApplyProps() {
     Vibrate();
 }
 
-void PizzaItem::MakeCrustThick() {
-    if (!punchingApplied) return;
+void PizzaItem::Crust(int blendShape) {
+    if (!Applied(Prep::PUNCHING)) return;
     AddWorth(1);
     Pop();
-    if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(2, 100);
+    if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(blendShape, 100);
 }
 
-void PizzaItem::MakeCrustThin() {
-    if (!punchingApplied) return;
-    AddWorth(1);
-    Pop();
-    if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(1, 100);
-}
+void PizzaItem::MakeCrustThick() { Crust(2); }
+void PizzaItem::MakeCrustThin() { Crust(1); }
 
 // ---------------------------------------------------------------- burger
+
+std::span<const FoodGate> BurgerItem::Gates() const {
+    static constexpr FoodGate kGates[] = {
+        {&TagsManager::sauce, Run<&BurgerItem::ApplySauce>},
+        {&TagsManager::sauce2, Run<&BurgerItem::ApplySauce2>},
+        {&TagsManager::pierce, Run<&BurgerItem::ApplyPunching>},
+        {&TagsManager::bake, Run<&BurgerItem::ApplyBake>},
+        {&TagsManager::ingredients, Run<&BurgerItem::ApplyIngredients>},
+        {&TagsManager::ingredients2, Run<&BurgerItem::ApplyIngredients2>},
+    };
+    return kGates;
+}
 
 void BurgerItem::Start() {
     VariationIngredients* vi = SetUpVariation(parent);
@@ -199,44 +227,25 @@ void BurgerItem::Start() {
     Show(ingredients2, false);
 }
 
-void BurgerItem::ApplyGate(const std::string& tag) {
-    if (tag == TagsManager::sauce) ApplySauce();
-    if (tag == TagsManager::sauce2) ApplySauce2();
-    if (tag == TagsManager::pierce) ApplyPunching();
-    if (tag == TagsManager::bake) ApplyBake();
-    if (tag == TagsManager::ingredients) ApplyIngredients();
-    if (tag == TagsManager::ingredients2) ApplyIngredients2();
+// A burger takes either sauce on every pass; the second one vibrates twice.
+void BurgerItem::SauceLayer(platform::GameObject* layer, int vibrations) {
+    if (!Applied(Prep::PUNCHING)) return;
+    Sauce(vibrations);
+    Show(layer, true);
 }
 
-void BurgerItem::ApplySauce() {
-    if (!punchingApplied) return;
-    SauceSfx();
-    Vibrate();
-    AddWorth(2);
-    Show(sauce, true);
-}
+void BurgerItem::ApplySauce() { SauceLayer(sauce, 1); }
+void BurgerItem::ApplySauce2() { SauceLayer(sauce2, 2); }
 
-void BurgerItem::ApplySauce2() {
-    if (!punchingApplied) return;
-    SauceSfx();
-    Vibrate();
-    Vibrate();
-    AddWorth(2);
-    Show(sauce2, true);
-}
-
-void BurgerItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::punchClip, baseSkinnedMesh, 100); }
+void BurgerItem::ApplyPunching() { Press(&AudioSystem::punchClip, baseSkinnedMesh, 100); }
 
 void BurgerItem::ApplyBake() {
-    Sfx(&AudioSystem::fryClip);
-    Vibrate();
-    Pop();
-    if (fryParticles) fryParticles->Play();
-    if (!bakingApplied) {
+    Fry();
+    if (!Applied(Prep::BAKING)) {
         AddWorth(2);
         if (baseSkinnedMesh) baseSkinnedMesh->material.mainTexture = friedTexture;
         SetTexture(ingredients2, friedTexture);
-        bakingApplied = true;
+        Mark(Prep::BAKING);
         return;
     }
     // A burger loses its worth on a second bake but is not flagged burnt: it is still served on a plate.
@@ -246,21 +255,28 @@ void BurgerItem::ApplyBake() {
 }
 
 void BurgerItem::Ingredients(bool second) {
-    Sfx(&AudioSystem::ingredientsClip);
-    Vibrate();
-    Pop();
-    if (!punchingApplied) return;
-    AddWorth(5);
+    if (!Toppings(1, true)) return;
     Show(sauce, true);
     Show(ingredients, true);
     if (second) Show(ingredients2, true);
-    ingredientsApplied = true;
 }
 
 void BurgerItem::ApplyIngredients() { Ingredients(false); }
 void BurgerItem::ApplyIngredients2() { Ingredients(true); }
 
 // ---------------------------------------------------------------- hot dog
+
+std::span<const FoodGate> HotdogItem::Gates() const {
+    static constexpr FoodGate kGates[] = {
+        {&TagsManager::sauce, Run<&HotdogItem::ApplySauce>},
+        {&TagsManager::sauce2, Run<&HotdogItem::ApplySauce2>},
+        {&TagsManager::pierce, Run<&HotdogItem::ApplyPunching>},
+        {&TagsManager::bake, Run<&HotdogItem::ApplyBake>},
+        {&TagsManager::ingredients, Run<&HotdogItem::ApplyIngredients>},
+        {&TagsManager::ingredients2, Run<&HotdogItem::ApplyIngredients2>},
+    };
+    return kGates;
+}
 
 void HotdogItem::Start() {
     VariationIngredients* vi = SetUpVariation(parent);
@@ -269,46 +285,39 @@ void HotdogItem::Start() {
     if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(0, 100);
 }
 
-void HotdogItem::ApplyGate(const std::string& tag) {
-    if (tag == TagsManager::sauce) ApplySauce();
-    if (tag == TagsManager::sauce2) ApplySauce2();
-    if (tag == TagsManager::pierce) ApplyPunching();
-    if (tag == TagsManager::bake) ApplyBake();
-    if (tag == TagsManager::ingredients) ApplyIngredients();
-    if (tag == TagsManager::ingredients2) ApplyIngredients2();
-}
-
 // A hot dog takes each sauce once.
-void HotdogItem::Sauce(platform::GameObject* layer) {
-    if (!punchingApplied || (layer && layer->activeSelf())) return;
-    SauceSfx();
-    Vibrate();
-    AddWorth(2);
+void HotdogItem::SauceLayer(platform::GameObject* layer) {
+    if (!Applied(Prep::PUNCHING) || (layer && layer->activeSelf())) return;
+    Sauce(1);
     Show(layer, true);
-    sauceApplied = true;
+    Mark(Prep::SAUCE);
 }
 
-void HotdogItem::ApplySauce() { Sauce(sauce); }
-void HotdogItem::ApplySauce2() { Sauce(sauce2); }
+void HotdogItem::ApplySauce() { SauceLayer(sauce); }
+void HotdogItem::ApplySauce2() { SauceLayer(sauce2); }
 
-void HotdogItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::cutClip, baseSkinnedMesh, 0); }
+void HotdogItem::ApplyPunching() { Press(&AudioSystem::cutClip, baseSkinnedMesh, 0); }
 
 void HotdogItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh}); }
 
 void HotdogItem::Ingredients(platform::GameObject* shown) {
-    Sfx(&AudioSystem::ingredientsClip);
-    Vibrate();
-    Pop();
-    if (!punchingApplied) return;
-    AddWorth(5);
-    Show(shown, true);
-    ingredientsApplied = true;
+    if (Toppings(1, true)) Show(shown, true);
 }
 
 void HotdogItem::ApplyIngredients() { Ingredients(chicken); }
 void HotdogItem::ApplyIngredients2() { Ingredients(ingredients); }
 
 // ---------------------------------------------------------------- donut
+
+std::span<const FoodGate> DonutItem::Gates() const {
+    static constexpr FoodGate kGates[] = {
+        {&TagsManager::sauce, Run<&DonutItem::ApplySauce>},
+        {&TagsManager::pierce, Run<&DonutItem::ApplyPunching>},
+        {&TagsManager::bake, Run<&DonutItem::ApplyBake>},
+        {&TagsManager::ingredients, Run<&DonutItem::ApplyIngredients>},
+    };
+    return kGates;
+}
 
 void DonutItem::Start() {
     VariationIngredients* vi = SetUpVariation(parent);
@@ -318,40 +327,38 @@ void DonutItem::Start() {
     if (vi) colorToBeChanged.insert(colorToBeChanged.end(), vi->ingredients.begin(), vi->ingredients.end());
 }
 
-void DonutItem::ApplyGate(const std::string& tag) {
-    if (tag == TagsManager::sauce) ApplySauce();
-    if (tag == TagsManager::pierce) ApplyPunching();
-    if (tag == TagsManager::bake) ApplyBake();
-    if (tag == TagsManager::ingredients) ApplyIngredients();
-}
-
 // The glaze needs no pierced dough, and comes once.
 void DonutItem::ApplySauce() {
-    if (sauceApplied) return;
-    SauceSfx();
-    Vibrate();
-    AddWorth(2);
+    if (Applied(Prep::SAUCE)) return;
+    Sauce(1);
     Show(pouring, true);
-    sauceApplied = true;
+    Mark(Prep::SAUCE);
 }
 
-void DonutItem::ApplyPunching() { Press(punchingApplied, &AudioSystem::pierceClip, baseSkinnedMesh, 0); }
+void DonutItem::ApplyPunching() { Press(&AudioSystem::pierceClip, baseSkinnedMesh, 0); }
 
 void DonutItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh}); }
 
 void DonutItem::ApplyIngredients() {
-    Sfx(&AudioSystem::ingredientsClip);
-    Vibrate();
-    Vibrate();
-    Pop();
-    AddWorth(5);
+    Toppings(2, false);
     Show(pouring, true);
     Show(ingredients, true);
-    sauceApplied = true;
-    ingredientsApplied = true;
+    Mark(Prep::SAUCE);
 }
 
 // ---------------------------------------------------------------- coffee
+
+std::span<const FoodGate> CoffeeItem::Gates() const {
+    static constexpr FoodGate kGates[] = {
+        {&TagsManager::sauce, Run<&CoffeeItem::PourCoffee>},
+        {&TagsManager::sauce2, Run<&CoffeeItem::PourMilk>},
+        {&TagsManager::bake, Run<&CoffeeItem::ApplySteam>},
+        {&TagsManager::ingredients, Run<&CoffeeItem::ApplyCup>},
+        {&TagsManager::ingredients2, Run<&CoffeeItem::ApplyCream>},
+        {&TagsManager::props, Run<&CoffeeItem::ApplyCap>},
+    };
+    return kGates;
+}
 
 void CoffeeItem::Start() {
     VariationIngredients* vi = SetUpVariation(ingredientsParent);
@@ -367,28 +374,19 @@ void CoffeeItem::Start() {
     Show(cap, false);
 }
 
-void CoffeeItem::ApplyGate(const std::string& tag) {
-    if (tag == TagsManager::sauce) PourCoffee();
-    if (tag == TagsManager::sauce2) PourMilk();
-    if (tag == TagsManager::bake) ApplySteam();
-    if (tag == TagsManager::ingredients) ApplyCup();
-    if (tag == TagsManager::ingredients2) ApplyCream();
-    if (tag == TagsManager::props) ApplyCap();
-}
-
 void CoffeeItem::PourCoffee() {
     Sfx(&AudioSystem::coffeeClip);
     Show(liquid, true);
     AddWorth(3);
     SetColor(liquid, coffeeColor);
-    coffeeApplied = true;
+    Mark(Prep::COFFEE);
 }
 
 void CoffeeItem::PourMilk() {
     Sfx(&AudioSystem::milkClip);
     Show(liquid, true);
     AddWorth(2);
-    SetColor(liquid, coffeeApplied ? coffeeAndMilkColor : milkColor);
+    SetColor(liquid, Applied(Prep::COFFEE) ? coffeeAndMilkColor : milkColor);
 }
 
 void CoffeeItem::ApplySteam() {

@@ -1,8 +1,18 @@
-// The five food items. Each joins the chain like any Item and reacts to its own gate tags; FoodItem
-// holds what they share (the equipped variation's ingredient set, feedback, colouring), and each
-// class's gate operations below are where the food types differ.
+// The five food items. Each joins the chain like any Item and reacts to its own gates: every food has
+// a table of (gate tag, operation) in the order its gates are tested, and FoodItem's one contact
+// handler walks it. FoodItem holds what they share (the equipped variation's ingredient set, the record
+// of preparations, feedback, colouring); each class's gate operations are where the food types differ.
+//
+// Named by the game's design but read by nothing, and so left out: the garnishingApplied and
+// itemApplied flags (pizza, burger, donut), the props object and the empty ApplyProps of the burger,
+// hot dog and donut (their tables ignore "Props"), and the coffee's steamParticles (steaming plays the
+// item's fryParticles).
 #pragma once
 
+#include <bitset>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "game/core/GameTypes.h"
@@ -15,6 +25,7 @@
 namespace snackline {
 
 class AudioSystem;
+class FoodItem;
 
 // The ingredient pieces of a variation's template whose colour follows baking (burger: the first is
 // retextured; coffee: cup, cream and cap, in that order).
@@ -23,25 +34,48 @@ public:
     std::vector<platform::GameObject*> ingredients;
 };
 
+// One row of a food's gate table: a gate tag and the operation it runs on an item of that food.
+struct FoodGate {
+    const std::string* tag;
+    void (*apply)(FoodItem&);
+};
+
+// What a food item has been through, its punchingApplied, sauceApplied, ingredientsApplied,
+// bakingApplied and coffeeApplied flags; each only ever goes from false to true. The gates that need
+// pressed dough read PUNCHING, a bake BAKING (a second one burns), a donut's glaze SAUCE and a
+// coffee's milk COFFEE; the rest is only the record of what was done.
+enum class Prep : uint8_t { PUNCHING, SAUCE, INGREDIENTS, BAKING, COFFEE };
+
 class FoodItem : public Item {
 public:
     ItemType itemType = ItemType::PIZZA;
     platform::Transform* parent = nullptr;  // where the variation's ingredient set is instantiated
     platform::GameObject* ingredients = nullptr;
 
-    // The shared contact handling first, then this food's gates by tag, then the gate event.
+    // The shared contact handling first, then every row of this food's gate table with the tag, in the
+    // table's order, then the gate event.
     void OnTriggerEnter(platform::Collider& other) final;
+    // This food's gate table, in the order its gates are tested.
+    virtual std::span<const FoodGate> Gates() const = 0;
+    bool Applied(Prep p) const { return applied_.test(static_cast<size_t>(p)); }
 
 protected:
-    // Runs the gate operations this food type has for the tag (each type's table of gates).
-    virtual void ApplyGate(const std::string& tag) = 0;
+    void Mark(Prep p) { applied_.set(static_cast<size_t>(p)); }
     // SetItem, then the equipped variation of this food type instantiated as the new `ingredients`
     // (replacing the template's placeholder). Returns the instance's ingredient list (may be null).
     VariationIngredients* SetUpVariation(platform::Transform* under);
     // The pressing gate (punch, pierce or cut): once only; +1 and blend shape 0 of mesh set to weight.
-    void Press(bool& pressed, platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh, float weight);
+    void Press(platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh, float weight);
+    // The steps every sauce gate shares: a random sauce clip, `vibrations` vibrations, +2.
+    void Sauce(int vibrations);
+    // The steps every ingredients gate starts with: the clip, `vibrations` vibrations and the pop; then,
+    // for a food that needs pressed dough, nothing more unless it is pressed. Returns whether the gate
+    // went on to +5 (and marked INGREDIENTS).
+    bool Toppings(int vibrations, bool needsPressed);
+    // The steps every bake gate of a solid food starts with: the fry clip, the vibration, the pop and the
+    // fry particles.
+    void Fry();
     void Sfx(platform::ClipRef AudioSystem::*clip);
-    void SauceSfx();
     void Vibrate();
     void Pop() { PopAnimation(); }
     static void SetColor(platform::GameObject* go, const platform::Color& c);
@@ -49,6 +83,9 @@ protected:
     static void Show(platform::GameObject* go, bool on) {
         if (go) go->SetActive(on);
     }
+
+private:
+    std::bitset<5> applied_;
 };
 
 // Foods that burn on a second bake (pizza, hot dog, donut): their colours follow the oven.
@@ -57,7 +94,6 @@ public:
     platform::Color friedColor{0.85f, 0.55f, 0.25f};
     platform::Color burntColor{0.2f, 0.12f, 0.08f};
     std::vector<platform::GameObject*> colorToBeChanged;
-    bool bakingApplied = false;
 
     // Sets the material colour of every object in colorToBeChanged.
     void UpdateTexture(const platform::Color& color);
@@ -73,8 +109,6 @@ public:
     platform::SkinnedMeshRenderer* baseSkinnedMesh = nullptr;
     platform::SkinnedMeshRenderer* sauceSkinnedMesh = nullptr;
     platform::GameObject* pizzaSaver = nullptr;
-    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false;
-    bool garnishingApplied = false, itemApplied = false;
 
     void ApplyPunching();
     void ApplySauce();
@@ -85,7 +119,10 @@ public:
     void MakeCrustThin();
 
     void Start() override;
-    void ApplyGate(const std::string& tag) override;
+    std::span<const FoodGate> Gates() const override;
+
+private:
+    void Crust(int blendShape);
 };
 
 class BurgerItem : public FoodItem {
@@ -96,9 +133,6 @@ public:
     platform::GameObject* sauce = nullptr;
     platform::GameObject* sauce2 = nullptr;
     platform::GameObject* ingredients2 = nullptr;
-    platform::GameObject* props = nullptr;
-    bool punchingApplied = false, ingredientsApplied = false, bakingApplied = false;
-    bool garnishingApplied = false, itemApplied = false;
 
     void ApplySauce();
     void ApplySauce2();
@@ -106,12 +140,12 @@ public:
     void ApplyBake();
     void ApplyIngredients();
     void ApplyIngredients2();
-    void ApplyProps() {}
 
     void Start() override;
-    void ApplyGate(const std::string& tag) override;
+    std::span<const FoodGate> Gates() const override;
 
 private:
+    void SauceLayer(platform::GameObject* layer, int vibrations);
     void Ingredients(bool second);
 };
 
@@ -121,8 +155,6 @@ public:
     platform::GameObject* chicken = nullptr;
     platform::GameObject* sauce = nullptr;
     platform::GameObject* sauce2 = nullptr;
-    platform::GameObject* props = nullptr;
-    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false;
 
     void ApplySauce();
     void ApplySauce2();
@@ -130,13 +162,12 @@ public:
     void ApplyBake();
     void ApplyIngredients();
     void ApplyIngredients2();
-    void ApplyProps() {}
 
     void Start() override;
-    void ApplyGate(const std::string& tag) override;
+    std::span<const FoodGate> Gates() const override;
 
 private:
-    void Sauce(platform::GameObject* layer);
+    void SauceLayer(platform::GameObject* layer);
     void Ingredients(platform::GameObject* shown);
 };
 
@@ -144,18 +175,14 @@ class DonutItem : public BakedFoodItem {
 public:
     platform::SkinnedMeshRenderer* baseSkinnedMesh = nullptr;
     platform::GameObject* pouring = nullptr;
-    platform::GameObject* props = nullptr;
-    bool punchingApplied = false, sauceApplied = false, ingredientsApplied = false;
-    bool garnishingApplied = false, itemApplied = false;
 
     void ApplySauce();
     void ApplyPunching();
     void ApplyBake();
     void ApplyIngredients();
-    void ApplyProps() {}
 
     void Start() override;
-    void ApplyGate(const std::string& tag) override;
+    std::span<const FoodGate> Gates() const override;
 };
 
 class CoffeeItem : public FoodItem {
@@ -169,8 +196,6 @@ public:
     platform::Color coffeeColor{0.35f, 0.2f, 0.1f};
     platform::Color milkColor{0.97f, 0.96f, 0.92f};
     platform::Color coffeeAndMilkColor{0.72f, 0.55f, 0.38f};
-    platform::ParticleSystem* steamParticles = nullptr;
-    bool coffeeApplied = false;
 
     void PourCoffee();
     void PourMilk();
@@ -180,7 +205,7 @@ public:
     void ApplyCap();
 
     void Start() override;
-    void ApplyGate(const std::string& tag) override;
+    std::span<const FoodGate> Gates() const override;
 };
 
 }  // namespace snackline

@@ -15,10 +15,6 @@ using platform::PrimitiveType;
 using platform::Transform;
 using platform::Vector3;
 
-// The runner's pick-up box stands this tall from its feet. Course pieces that must meet a given part of
-// the runner (the money meter's tiles meet the top of the climbing runner) are placed by it.
-inline constexpr float kRunnerBoxHeight = 3.0f;
-
 // A visible part: a primitive of the given size (unit primitives are scaled) at a local position.
 GameObject* Part(platform::World& w, Transform* parent, const std::string& name, PrimitiveType mesh, Color color,
                  Vector3 pos, Vector3 size, Vector3 eulerDeg = Vector3(0.0f));

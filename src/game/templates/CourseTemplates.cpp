@@ -36,35 +36,32 @@ GameObject* BuildTrack(World& w, Transform* parent, const TemplateParams& p) {
     return root;
 }
 
-Color GateColor(const std::string& tag) {
-    if (tag == TagsManager::pierce) return Color::Hex(0x8E7CFF);
-    if (tag == TagsManager::sauce) return Color::Hex(0xFF4B3E);
-    if (tag == TagsManager::sauce2) return Color::Hex(0xFFC53D);
-    if (tag == TagsManager::bake) return Color::Hex(0xFF8A1E);
-    if (tag == TagsManager::ingredients) return Color::Hex(0x3CCB5A);
-    if (tag == TagsManager::ingredients2) return Color::Hex(0x1FB8A8);
-    if (tag == TagsManager::props) return Color::Hex(0x3D9BFF);
-    if (tag == TagsManager::thinCrust) return Color::Hex(0xF2D17C);
-    return Color::Hex(0xD49A4A);
-}
+// Each gate's arch colour and label, by tag; a tag without a row keeps the plain colour and shows itself.
+struct GateLook {
+    const std::string* tag;
+    uint32_t color;
+    const char* label;
+};
+constexpr uint32_t kPlainGateColor = 0xD49A4A;
+const GateLook kGateLooks[] = {
+    {&TagsManager::pierce, 0x8E7CFF, "PRESS"},         {&TagsManager::sauce, 0xFF4B3E, "SAUCE"},
+    {&TagsManager::sauce2, 0xFFC53D, "SAUCE 2"},       {&TagsManager::bake, 0xFF8A1E, "BAKE"},
+    {&TagsManager::ingredients, 0x3CCB5A, "TOPPINGS"}, {&TagsManager::ingredients2, 0x1FB8A8, "EXTRA"},
+    {&TagsManager::props, 0x3D9BFF, "DECOR"},          {&TagsManager::thinCrust, 0xF2D17C, "THIN CRUST"},
+    {&TagsManager::thickCrust, kPlainGateColor, "THICK CRUST"},
+};
 
-std::string GateLabel(const std::string& tag) {
-    if (tag == TagsManager::pierce) return "PRESS";
-    if (tag == TagsManager::sauce) return "SAUCE";
-    if (tag == TagsManager::sauce2) return "SAUCE 2";
-    if (tag == TagsManager::bake) return "BAKE";
-    if (tag == TagsManager::ingredients) return "TOPPINGS";
-    if (tag == TagsManager::ingredients2) return "EXTRA";
-    if (tag == TagsManager::props) return "DECOR";
-    if (tag == TagsManager::thinCrust) return "THIN CRUST";
-    if (tag == TagsManager::thickCrust) return "THICK CRUST";
-    return tag;
+const GateLook* FindGateLook(const std::string& tag) {
+    for (const GateLook& look : kGateLooks)
+        if (*look.tag == tag) return &look;
+    return nullptr;
 }
 
 // ---- a preparation gate: a translucent coloured arch with a big label; its trigger carries the tag.
 GameObject* BuildGate(World& w, Transform* parent, const TemplateParams& p) {
     const float width = p.Number("width", 3.6f);
-    const Color c = GateColor(p.tag);
+    const GateLook* look = FindGateLook(p.tag);
+    const Color c = Color::Hex(look ? look->color : kPlainGateColor);
     GameObject* root = w.CreateObject("Gate " + p.tag, parent);
     for (float x : {-width / 2, width / 2})
         Part(w, &root->transform(), "Post", PrimitiveType::Cube, c, Vector3(x, 1.6f, 0), Vector3(0.25f, 3.2f, 0.25f));
@@ -72,8 +69,8 @@ GameObject* BuildGate(World& w, Transform* parent, const TemplateParams& p) {
     GameObject* curtain = Part(w, &root->transform(), "Curtain", PrimitiveType::Cube, WithAlpha(c, 0.35f),
                                Vector3(0, 1.55f, 0), Vector3(width, 3.0f, 0.05f));
     curtain->GetComponent<platform::MeshRenderer>()->castShadow = false;
-    Label(w, &root->transform(), "Label", p.label.empty() ? GateLabel(p.tag) : p.label, Vector3(0, 3.3f, -0.2f),
-          0.55f, Color::Hex(0xFFFFFF));
+    const std::string label = !p.label.empty() ? p.label : look ? std::string(look->label) : p.tag;
+    Label(w, &root->transform(), "Label", label, Vector3(0, 3.3f, -0.2f), 0.55f, Color::Hex(0xFFFFFF));
     GameObject* trigger = TriggerBox(w, &root->transform(), "Trigger", p.tag, Vector3(0, 1.5f, 0),
                                      Vector3(width, 3.0f, 0.6f));
     (void)trigger;
@@ -258,8 +255,8 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
               0.5f, Color::Hex(0xFFFFFF));
         // World heights of the trigger: from a runner box above the slab's top (a little less, so that the
         // climb's last step, which lands the feet exactly on the slab, still meets it) to past the column.
-        const float low = y + kRunnerBoxHeight - 0.1f;
-        const float high = top + kRunnerBoxHeight + 1.0f;
+        const float low = y + course::kRunnerBoxHeight - 0.1f;
+        const float high = top + course::kRunnerBoxHeight + 1.0f;
         auto* box = tile->AddComponent<platform::BoxCollider>();
         box->isTrigger = true;
         box->isStatic = true;
@@ -280,11 +277,7 @@ void RegisterTrackTemplates(std::map<std::string, TemplateInfo>& table) {
 }
 
 void RegisterGateTemplates(std::map<std::string, TemplateInfo>& table) {
-    table["Gate"] = {BuildGate,
-                     {TagsManager::pierce, TagsManager::sauce, TagsManager::sauce2, TagsManager::bake,
-                      TagsManager::ingredients, TagsManager::ingredients2, TagsManager::props,
-                      TagsManager::thinCrust, TagsManager::thickCrust},
-                     TemplateKind::Gate};
+    table["Gate"] = {BuildGate, TagsManager::GateTags(), TemplateKind::Gate};
 }
 
 void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table) {

@@ -1,4 +1,4 @@
-// The sound bank and the synthesiser under it. Bank: every clip slot filled and named after it,
+// The sound bank and the synthesiser under it. Bank: every clip field filled and named after it,
 // clips distinct, levels audible but not clipped, one-shots short, music long and seamless, builds
 // repeatable. Synthesiser: pitch and sweeps, end fades, loop wrap-round, low-pass, note lists.
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "game/audio/ClipSynth.h"
 #include "game/audio/SoundBank.h"
+#include "support/TestWorld.h"
 
 namespace snackline {
 namespace {
@@ -31,7 +32,9 @@ protected:
         bank_ = nullptr;
     }
     static const SoundBank& Bank() { return *bank_; }
-    static bool IsMusic(const ClipRef& clip) { return clip == bank_->titleClip || clip == bank_->gamePlayClip; }
+    static bool IsMusic(const ClipRef& clip) {
+        return clip->name == "titleClip" || clip->name == "gamePlayClip";
+    }
 
 private:
     static inline SoundBank* bank_ = nullptr;
@@ -45,33 +48,37 @@ uint64_t Fnv1a(const Samples& samples) {
     return hash;
 }
 
-TEST_F(SoundBankTest, EveryClipSlotHoldsAClipNamedAfterIt) {
-    const std::vector<std::pair<ClipRef SoundBank::*, std::string>> slots = {
-        {&SoundBank::titleClip, "titleClip"},         {&SoundBank::gamePlayClip, "gamePlayClip"},
-        {&SoundBank::winClip, "winClip"},             {&SoundBank::itemPickupClip, "itemPickupClip"},
-        {&SoundBank::punchClip, "punchClip"},         {&SoundBank::pierceClip, "pierceClip"},
-        {&SoundBank::cutClip, "cutClip"},             {&SoundBank::fryClip, "fryClip"},
-        {&SoundBank::propClip, "propClip"},           {&SoundBank::ingredientsClip, "ingredientsClip"},
-        {&SoundBank::soldClip, "soldClip"},           {&SoundBank::fellDownClip, "fellDownClip"},
-        {&SoundBank::coinClip, "coinClip"},           {&SoundBank::milkClip, "milkClip"},
-        {&SoundBank::coffeeClip, "coffeeClip"},       {&SoundBank::creamClip, "creamClip"},
-        {&SoundBank::cupChangeClip, "cupChangeClip"}, {&SoundBank::steamClip, "steamClip"},
-        {&SoundBank::cupCoverClip, "cupCoverClip"},   {&SoundBank::newPizzaClip, "newPizzaClip"},
-        {&SoundBank::swipeClip, "swipeClip"},         {&SoundBank::winStackClip, "winStackClip"},
-        {&SoundBank::fellClip, "fellClip"},           {&SoundBank::buttonClick, "buttonClick"},
-        {&SoundBank::moneyMeterTileClip, "moneyMeterTileClip"},
+// The audio service as the scene builder fills it from the bank: every field holds a clip named after it.
+TEST_F(SoundBankTest, EveryClipFieldHoldsAClipNamedAfterIt) {
+    testing_support::TestWorld tw;
+    AudioSystem* audio = tw.world.CreateObject("AudioSystem")->AddComponent<AudioSystem>();
+    Bank().FillAudio(*audio);
+    const std::vector<std::pair<ClipRef AudioSystem::*, std::string>> fields = {
+        {&AudioSystem::titleClip, "titleClip"},         {&AudioSystem::gamePlayClip, "gamePlayClip"},
+        {&AudioSystem::winClip, "winClip"},             {&AudioSystem::itemPickupClip, "itemPickupClip"},
+        {&AudioSystem::punchClip, "punchClip"},         {&AudioSystem::pierceClip, "pierceClip"},
+        {&AudioSystem::cutClip, "cutClip"},             {&AudioSystem::fryClip, "fryClip"},
+        {&AudioSystem::propClip, "propClip"},           {&AudioSystem::ingredientsClip, "ingredientsClip"},
+        {&AudioSystem::soldClip, "soldClip"},           {&AudioSystem::fellDownClip, "fellDownClip"},
+        {&AudioSystem::coinClip, "coinClip"},           {&AudioSystem::milkClip, "milkClip"},
+        {&AudioSystem::coffeeClip, "coffeeClip"},       {&AudioSystem::creamClip, "creamClip"},
+        {&AudioSystem::cupChangeClip, "cupChangeClip"}, {&AudioSystem::steamClip, "steamClip"},
+        {&AudioSystem::cupCoverClip, "cupCoverClip"},   {&AudioSystem::newPizzaClip, "newPizzaClip"},
+        {&AudioSystem::swipeClip, "swipeClip"},         {&AudioSystem::winStackClip, "winStackClip"},
+        {&AudioSystem::fellClip, "fellClip"},           {&AudioSystem::buttonClick, "buttonClick"},
+        {&AudioSystem::moneyMeterTileClip, "moneyMeterTileClip"},
     };
-    for (const auto& [slot, name] : slots) {
-        const ClipRef& clip = Bank().*slot;
+    for (const auto& [field, name] : fields) {
+        const ClipRef& clip = audio->*field;
         ASSERT_TRUE(clip) << name;
         EXPECT_EQ(clip->name, name);
         EXPECT_EQ(clip->sampleRate, kRate) << name;
         EXPECT_FALSE(clip->samples.empty()) << name;
     }
-    const std::vector<std::pair<std::vector<ClipRef> SoundBank::*, std::string>> lists = {
-        {&SoundBank::sauceClips, "sauceClip"}, {&SoundBank::hurdleHitClip, "hurdleHitClip"}};
+    const std::vector<std::pair<std::vector<ClipRef> AudioSystem::*, std::string>> lists = {
+        {&AudioSystem::sauceClips, "sauceClip"}, {&AudioSystem::hurdleHitClip, "hurdleHitClip"}};
     for (const auto& [list, stem] : lists) {
-        const std::vector<ClipRef>& clips = Bank().*list;
+        const std::vector<ClipRef>& clips = audio->*list;
         ASSERT_EQ(clips.size(), 3u) << stem;
         for (size_t i = 0; i < clips.size(); ++i) {
             ASSERT_TRUE(clips[i]) << stem << i + 1;
@@ -79,7 +86,7 @@ TEST_F(SoundBankTest, EveryClipSlotHoldsAClipNamedAfterIt) {
             EXPECT_FALSE(clips[i]->samples.empty()) << stem << i + 1;
         }
     }
-    EXPECT_EQ(Bank().All().size(), slots.size() + 6);
+    EXPECT_EQ(Bank().All().size(), fields.size() + 6);
 }
 
 TEST_F(SoundBankTest, EveryClipSoundsDifferent) {
@@ -113,11 +120,11 @@ TEST_F(SoundBankTest, OneShotsAreShortAndMusicLoopsLong) {
         }
     }
     // Faster and busier play music while running than on the title screen.
-    EXPECT_LT(Bank().gamePlayClip->length(), Bank().titleClip->length());
+    EXPECT_LT(Bank().Find("gamePlayClip")->length(), Bank().Find("titleClip")->length());
 }
 
 TEST_F(SoundBankTest, MusicLoopsJoinWithoutAJump) {
-    for (const ClipRef& clip : {Bank().titleClip, Bank().gamePlayClip}) {
+    for (const ClipRef& clip : {Bank().Find("titleClip"), Bank().Find("gamePlayClip")}) {
         const Samples& s = clip->samples;
         EXPECT_LE(std::abs(s.back() - s.front()), 1000) << clip->name;
     }
