@@ -14,6 +14,7 @@
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/data/FileRead.h"
+#include "game/data/GearUnlock.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
 #include "platform/GameObject.h"
@@ -400,47 +401,27 @@ void UIManager::SetRewardPanel() {
     const GameData* d = Record();
     const InGameData* data = Catalogue();
     if (!d || !data || !gameManager) return;
-    auto locked = [](size_t count, const std::vector<int32_t>& unlocked) {
-        std::vector<int> out;
-        for (int i = 0; i < static_cast<int>(count); ++i)
-            if (std::find(unlocked.begin(), unlocked.end(), i) == unlocked.end()) out.push_back(i);
-        return out;
-    };
-    const std::vector<int> lockedPans = locked(data->inGamePans.size(), d->unlockedPans);
-    const std::vector<int> lockedHands = locked(data->inGameHands.size(), d->unlockedHands);
+    const std::vector<int> lockedPans = LockedGear(*d, *data, GearKind::PAN);
+    const std::vector<int> lockedHands = LockedGear(*d, *data, GearKind::HAND);
+    // Once every pan is owned nothing is offered, even while hands are still locked.
     if (lockedPans.empty()) {
         gameManager->LoadNextLevel();
         return;
     }
     if (lockedHands.empty()) {
-        SetPanUnlock(lockedPans);
+        SetUnlockOffer(GearKind::PAN, lockedPans);
         return;
     }
-    const int a = world().device.RandomRange(0, 10);
-    toss = a % 2;
-    if (a % 2 == 1)
-        SetHandUnlock(lockedHands);
-    else
-        SetPanUnlock(lockedPans);
+    const bool hand = world().device.RandomRange(0, 10) % 2 == 1;
+    SetUnlockOffer(hand ? GearKind::HAND : GearKind::PAN, hand ? lockedHands : lockedPans);
 }
 
-void UIManager::SetHandUnlock(const std::vector<int>& lockedHands) {
+void UIManager::SetUnlockOffer(GearKind kind, const std::vector<int>& locked) {
     const InGameData* data = Catalogue();
-    if (!data || lockedHands.empty()) return;
-    random = lockedHands[world().device.RandomRange(0, static_cast<int>(lockedHands.size()))];
-    if (const InGameHand* hand = At(data->inGameHands, random))
-        if (rewardRender) rewardRender->sprite = hand->shopRender;
-    toss = 1;
-    Show(rewardPanel, true);
-}
-
-void UIManager::SetPanUnlock(const std::vector<int>& lockedPans) {
-    const InGameData* data = Catalogue();
-    if (!data || lockedPans.empty()) return;
-    random = lockedPans[world().device.RandomRange(0, static_cast<int>(lockedPans.size()))];
-    if (const InGameHand* pan = At(data->inGamePans, random))
-        if (rewardRender) rewardRender->sprite = pan->shopRender;
-    toss = 0;
+    if (!data || locked.empty()) return;
+    rewardOffer = RewardOffer{kind, locked[world().device.RandomRange(0, static_cast<int>(locked.size()))]};
+    if (const InGameHand* gear = At(GearCatalogue(*data, kind), rewardOffer->index))
+        if (rewardRender) rewardRender->sprite = gear->shopRender;
     Show(rewardPanel, true);
 }
 
@@ -458,19 +439,7 @@ void UIManager::OnRewardLooseClickedHandler() {
 void UIManager::GiveReward() {
     GameData* d = Record();
     const InGameData* data = Catalogue();
-    if (d && data) {
-        // Hands and pans keep their progress the same way; only the lists differ.
-        auto unlock = [&](const std::vector<InGameHand>& catalogue, auto& progress,
-                          std::vector<int32_t>& unlocked, int32_t& selected) {
-            const InGameHand* entry = At(catalogue, random);
-            if (!entry || random >= static_cast<int>(progress.size())) return;
-            progress[random].watchedVideos = entry->unlockingVideos;
-            unlocked.push_back(random);
-            selected = random;
-        };
-        if (toss == 1) unlock(data->inGameHands, d->handsData, d->unlockedHands, d->currentSelectedHand);
-        if (toss == 0) unlock(data->inGamePans, d->pansData, d->unlockedPans, d->currentPanSelected);
-    }
+    if (d && data && rewardOffer) UnlockGear(*d, *data, rewardOffer->kind, rewardOffer->index);
     if (gameManager) gameManager->LoadNextLevel();
 }
 

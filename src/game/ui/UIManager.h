@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/core/Singleton.h"
 #include "game/data/ContentProblem.h"
+#include "game/data/GearUnlock.h"
 #include "platform/Render.h"
 #include "platform/TweenAnimation.h"
 #include "platform/UI.h"
@@ -21,8 +23,12 @@ namespace snackline {
 
 class GameManager;
 class NeedleSpinner;
-struct GameData;
-struct InGameData;
+
+// The hand or pan the reward panel offers for a video: which catalogue list, and the position in it.
+struct RewardOffer {
+    GearKind kind;
+    int index;
+};
 
 // Outside addresses a publisher sets (read from content/links.json).
 struct LinkSettings {
@@ -89,8 +95,7 @@ class UIManager : public StaticInstance<UIManager> {
     platform::Image* rewardRender = nullptr;
     platform::Image* rewardPanelRewardRender = nullptr;
     int multiplier = 0;
-    int toss = 2;
-    int random = 0;
+    std::optional<RewardOffer> rewardOffer;  // none until SetRewardPanel offers a hand or pan
 
     LinkSettings links;
 
@@ -133,8 +138,8 @@ class UIManager : public StaticInstance<UIManager> {
     platform::Sequence CoinsSequence(int coins);
     void Reward5X();
     void SetRewardPanel();
-    void SetHandUnlock(const std::vector<int>& lockedHands);
-    void SetPanUnlock(const std::vector<int>& lockedPans);
+    // Offers one of `locked` (indices of `kind`), drawn uniformly, on the reward panel.
+    void SetUnlockOffer(GearKind kind, const std::vector<int>& locked);
     void GiveReward();
     void RewardNADialogue();
 

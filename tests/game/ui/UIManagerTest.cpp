@@ -410,9 +410,11 @@ TEST_P(ContinuationTest, PayoutThenTheLevelDecidesWhatFollows) {
     if (c.scene.empty()) {
         EXPECT_FALSE(Shown("WinPanel"));
         EXPECT_TRUE(Shown("RewardPanel"));
-        EXPECT_EQ(ui->toss, 0);
-        EXPECT_TRUE(ui->random == 1 || ui->random == 2) << ui->random;
-        EXPECT_EQ(ui->rewardRender->sprite.name, "pan" + std::to_string(ui->random));
+        ASSERT_TRUE(ui->rewardOffer.has_value());
+        const auto [kind, index] = *ui->rewardOffer;
+        EXPECT_EQ(kind, GearKind::PAN);
+        EXPECT_TRUE(index == 1 || index == 2) << index;
+        EXPECT_EQ(ui->rewardRender->sprite.name, "pan" + std::to_string(index));
         EXPECT_EQ(rec().level, c.level);
         EXPECT_FALSE(SaveFileExists());
     } else {
@@ -497,7 +499,8 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     Tap("GetButton");
     tw.StepSeconds(1.3);
     ASSERT_TRUE(Shown("RewardPanel"));
-    const int pan = ui->random;
+    ASSERT_TRUE(ui->rewardOffer.has_value());
+    const int pan = ui->rewardOffer->index;
     Tap("RewardClaimButton");
     Tap("YesButton");
     ads->FinishVideo();
@@ -525,8 +528,9 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedHand) {
     Tap("GetButton");
     tw.StepSeconds(1.3);
     ASSERT_TRUE(Shown("RewardPanel"));
-    ASSERT_EQ(ui->toss, 1);
-    EXPECT_EQ(ui->random, 1) << "hand 1 is the only one still locked";
+    ASSERT_TRUE(ui->rewardOffer.has_value());
+    ASSERT_EQ(ui->rewardOffer->kind, GearKind::HAND);
+    EXPECT_EQ(ui->rewardOffer->index, 1) << "hand 1 is the only one still locked";
     EXPECT_EQ(ui->rewardRender->sprite.name, "hand1");
     Tap("RewardClaimButton");
     Tap("YesButton");
