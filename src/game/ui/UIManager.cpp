@@ -116,7 +116,7 @@ void UIManager::ClickSound(bool withHaptic) {
 // ---- Called by the game flow ----
 
 void UIManager::SetUI() {
-    Show(playerOverheadCanvas, false);
+    Show(playerOverheadCanvas.Get(), false);
     if (const GameData* d = Record()) {
         SetText(coinsValue_txt, d->coins);
         SetText(gamePlayCurrentLevelNo, d->level);
@@ -202,7 +202,7 @@ void UIManager::OnGameStartClickedHandler() {
     ClickSound(true);
     Show(startPanel, false);
     Show(gamePanel, true);
-    Show(playerOverheadCanvas, true);
+    Show(playerOverheadCanvas.Get(), true);
     if (gameManager) gameManager->OnGameStarted();
 }
 

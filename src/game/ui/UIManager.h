@@ -11,6 +11,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/ContentProblem.h"
 #include "game/data/GearUnlock.h"
+#include "platform/Ref.h"
 #include "platform/Render.h"
 #include "platform/TweenAnimation.h"
 #include "platform/UI.h"
@@ -52,8 +53,11 @@ class UIManager : public StaticInstance<UIManager> {
     std::string UIPlusDollarAnimation = "UIPlusDollar";
     std::string UIMinusDollarAnimation = "UIMinusDollar";
     std::string UICoinsAnimation = "CoinsAnimation2";
-    GameManager* gameManager = nullptr;
+    // Another object of the scene: held by a checked handle, as it is not part of this interface.
+    platform::Ref<GameManager> gameManager;
 
+    // The plain pointers name this interface's own objects: the layout builds them under the canvas that
+    // holds this controller, so they go together with it.
     platform::GameObject* startPanel = nullptr;
     platform::GameObject* gamePanel = nullptr;
     platform::GameObject* winPanel = nullptr;
@@ -76,7 +80,7 @@ class UIManager : public StaticInstance<UIManager> {
     platform::Toggle* musicToggle = nullptr;
     platform::Toggle* soundToggle = nullptr;
     platform::Toggle* vibrationToggle = nullptr;
-    platform::GameObject* playerOverheadCanvas = nullptr;
+    platform::Ref<platform::GameObject> playerOverheadCanvas;  // the runner's, not part of this interface
 
     // Win flow.
     watchVideoConfirmation onConfirmationYesClicked;

@@ -242,6 +242,24 @@ TEST_F(UIManagerTest, MoneyChangesShowSignedTextsAndPlayTheirStates) {
     EXPECT_EQ(ui->minusDollar_txt->GetComponent<platform::Animator>()->currentState(), "UIMinusDollar");
 }
 
+// The game manager and the runner's over-head display are not the interface's own objects: when they
+// go first, the controls that reach them do nothing to them instead of touching freed memory.
+TEST_F(UIManagerTest, ControlsOutliveTheGameManagerAndTheRunnerDisplay) {
+    world.Destroy(&gm->gameObject());
+    world.Destroy(Find("PlayerOverheadCanvas"));
+    tw.Step();
+    ASSERT_EQ(Find("PlayerOverheadCanvas"), nullptr);
+    ui->SetUI();
+    Tap("StartButton");
+    EXPECT_TRUE(Shown("GamePanel"));
+    rec().level = 4;
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    tw.StepSeconds(1.3);
+    EXPECT_FALSE(Shown("WinPanel"));
+    EXPECT_FALSE(Shown("RewardPanel")) << "no catalogue to offer from";
+}
+
 TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
     constexpr int kPrevious = 0;
     const std::vector<std::pair<float, int>> cases = {
