@@ -233,8 +233,8 @@ Text* MoneyText(World& w, Transform* parent, const std::string& name, float cy, 
     return text;
 }
 
-// Coins burst out from the middle of the screen and fly into the counter's coin icon.
-GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
+// Coins burst out from the middle of the screen and fly into the counter's coin icon, as animator `state`.
+GameObject* CoinBurst(World& w, Transform* parent, Vector2 target, const std::string& state) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     constexpr int kCoins = 10;
     for (int i = 0; i < kCoins; ++i) {
@@ -243,10 +243,10 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
         coin->color.a = 0.0f;
         coin->outlineColor.a = 0.0f;
     }
-    platform::AnimatorState state;
-    state.length = 1.0f;
-    state.apply = [target, length = state.length](Transform& t, float time, const platform::Vector3&,
-                                                  const platform::Vector3&) {
+    platform::AnimatorState fly;
+    fly.length = 1.0f;
+    fly.apply = [target, length = fly.length](Transform& t, float time, const platform::Vector3&,
+                                              const platform::Vector3&) {
         const Vector2 centre{540.0f, 960.0f};
         const int n = t.childCount();
         for (int i = 0; i < n; ++i) {
@@ -271,7 +271,7 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
             image->outlineColor.a = alpha;
         }
     };
-    burst->AddComponent<platform::Animator>()->states["CoinsAnimation2"] = state;
+    burst->AddComponent<platform::Animator>()->states[state] = fly;
     return burst;
 }
 
@@ -324,7 +324,7 @@ void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
     Image* icon = Picture(w, p, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
     Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
     ui->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
-    ui->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f});
+    ui->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f}, ui->UICoinsAnimation);
 }
 
 void BuildSettings(World& w, Transform* root, UIManager* ui) {

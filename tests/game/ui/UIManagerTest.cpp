@@ -238,8 +238,18 @@ TEST_F(UIManagerTest, MoneyChangesShowSignedTextsAndPlayTheirStates) {
     gm->MoneyDecreased(3);
     EXPECT_EQ(ui->plusDollar_txt->text, " +5");
     EXPECT_EQ(ui->minusDollar_txt->text, " -3");
-    EXPECT_EQ(ui->plusDollar_txt->GetComponent<platform::Animator>()->currentState(), "UIPlusDollar");
-    EXPECT_EQ(ui->minusDollar_txt->GetComponent<platform::Animator>()->currentState(), "UIMinusDollar");
+    gm->AddCoinsDuringLevel(4);  // a sale: the coin burst too
+    EXPECT_EQ(ui->plusDollar_txt->text, " +4");
+    // Each state played is one the layout authored under that name.
+    const std::pair<GameObject*, std::string> played[] = {
+        {&ui->plusDollar_txt->gameObject(), "UIPlusDollar"},
+        {&ui->minusDollar_txt->gameObject(), "UIMinusDollar"},
+        {ui->coinsSpreadAnimation, "CoinsAnimation2"}};
+    for (const auto& [object, state] : played) {
+        const auto* animator = object->GetComponent<platform::Animator>();
+        EXPECT_EQ(animator->currentState(), state) << object->name;
+        EXPECT_EQ(animator->states.count(state), 1u) << object->name;
+    }
 }
 
 // The game manager and the runner's over-head display are not the interface's own objects: when they
