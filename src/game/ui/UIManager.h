@@ -1,6 +1,8 @@
 // The main scene's interface: the start panel with the level bar, the in-run HUD with the coin counter
 // and floating money texts, the settings panel and outside links, the 3-2-1 countdown, and the win
-// flow (win panel, multiplier spinner, payout, hand/pan reward offer) that ends every level.
+// flow (win panel, multiplier spinner, payout, hand/pan reward offer) that ends every level. One class
+// in three files: UIManager.cpp (set-up, HUD, countdown, scene exits), UIManagerSettings.cpp (settings
+// panel and outside links) and UIManagerWinFlow.cpp (the win flow).
 #pragma once
 
 #include <functional>
@@ -9,16 +11,12 @@
 #include <vector>
 
 #include "game/core/Singleton.h"
-#include "game/data/ContentProblem.h"
 #include "game/data/GearUnlock.h"
+#include "game/ui/LinkSettings.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
 #include "platform/TweenAnimation.h"
 #include "platform/UI.h"
-
-namespace platform {
-class Log;
-}
 
 namespace snackline {
 
@@ -30,20 +28,6 @@ struct RewardOffer {
     GearKind kind;
     int index;
 };
-
-// Outside addresses a publisher sets (read from content/links.json).
-struct LinkSettings {
-    std::string privacyPolicyUrl = "https://snackline.example/privacy";
-    std::string publisherStoreName = "Snackline Games";
-    std::string packageId = "com.snackline.runner";
-};
-
-// Reads contentDir/links.json (a regular file of at most kMaxContentFileSize bytes). Each problem is
-// reported with the file and the key: a missing or unreadable file gives the defaults above; a key that
-// is absent, empty or not a text keeps its default; an unknown key changes nothing.
-LinkSettings ReadLinkSettings(const std::string& contentDir, std::vector<ContentProblem>& problems);
-// ReadLinkSettings, logging each problem as an error line.
-LinkSettings LoadLinkSettings(const std::string& contentDir, platform::Log& log);
 
 class UIManager : public StaticInstance<UIManager> {
   public:
