@@ -1,21 +1,22 @@
 // The main scene's interface layout: positions are in the 1080x1920 reference space (origin top-left,
 // y down). Bright pill buttons with a dark outline, bold outlined text, a half dial of coloured sectors
-// under the needle. The small components at the top are authored behaviours of this layout only.
+// under the needle (MultiplierDial). The small components here are authored behaviours of this layout.
 #include "game/scenes/MainSceneUi.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 #include "game/core/GameManager.h"
+#include "game/scenes/MultiplierDial.h"
+#include "game/scenes/UiWidgets.h"
 #include "game/ui/MultiplierBands.h"
-#include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"
 #include "platform/GameObject.h"
 
 namespace snackline {
 
+using namespace widgets;
 using platform::Color;
 using platform::GameObject;
 using platform::Image;
@@ -30,19 +31,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-const Color kInk = Color::Hex(0x1B1B2F);
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kGreen = Color::Hex(0x3DDC84);
-const Color kRed = Color::Hex(0xFF4D4D);
-const Color kOrange = Color::Hex(0xFF9F1C);
-const Color kBlue = Color::Hex(0x2FA8FF);
-const Color kPurple = Color::Hex(0x8E5CF7);
-const Color kGrey = Color::Hex(0xAEB6C2);
-const Color kYellow = Color::Hex(0xFFD23F);
-const Color kGold = Color::Hex(0xFFC83D);
-const Color kCard = Color::Hex(0xFFF4DF);
-const Color kDim{0.05f, 0.05f, 0.12f, 0.6f};
-
 // Keeps a text exactly as opaque as an image (the no-video notice fades as one piece).
 class FollowAlpha : public platform::Component {
   public:
@@ -53,117 +41,6 @@ class FollowAlpha : public platform::Component {
         text->outlineColor.a = source->color.a;
     }
 };
-
-// Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
-// so the needle's own rectangle cannot show its rotation.
-class NeedleDots : public platform::Component {
-  public:
-    Transform* needle = nullptr;
-    Vector2 centre{0.0f};
-    std::vector<RectTransform*> dots;
-    std::vector<float> radii;
-    void LateUpdate() override {
-        // z turns anticlockwise on screen; a is the clockwise angle from straight up.
-        const float a = (360.0f - needle->localEulerAngles().z) * kPi / 180.0f;
-        const Vector2 dir{std::sin(a), -std::cos(a)};
-        for (size_t i = 0; i < dots.size(); ++i) dots[i]->anchoredPosition = centre + dir * radii[i];
-    }
-};
-
-// The dial's colour for each multiplier; a slice that pays nothing yet stays neutral.
-const Color kDialNone = Color::Hex(0xD9D2C5);
-Color DialColor(int multiplier) {
-    switch (multiplier) {
-        case 2:
-            return Color::Hex(0x4FC3F7);
-        case 3:
-            return Color::Hex(0x8BC34A);
-        case 4:
-            return Color::Hex(0xFFB300);
-        case 5:
-            return Color::Hex(0xFF5252);
-        default:
-            return kDialNone;
-    }
-}
-// Slices narrower than this (the one-degree seams between bands) carry no label.
-constexpr float kDialLabelMinDegrees = 10.0f;
-
-// Paints every dial slice, and writes every labelled one, with what it pays at this moment: a gap between
-// bands takes the colour and label of the band the needle crossed last on its way in (SectorPay).
-class DialView : public platform::Component {
-  public:
-    template <class G>
-    struct Part {
-        G* graphic;
-        size_t sector;  // index into DialSectors()
-    };
-    const UIManager* ui = nullptr;
-    std::vector<Part<Image>> slices;
-    std::vector<Part<Text>> labels;
-    void LateUpdate() override {
-        if (!ui || !ui->spinner) return;
-        const float z = NeedleAngle(*ui->spinner);
-        for (const auto& [image, sector] : slices)
-            image->color = DialColor(SectorPay(sector, z, ui->multiplier));
-        for (const auto& [text, sector] : labels) {
-            const int pay = SectorPay(sector, z, ui->multiplier);
-            text->text = pay > 0 ? MultiplierLabel(pay) : "";
-        }
-    }
-};
-
-GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
-                 float height) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->AddComponent<RectTransform>()->Place(cx, cy, width, height);
-    return go;
-}
-
-GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->AddComponent<RectTransform>()->Stretch();
-    return go;
-}
-
-Image* Paint(GameObject* go, Color color, float radius = 0.0f, float outline = 0.0f,
-             bool blocksTaps = false) {
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    if (outline > 0.0f) {
-        image->outlineColor = kInk;
-        image->outlineWidth = outline;
-    }
-    image->raycastTarget = blocksTaps;
-    return image;
-}
-
-Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
-               float height, Color color, float radius = 0.0f, float outline = 0.0f) {
-    return Paint(Node(w, parent, name, cx, cy, width, height), color, radius, outline);
-}
-
-Text* Write(World& w, Transform* parent, const std::string& name, const std::string& text, float cx, float cy,
-            float width, float height, float size, Color color = kWhite,
-            TextAlign align = TextAlign::Center) {
-    auto* t = Node(w, parent, name, cx, cy, width, height)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->outlineColor = kInk;
-    t->outlineWidth = std::max(3.0f, size / 14.0f);
-    return t;
-}
-
-// A modal panel: hidden at start, dimming and blocking whatever lies under it.
-GameObject* Modal(World& w, Transform* parent, const std::string& name) {
-    GameObject* panel = FullScreen(w, parent, name);
-    Paint(panel, kDim, 0.0f, 0.0f, true);
-    panel->SetActive(false);
-    return panel;
-}
 
 using Handler = void (UIManager::*)();
 
@@ -233,8 +110,8 @@ Text* MoneyText(World& w, Transform* parent, const std::string& name, float cy, 
     return text;
 }
 
-// Coins burst out from the middle of the screen and fly into the counter's coin icon.
-GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
+// Coins burst out from the middle of the screen and fly into the counter's coin icon, as animator `state`.
+GameObject* CoinBurst(World& w, Transform* parent, Vector2 target, const std::string& state) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     constexpr int kCoins = 10;
     for (int i = 0; i < kCoins; ++i) {
@@ -243,10 +120,10 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
         coin->color.a = 0.0f;
         coin->outlineColor.a = 0.0f;
     }
-    platform::AnimatorState state;
-    state.length = 1.0f;
-    state.apply = [target, length = state.length](Transform& t, float time, const platform::Vector3&,
-                                                  const platform::Vector3&) {
+    platform::AnimatorState fly;
+    fly.length = 1.0f;
+    fly.apply = [target, length = fly.length](Transform& t, float time, const platform::Vector3&,
+                                              const platform::Vector3&) {
         const Vector2 centre{540.0f, 960.0f};
         const int n = t.childCount();
         for (int i = 0; i < n; ++i) {
@@ -271,7 +148,7 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
             image->outlineColor.a = alpha;
         }
     };
-    burst->AddComponent<platform::Animator>()->states["CoinsAnimation2"] = state;
+    burst->AddComponent<platform::Animator>()->states[state] = fly;
     return burst;
 }
 
@@ -324,7 +201,7 @@ void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
     Image* icon = Picture(w, p, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
     Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
     ui->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
-    ui->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f});
+    ui->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f}, ui->UICoinsAnimation);
 }
 
 void BuildSettings(World& w, Transform* root, UIManager* ui) {
@@ -349,64 +226,6 @@ void BuildSettings(World& w, Transform* root, UIManager* ui) {
                &UIManager::OnSettingsPanelClosedHandler);
 }
 
-// The half dial. Angles a run clockwise from straight up (a = 360 - needle z); the slices come from the
-// multiplier bands, drawn as layers of clockwise-from-top radial fills, widest first, so that each
-// shows only its own part; the lower half is covered by the card.
-void BuildDial(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
-    const std::vector<DialSector>& sectors = DialSectors();
-    struct Layer {
-        float upTo;  // the layer covers a = 0..upTo degrees
-        size_t sector;
-    };
-    std::vector<Layer> layers;
-    for (size_t i = 0; i < sectors.size(); ++i) {
-        // Right of straight up (swing < 0) a = -swing; left of it a = 360 - swing.
-        if (sectors[i].from < 0.0f) layers.push_back({-sectors[i].from, i});
-        if (sectors[i].to > 0.0f) layers.push_back({360.0f - std::max(sectors[i].from, 0.0f), i});
-    }
-    std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.upTo > b.upTo; });
-    auto* view = p->gameObject().AddComponent<DialView>();
-    view->ui = ui;
-    const float d = 2.0f * radius;
-    for (const Layer& layer : layers) {
-        Image* slice = Picture(w, p, "DialSector", c.x, c.y, d, d, kDialNone, radius);
-        slice->fillMethod = platform::FillMethod::Radial360;
-        slice->fillAmount = layer.upTo / 360.0f;
-        view->slices.push_back({slice, layer.sector});
-    }
-    Picture(w, p, "DialRim", c.x, c.y, d, d, Color(0, 0, 0, 0), radius, 8.0f);
-    Picture(w, p, "DialCover", c.x, c.y + radius / 2.0f + 6.0f, d + 40.0f, radius + 8.0f, kCard);
-    Picture(w, p, "DialBase", c.x, c.y, d + 20.0f, 12.0f, kInk, 6.0f);
-    for (size_t i = 0; i < sectors.size(); ++i) {
-        if (sectors[i].to - sectors[i].from < kDialLabelMinDegrees) continue;
-        const float a = -(sectors[i].from + sectors[i].to) / 2.0f * kPi / 180.0f;
-        const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
-        view->labels.push_back({Write(w, p, "DialLabel", "", pos.x, pos.y, 130.0f, 70.0f, 50.0f), i});
-    }
-
-    GameObject* needle = Node(w, p, "SpinnerNeedle", c.x, c.y, 24.0f, radius * 1.8f);
-    needle->transform().SetLocalEulerAngles({0.0f, 0.0f, 270.0f});
-    ui->spinner = &needle->transform();
-    ui->spinnerMotion = needle->AddComponent<NeedleSpinner>();
-    ui->spinnerMotion->onMoved = [ui] { ui->UpdateClaimCoins(); };
-
-    GameObject* dotsObject = FullScreen(w, p, "NeedleDots");
-    auto* dots = dotsObject->AddComponent<NeedleDots>();
-    dots->needle = ui->spinner;
-    dots->centre = c;
-    constexpr int kDots = 9;
-    for (int i = 0; i < kDots; ++i) {
-        const float size = 44.0f - 3.0f * static_cast<float>(i);
-        Image* dot =
-            Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
-        dot->outlineColor = kWhite;
-        dot->outlineWidth = 3.0f;
-        dots->dots.push_back(dot->gameObject().GetComponent<RectTransform>());
-        dots->radii.push_back(radius * (0.12f + 0.1f * static_cast<float>(i)));
-    }
-    Picture(w, p, "DialHub", c.x, c.y, 80.0f, 80.0f, kGold, 40.0f, 6.0f);
-}
-
 void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = Modal(w, root, "WinPanel");
     Transform* p = &panel->transform();
@@ -414,7 +233,7 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     Picture(w, p, "Card", 540.0f, 1040.0f, 960.0f, 1560.0f, kCard, 60.0f, 8.0f);
     Write(w, p, "Title", "LEVEL COMPLETE", 540.0f, 370.0f, 940.0f, 130.0f, 88.0f, kYellow);
     ui->winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
-    BuildDial(w, p, ui, {540.0f, 900.0f}, 330.0f);
+    BuildMultiplierDial(w, p, ui, {540.0f, 900.0f}, 330.0f);
 
     ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f,
                                    ui, &UIManager::OnClaim5XHandler);

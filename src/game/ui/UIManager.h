@@ -1,42 +1,33 @@
 // The main scene's interface: the start panel with the level bar, the in-run HUD with the coin counter
 // and floating money texts, the settings panel and outside links, the 3-2-1 countdown, and the win
-// flow (win panel, multiplier spinner, payout, hand/pan reward offer) that ends every level.
+// flow (win panel, multiplier spinner, payout, hand/pan reward offer) that ends every level. One class
+// in three files: UIManager.cpp (set-up, HUD, countdown, scene exits), UIManagerSettings.cpp (settings
+// panel and outside links) and UIManagerWinFlow.cpp (the win flow).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/core/Singleton.h"
-#include "game/data/ContentProblem.h"
+#include "game/data/GearUnlock.h"
+#include "game/ui/LinkSettings.h"
+#include "platform/Ref.h"
 #include "platform/Render.h"
 #include "platform/TweenAnimation.h"
 #include "platform/UI.h"
-
-namespace platform {
-class Log;
-}
 
 namespace snackline {
 
 class GameManager;
 class NeedleSpinner;
-struct GameData;
-struct InGameData;
 
-// Outside addresses a publisher sets (read from content/links.json).
-struct LinkSettings {
-    std::string privacyPolicyUrl = "https://snackline.example/privacy";
-    std::string publisherStoreName = "Snackline Games";
-    std::string packageId = "com.snackline.runner";
+// The hand or pan the reward panel offers for a video: which catalogue list, and the position in it.
+struct RewardOffer {
+    GearKind kind;
+    int index;
 };
-
-// Reads contentDir/links.json (a regular file of at most kMaxContentFileSize bytes). Each problem is
-// reported with the file and the key: a missing or unreadable file gives the defaults above; a key that
-// is absent, empty or not a text keeps its default; an unknown key changes nothing.
-LinkSettings ReadLinkSettings(const std::string& contentDir, std::vector<ContentProblem>& problems);
-// ReadLinkSettings, logging each problem as an error line.
-LinkSettings LoadLinkSettings(const std::string& contentDir, platform::Log& log);
 
 class UIManager : public StaticInstance<UIManager> {
   public:
@@ -46,8 +37,11 @@ class UIManager : public StaticInstance<UIManager> {
     std::string UIPlusDollarAnimation = "UIPlusDollar";
     std::string UIMinusDollarAnimation = "UIMinusDollar";
     std::string UICoinsAnimation = "CoinsAnimation2";
-    GameManager* gameManager = nullptr;
+    // Another object of the scene: held by a checked handle, as it is not part of this interface.
+    platform::Ref<GameManager> gameManager;
 
+    // The plain pointers name this interface's own objects: the layout builds them under the canvas that
+    // holds this controller, so they go together with it.
     platform::GameObject* startPanel = nullptr;
     platform::GameObject* gamePanel = nullptr;
     platform::GameObject* winPanel = nullptr;
@@ -70,7 +64,7 @@ class UIManager : public StaticInstance<UIManager> {
     platform::Toggle* musicToggle = nullptr;
     platform::Toggle* soundToggle = nullptr;
     platform::Toggle* vibrationToggle = nullptr;
-    platform::GameObject* playerOverheadCanvas = nullptr;
+    platform::Ref<platform::GameObject> playerOverheadCanvas;  // the runner's, not part of this interface
 
     // Win flow.
     watchVideoConfirmation onConfirmationYesClicked;
@@ -89,8 +83,7 @@ class UIManager : public StaticInstance<UIManager> {
     platform::Image* rewardRender = nullptr;
     platform::Image* rewardPanelRewardRender = nullptr;
     int multiplier = 0;
-    int toss = 2;
-    int random = 0;
+    std::optional<RewardOffer> rewardOffer;  // none until SetRewardPanel offers a hand or pan
 
     LinkSettings links;
 
@@ -133,8 +126,8 @@ class UIManager : public StaticInstance<UIManager> {
     platform::Sequence CoinsSequence(int coins);
     void Reward5X();
     void SetRewardPanel();
-    void SetHandUnlock(const std::vector<int>& lockedHands);
-    void SetPanUnlock(const std::vector<int>& lockedPans);
+    // Offers one of `locked` (indices of `kind`), drawn uniformly, on the reward panel.
+    void SetUnlockOffer(GearKind kind, const std::vector<int>& locked);
     void GiveReward();
     void RewardNADialogue();
 

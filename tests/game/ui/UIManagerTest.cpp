@@ -238,8 +238,36 @@ TEST_F(UIManagerTest, MoneyChangesShowSignedTextsAndPlayTheirStates) {
     gm->MoneyDecreased(3);
     EXPECT_EQ(ui->plusDollar_txt->text, " +5");
     EXPECT_EQ(ui->minusDollar_txt->text, " -3");
-    EXPECT_EQ(ui->plusDollar_txt->GetComponent<platform::Animator>()->currentState(), "UIPlusDollar");
-    EXPECT_EQ(ui->minusDollar_txt->GetComponent<platform::Animator>()->currentState(), "UIMinusDollar");
+    gm->AddCoinsDuringLevel(4);  // a sale: the coin burst too
+    EXPECT_EQ(ui->plusDollar_txt->text, " +4");
+    // Each state played is one the layout authored under that name.
+    const std::pair<GameObject*, std::string> played[] = {
+        {&ui->plusDollar_txt->gameObject(), "UIPlusDollar"},
+        {&ui->minusDollar_txt->gameObject(), "UIMinusDollar"},
+        {ui->coinsSpreadAnimation, "CoinsAnimation2"}};
+    for (const auto& [object, state] : played) {
+        const auto* animator = object->GetComponent<platform::Animator>();
+        EXPECT_EQ(animator->currentState(), state) << object->name;
+        EXPECT_EQ(animator->states.count(state), 1u) << object->name;
+    }
+}
+
+// The game manager and the runner's over-head display are not the interface's own objects: when they
+// go first, the controls that reach them do nothing to them instead of touching freed memory.
+TEST_F(UIManagerTest, ControlsOutliveTheGameManagerAndTheRunnerDisplay) {
+    world.Destroy(&gm->gameObject());
+    world.Destroy(Find("PlayerOverheadCanvas"));
+    tw.Step();
+    ASSERT_EQ(Find("PlayerOverheadCanvas"), nullptr);
+    ui->SetUI();
+    Tap("StartButton");
+    EXPECT_TRUE(Shown("GamePanel"));
+    rec().level = 4;
+    ui->winPanel->SetActive(true);
+    Tap("GetButton");
+    tw.StepSeconds(1.3);
+    EXPECT_FALSE(Shown("WinPanel"));
+    EXPECT_FALSE(Shown("RewardPanel")) << "no catalogue to offer from";
 }
 
 TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
@@ -410,9 +438,11 @@ TEST_P(ContinuationTest, PayoutThenTheLevelDecidesWhatFollows) {
     if (c.scene.empty()) {
         EXPECT_FALSE(Shown("WinPanel"));
         EXPECT_TRUE(Shown("RewardPanel"));
-        EXPECT_EQ(ui->toss, 0);
-        EXPECT_TRUE(ui->random == 1 || ui->random == 2) << ui->random;
-        EXPECT_EQ(ui->rewardRender->sprite.name, "pan" + std::to_string(ui->random));
+        ASSERT_TRUE(ui->rewardOffer.has_value());
+        const auto [kind, index] = *ui->rewardOffer;
+        EXPECT_EQ(kind, GearKind::PAN);
+        EXPECT_TRUE(index == 1 || index == 2) << index;
+        EXPECT_EQ(ui->rewardRender->sprite.name, "pan" + std::to_string(index));
         EXPECT_EQ(rec().level, c.level);
         EXPECT_FALSE(SaveFileExists());
     } else {
@@ -497,7 +527,8 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     Tap("GetButton");
     tw.StepSeconds(1.3);
     ASSERT_TRUE(Shown("RewardPanel"));
-    const int pan = ui->random;
+    ASSERT_TRUE(ui->rewardOffer.has_value());
+    const int pan = ui->rewardOffer->index;
     Tap("RewardClaimButton");
     Tap("YesButton");
     ads->FinishVideo();
@@ -525,8 +556,9 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedHand) {
     Tap("GetButton");
     tw.StepSeconds(1.3);
     ASSERT_TRUE(Shown("RewardPanel"));
-    ASSERT_EQ(ui->toss, 1);
-    EXPECT_EQ(ui->random, 1) << "hand 1 is the only one still locked";
+    ASSERT_TRUE(ui->rewardOffer.has_value());
+    ASSERT_EQ(ui->rewardOffer->kind, GearKind::HAND);
+    EXPECT_EQ(ui->rewardOffer->index, 1) << "hand 1 is the only one still locked";
     EXPECT_EQ(ui->rewardRender->sprite.name, "hand1");
     Tap("RewardClaimButton");
     Tap("YesButton");

@@ -1,0 +1,165 @@
+// The multiplier dial. Angles a run clockwise from straight up (a = 360 - needle z); the slices come from
+// the multiplier bands, drawn as layers of clockwise-from-top radial fills, widest first, so that each
+// shows only its own part; the lower half is covered by the card.
+#include "game/scenes/MultiplierDial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "game/scenes/UiWidgets.h"
+#include "game/ui/MultiplierBands.h"
+#include "game/ui/NeedleSpinner.h"
+#include "game/ui/UIManager.h"
+#include "platform/GameObject.h"
+
+namespace snackline {
+
+using namespace widgets;
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::RectTransform;
+using platform::Text;
+using platform::Transform;
+using platform::Vector2;
+using platform::World;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
+// so the needle's own rectangle cannot show its rotation.
+class NeedleDots : public platform::Component {
+  public:
+    Transform* needle = nullptr;
+    Vector2 centre{0.0f};
+    std::vector<RectTransform*> dots;
+    std::vector<float> radii;
+    void LateUpdate() override {
+        // z turns anticlockwise on screen; a is the clockwise angle from straight up.
+        const float a = (360.0f - needle->localEulerAngles().z) * kPi / 180.0f;
+        const Vector2 dir{std::sin(a), -std::cos(a)};
+        for (size_t i = 0; i < dots.size(); ++i) dots[i]->anchoredPosition = centre + dir * radii[i];
+    }
+};
+
+// The dial's colour for each multiplier; a slice that pays nothing yet stays neutral.
+const Color kDialNone = Color::Hex(0xD9D2C5);
+Color DialColor(int multiplier) {
+    switch (multiplier) {
+        case 2:
+            return Color::Hex(0x4FC3F7);
+        case 3:
+            return Color::Hex(0x8BC34A);
+        case 4:
+            return Color::Hex(0xFFB300);
+        case 5:
+            return Color::Hex(0xFF5252);
+        default:
+            return kDialNone;
+    }
+}
+// Slices narrower than this (the one-degree seams between bands) carry no label.
+constexpr float kDialLabelMinDegrees = 10.0f;
+
+// Paints every dial slice, and writes every labelled one, with what it pays at this moment: a gap between
+// bands takes the colour and label of the band the needle crossed last on its way in (SectorPay).
+class DialView : public platform::Component {
+  public:
+    template <class G>
+    struct Part {
+        G* graphic;
+        size_t sector;  // index into DialSectors()
+    };
+    const UIManager* ui = nullptr;
+    std::vector<Part<Image>> slices;
+    std::vector<Part<Text>> labels;
+    void LateUpdate() override {
+        if (!ui || !ui->spinner) return;
+        const float z = NeedleAngle(*ui->spinner);
+        for (const auto& [image, sector] : slices)
+            image->color = DialColor(SectorPay(sector, z, ui->multiplier));
+        for (const auto& [text, sector] : labels) {
+            const int pay = SectorPay(sector, z, ui->multiplier);
+            text->text = pay > 0 ? MultiplierLabel(pay) : "";
+        }
+    }
+};
+
+// The layers that paint the sectors, widest first: one for a sector's part right of straight up, one for
+// its part left of it.
+struct Layer {
+    float upTo;  // the layer covers a = 0..upTo degrees
+    size_t sector;
+};
+
+std::vector<Layer> SliceLayers(const std::vector<DialSector>& sectors) {
+    std::vector<Layer> layers;
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        // Right of straight up (swing < 0) a = -swing; left of it a = 360 - swing.
+        if (sectors[i].from < 0.0f) layers.push_back({-sectors[i].from, i});
+        if (sectors[i].to > 0.0f) layers.push_back({360.0f - std::max(sectors[i].from, 0.0f), i});
+    }
+    std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.upTo > b.upTo; });
+    return layers;
+}
+
+// The coloured face: slices, rim, the card over the lower half, the base line, and the pay labels.
+void BuildFace(World& w, Transform* p, DialView* view, Vector2 c, float radius) {
+    const std::vector<DialSector>& sectors = DialSectors();
+    const float d = 2.0f * radius;
+    for (const Layer& layer : SliceLayers(sectors)) {
+        Image* slice = Picture(w, p, "DialSector", c.x, c.y, d, d, kDialNone, radius);
+        slice->fillMethod = platform::FillMethod::Radial360;
+        slice->fillAmount = layer.upTo / 360.0f;
+        view->slices.push_back({slice, layer.sector});
+    }
+    Picture(w, p, "DialRim", c.x, c.y, d, d, Color(0, 0, 0, 0), radius, 8.0f);
+    Picture(w, p, "DialCover", c.x, c.y + radius / 2.0f + 6.0f, d + 40.0f, radius + 8.0f, kCard);
+    Picture(w, p, "DialBase", c.x, c.y, d + 20.0f, 12.0f, kInk, 6.0f);
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        if (sectors[i].to - sectors[i].from < kDialLabelMinDegrees) continue;
+        const float a = -(sectors[i].from + sectors[i].to) / 2.0f * kPi / 180.0f;
+        const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
+        view->labels.push_back({Write(w, p, "DialLabel", "", pos.x, pos.y, 130.0f, 70.0f, 50.0f), i});
+    }
+}
+
+// The needle the spinner turns, the dots that draw it, and the hub over its foot.
+void BuildNeedle(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
+    GameObject* needle = Node(w, p, "SpinnerNeedle", c.x, c.y, 24.0f, radius * 1.8f);
+    needle->transform().SetLocalEulerAngles({0.0f, 0.0f, 270.0f});
+    ui->spinner = &needle->transform();
+    ui->spinnerMotion = needle->AddComponent<NeedleSpinner>();
+    ui->spinnerMotion->onMoved = [ui] { ui->UpdateClaimCoins(); };
+
+    GameObject* dotsObject = FullScreen(w, p, "NeedleDots");
+    auto* dots = dotsObject->AddComponent<NeedleDots>();
+    dots->needle = ui->spinner;
+    dots->centre = c;
+    constexpr int kDots = 9;
+    for (int i = 0; i < kDots; ++i) {
+        const float size = 44.0f - 3.0f * static_cast<float>(i);
+        Image* dot =
+            Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
+        dot->outlineColor = kWhite;
+        dot->outlineWidth = 3.0f;
+        dots->dots.push_back(dot->gameObject().GetComponent<RectTransform>());
+        dots->radii.push_back(radius * (0.12f + 0.1f * static_cast<float>(i)));
+    }
+    Picture(w, p, "DialHub", c.x, c.y, 80.0f, 80.0f, kGold, 40.0f, 6.0f);
+}
+
+}  // namespace
+
+void BuildMultiplierDial(World& w, Transform* parent, UIManager* ui, Vector2 centre, float radius) {
+    auto* view = parent->gameObject().AddComponent<DialView>();
+    view->ui = ui;
+    BuildFace(w, parent, view, centre, radius);
+    BuildNeedle(w, parent, ui, centre, radius);
+}
+
+}  // namespace snackline

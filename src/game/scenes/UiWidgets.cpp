@@ -1,0 +1,68 @@
+// The layout building blocks: every interface object is a RectTransform placed in reference pixels.
+#include "game/scenes/UiWidgets.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
+namespace snackline::widgets {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::RectTransform;
+using platform::Text;
+using platform::TextAlign;
+using platform::Transform;
+using platform::World;
+
+GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
+                 float height) {
+    GameObject* go = w.CreateObject(name, parent);
+    go->AddComponent<RectTransform>()->Place(cx, cy, width, height);
+    return go;
+}
+
+GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
+    GameObject* go = w.CreateObject(name, parent);
+    go->AddComponent<RectTransform>()->Stretch();
+    return go;
+}
+
+Image* Paint(GameObject* go, Color color, float radius, float outline, bool blocksTaps) {
+    auto* image = go->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = radius;
+    if (outline > 0.0f) {
+        image->outlineColor = kInk;
+        image->outlineWidth = outline;
+    }
+    image->raycastTarget = blocksTaps;
+    return image;
+}
+
+Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
+               float height, Color color, float radius, float outline) {
+    return Paint(Node(w, parent, name, cx, cy, width, height), color, radius, outline);
+}
+
+Text* Write(World& w, Transform* parent, const std::string& name, const std::string& text, float cx, float cy,
+            float width, float height, float size, Color color, TextAlign align) {
+    auto* t = Node(w, parent, name, cx, cy, width, height)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = align;
+    t->outlineColor = kInk;
+    t->outlineWidth = std::max(3.0f, size / 14.0f);
+    return t;
+}
+
+GameObject* Modal(World& w, Transform* parent, const std::string& name) {
+    GameObject* panel = FullScreen(w, parent, name);
+    Paint(panel, kDim, 0.0f, 0.0f, true);
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace snackline::widgets

@@ -1,0 +1,44 @@
+// The building blocks of the interface layouts: the palette, and placed rectangles, pictures and
+// outlined texts in the 1080x1920 reference space (origin top-left, y down).
+#pragma once
+
+#include <string>
+
+#include "platform/UI.h"
+#include "platform/World.h"
+
+namespace snackline::widgets {
+
+inline constexpr platform::Color kInk = platform::Color::Hex(0x1B1B2F);
+inline constexpr platform::Color kWhite = platform::Color::Hex(0xFFFFFF);
+inline constexpr platform::Color kGreen = platform::Color::Hex(0x3DDC84);
+inline constexpr platform::Color kRed = platform::Color::Hex(0xFF4D4D);
+inline constexpr platform::Color kOrange = platform::Color::Hex(0xFF9F1C);
+inline constexpr platform::Color kBlue = platform::Color::Hex(0x2FA8FF);
+inline constexpr platform::Color kPurple = platform::Color::Hex(0x8E5CF7);
+inline constexpr platform::Color kGrey = platform::Color::Hex(0xAEB6C2);
+inline constexpr platform::Color kYellow = platform::Color::Hex(0xFFD23F);
+inline constexpr platform::Color kGold = platform::Color::Hex(0xFFC83D);
+inline constexpr platform::Color kCard = platform::Color::Hex(0xFFF4DF);
+inline constexpr platform::Color kDim{0.05f, 0.05f, 0.12f, 0.6f};
+
+// An empty object centred at (cx, cy) with the given size.
+platform::GameObject* Node(platform::World& w, platform::Transform* parent, const std::string& name, float cx,
+                           float cy, float width, float height);
+// An empty object covering its parent.
+platform::GameObject* FullScreen(platform::World& w, platform::Transform* parent, const std::string& name);
+// Gives go a flat image: rounded by radius, outlined in ink when outline > 0, catching taps if asked.
+platform::Image* Paint(platform::GameObject* go, platform::Color color, float radius = 0.0f,
+                       float outline = 0.0f, bool blocksTaps = false);
+platform::Image* Picture(platform::World& w, platform::Transform* parent, const std::string& name, float cx,
+                         float cy, float width, float height, platform::Color color, float radius = 0.0f,
+                         float outline = 0.0f);
+// A text of the given size, outlined in ink.
+platform::Text* Write(platform::World& w, platform::Transform* parent, const std::string& name,
+                      const std::string& text, float cx, float cy, float width, float height, float size,
+                      platform::Color color = kWhite,
+                      platform::TextAlign align = platform::TextAlign::Center);
+// A modal panel: hidden at start, dimming and blocking whatever lies under it.
+platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
+
+}  // namespace snackline::widgets

@@ -1,0 +1,213 @@
+// UIManager's win flow: the countdown-announced interstitial, the win panel with its needle multiplier
+// and next-food bar, the payout, and what follows it: a hand or pan offered for a video after even
+// levels, the stacking activity after odd primes, or the next level.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/Helpers.h"
+#include "game/data/DataManager.h"
+#include "game/data/GearUnlock.h"
+#include "game/ui/MultiplierBands.h"
+#include "game/ui/NeedleSpinner.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIManagerHelpers.h"
+#include "platform/World.h"
+
+namespace snackline {
+
+using namespace ui_detail;
+using platform::WaitSeconds;
+
+// ---- Win panel and payout ----
+
+void UIManager::SetWinPanel() {
+    const GameData* d = Record();
+    if (!d) return;
+    if (const InGameData* data = Catalogue())
+        if (const InGameItem* item = At(data->InGameItems, static_cast<int>(d->nextItemToGo))) {
+            if (winRewardRender) winRewardRender->sprite = item->generalRender;
+            if (winRewardFill) winRewardFill->sprite = item->generalRender;
+        }
+    SetText(winLevelNo, d->level);
+}
+
+platform::Sequence UIManager::OnGameWinHandler() {
+    if (AdsInterstitialLoaded()) {
+        co_await WaitSeconds(2.2f);
+        StartSequence(ThreeTwoOne());
+        co_await WaitSeconds(2.2f);
+        if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+        Show(gamePanel, false);
+        co_await WaitSeconds(2.2f);
+    } else {
+        Show(gamePanel, false);
+        co_await WaitSeconds(2.2f);
+    }
+    Show(winPanel, true);
+    ShowOwner(getButton, false);
+    if (const GameData* d = Record()) SetText(getCoinsValue, d->currentLevelCoins);
+    if (spinnerMotion) spinnerMotion->Play();
+    NextItemFill();
+    co_await WaitSeconds(2.0f);
+    ShowOwner(getButton, true);
+}
+
+void UIManager::NextItemFill() {
+    const GameData* d = Record();
+    if (!d || !winRewardFill || !rewardPercent || !gameManager) return;
+    winRewardFill->fillAmount = 0.0f;
+    const int period = gameManager->newItemAfterEveryNLevels;
+    // A period of 0 never changes the food type (the level advance divides by it in floating point),
+    // so there is no progress to show: an empty bar, and a text that says so.
+    if (period == 0) {
+        rewardPercent->text = "0%";
+        return;
+    }
+    // A negative period switches the food at the multiples of its size, as the level advance does.
+    const int r = static_cast<int>(int64_t{d->level} % period);
+    if (d->level != 0 && r == 0) {
+        world().tweens.Fill(*winRewardFill, 1.0f, 0.5f);
+        world().tweens.TextTo(*rewardPercent, "100%", 0.5f);
+        return;
+    }
+    const float f = static_cast<float>(std::abs(r)) / 10.0f;
+    world().tweens.Fill(*winRewardFill, f, 0.5f);
+    world().tweens.TextTo(*rewardPercent, std::to_string(static_cast<int>(f * 100.0f)) + "%", 0.5f);
+}
+
+void UIManager::UpdateClaimCoins() {
+    if (!spinner) return;
+    if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
+    if (const GameData* d = Record())
+        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
+    if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
+}
+
+void UIManager::OnGetClickedHandler() {
+    ClickSound(true);
+    if (spinnerMotion) spinnerMotion->Stop();
+    if (const GameData* d = Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
+}
+
+void UIManager::OnClaim5XHandler() {
+    ClickSound(false);
+    if (spinnerMotion) spinnerMotion->Stop();
+    if (AdsRewardAvailable())
+        ShowConfirmation([this] { Reward5X(); });
+    else
+        RewardNADialogue();
+}
+
+void UIManager::Reward5X() {
+    if (const GameData* d = Record())
+        StartSequence(CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier)));
+}
+
+void UIManager::ShowConfirmation(watchVideoConfirmation onYes) {
+    onConfirmationYesClicked = std::move(onYes);
+    Show(watchVideoConfirmationPanel, true);
+}
+
+void UIManager::OnWatchVideoYesClickedHandler() {
+    ClickSound(false);
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    // The video may end after this scene is gone; the reward then belongs to nobody.
+    platform::Ref<UIManager> self(this);
+    ads->ShowRewardAd([self](const std::string&) {
+        UIManager* ui = self.Get();
+        if (!ui) return;
+        if (ui->onConfirmationYesClicked) ui->onConfirmationYesClicked();
+        Show(ui->watchVideoConfirmationPanel, false);
+    });
+}
+
+void UIManager::OnWatchVideoNoClickedHandler() {
+    ClickSound(false);
+    Show(watchVideoConfirmationPanel, false);
+}
+
+void UIManager::RewardNADialogue() {
+    if (!rewardNAImg) return;
+    platform::Image* notice = rewardNAImg;
+    // A zero-length tween applies at once whatever its delay, so the return to transparent is a timed call.
+    world().tweens.Fade(*notice, 1.0f, 0.2f).OnComplete([this, notice] {
+        Invoke("RewardNAHide", 0.5f, [notice] { notice->color.a = 0.0f; });
+    });
+}
+
+platform::Sequence UIManager::CoinsSequence(int coins) {
+    if (getButton) getButton->interactable = false;
+    if (claim5xButton) claim5xButton->interactable = false;
+    GameData* d = Record();
+    if (!d) co_return;
+    d->coins = Helpers::AddSaturated(d->coins, coins);
+    world().events.Emit("coins", {{"coins", d->coins}});
+    if (coinsValue_txt) world().tweens.TextTo(*coinsValue_txt, std::to_string(d->coins), 1.0f);
+    PlayState(coinsSpreadAnimation, UICoinsAnimation);
+    if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->coinClip);
+    co_await WaitSeconds(1.2f);
+    Show(winPanel, false);
+    if (!gameManager) co_return;
+    const int level = d->level;
+    if (level % 2 == 0)
+        SetRewardPanel();
+    else if (level >= 3 && Helpers::IsPrime(level))
+        gameManager->LoadActivity();
+    else
+        gameManager->LoadNextLevel();
+}
+
+// ---- Reward panel ----
+
+void UIManager::SetRewardPanel() {
+    const GameData* d = Record();
+    const InGameData* data = Catalogue();
+    if (!d || !data || !gameManager) return;
+    const std::vector<int> lockedPans = LockedGear(*d, *data, GearKind::PAN);
+    const std::vector<int> lockedHands = LockedGear(*d, *data, GearKind::HAND);
+    // Once every pan is owned nothing is offered, even while hands are still locked.
+    if (lockedPans.empty()) {
+        gameManager->LoadNextLevel();
+        return;
+    }
+    if (lockedHands.empty()) {
+        SetUnlockOffer(GearKind::PAN, lockedPans);
+        return;
+    }
+    const bool hand = world().device.RandomRange(0, 10) % 2 == 1;
+    SetUnlockOffer(hand ? GearKind::HAND : GearKind::PAN, hand ? lockedHands : lockedPans);
+}
+
+void UIManager::SetUnlockOffer(GearKind kind, const std::vector<int>& locked) {
+    const InGameData* data = Catalogue();
+    if (!data || locked.empty()) return;
+    rewardOffer = RewardOffer{kind, locked[world().device.RandomRange(0, static_cast<int>(locked.size()))]};
+    if (const InGameHand* gear = At(GearCatalogue(*data, kind), rewardOffer->index))
+        if (rewardRender) rewardRender->sprite = gear->shopRender;
+    Show(rewardPanel, true);
+}
+
+void UIManager::OnRewardClaimClickedHandler() {
+    if (AdsRewardAvailable())
+        ShowConfirmation([this] { GiveReward(); });
+    else
+        RewardNADialogue();
+}
+
+void UIManager::OnRewardLooseClickedHandler() {
+    if (gameManager) gameManager->LoadNextLevel();
+}
+
+void UIManager::GiveReward() {
+    GameData* d = Record();
+    const InGameData* data = Catalogue();
+    if (d && data && rewardOffer) UnlockGear(*d, *data, rewardOffer->kind, rewardOffer->index);
+    if (gameManager) gameManager->LoadNextLevel();
+}
+
+}  // namespace snackline
