@@ -75,7 +75,6 @@ struct GameFixture {
         tw.world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
         platform::GameObject* g = tw.world.CreateObject("GameManager");
         game = g->AddComponent<GameManager>();
-        game->inGameData = catalogue;
         game->levelParent = &tw.world.CreateObject("LevelParent")->transform();
         runner = BuildRunner(tw.world);
         runner->gameManager = game;

@@ -3,11 +3,10 @@
 // food-type rotation), saving it and loading the next scene.
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
-#include "game/data/InGameData.h"
 
 namespace snackline {
 
@@ -17,7 +16,6 @@ class UIManager;
 class GameManager : public Singleton<GameManager> {
 public:
     GameState currentGameState = GameState::IDLE;
-    std::shared_ptr<const InGameData> inGameData;
     int giveRewardAfterEveryNLevels = 2;
     int newItemAfterEveryNLevels = 10;
     PlayerController* playerController = nullptr;

@@ -1,6 +1,7 @@
 // The content catalogue: level layouts per food type, the food types with their variations, and the
 // hands and pans. Read from content/catalogue.json and content/levels/*.json at start-up, read-only
-// afterwards, shared by the data manager, the game manager and the shop. Every lookup is positional.
+// afterwards, held by the data manager (DataManager::dataSO), which the rest of the game asks for it.
+// Every lookup is positional.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,7 @@ void PlayerController::SetPlayer() {
     manualTranslate = GetComponent<MyManualTranslate>();
     if (manualTranslate) manualTranslate->SetEnabled(false);
     DataManager* dm = DataManager::Instance();
-    const InGameData* cat = gameManager && gameManager->inGameData ? gameManager->inGameData.get() : nullptr;
+    const InGameData* cat = dm ? dm->dataSO.get() : nullptr;
     if (dm && cat && handPanParent) {
         const GameData& d = dm->gameDta;
         // An equipped index the catalogue does not cover falls back to entry 0.

@@ -17,7 +17,6 @@ using platform::World;
 void BuildMainScene(World& world, GameContext& context) {
     GameObject* gmObject = world.CreateObject("GameManager");
     auto* gm = gmObject->AddComponent<GameManager>();
-    gm->inGameData = context.catalogue;
     gm->newItemAfterEveryNLevels = 10;
     gm->giveRewardAfterEveryNLevels = 2;
     gm->levelParent = &world.CreateObject("LevelParent")->transform();

@@ -103,7 +103,8 @@ GameData* UIManager::Record() const {
 }
 
 const InGameData* UIManager::Catalogue() const {
-    return gameManager ? gameManager->inGameData.get() : nullptr;
+    DataManager* dm = DataManager::Instance();
+    return dm ? dm->dataSO.get() : nullptr;
 }
 
 void UIManager::ClickSound(bool withHaptic) {

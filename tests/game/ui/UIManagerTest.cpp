@@ -171,7 +171,6 @@ class UIManagerTest : public testing::Test {
             return ads;
         });
         gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->inGameData = catalogue;
         gm->newItemAfterEveryNLevels = 10;
         gm->levelParent = &world.CreateObject("LevelParent")->transform();
         ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());
