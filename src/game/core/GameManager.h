@@ -7,13 +7,14 @@
 
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
+#include "game/runner/RunListener.h"
 
 namespace snackline {
 
 class PlayerController;
 class UIManager;
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public RunListener {
 public:
     GameState currentGameState = GameState::IDLE;
     int giveRewardAfterEveryNLevels = 2;
@@ -26,14 +27,13 @@ public:
     void SetLevel();
     // The start tap: game-play music, PLAY, steering on.
     void OnGameStarted();
-    // The runner reached the money meter.
-    void GameOver();
-    void MoneyIncreased(int value);
-    void MoneyDecreased(int value);
-    // A sell hurdle turned an item into coins (already added to the record).
-    void AddCoinsDuringLevel(int value);
-    // The money-meter climb ended: the win flow starts.
-    void LevelComplete();
+    // What the runner reports (RunListener).
+    bool IsPlaying() const override { return currentGameState == GameState::PLAY; }
+    void GameOver() override;
+    void MoneyIncreased(int value) override;
+    void MoneyDecreased(int value) override;
+    void AddCoinsDuringLevel(int value) override;
+    void LevelComplete() override;
     // Advance the record (rotation, level, next layout), save, and load "Main" / "StackingActivity".
     void LoadNextLevel();
     void LoadActivity();
@@ -41,7 +41,7 @@ public:
     // The layout spawned by the last SetLevel (after any fallback), for events and tools.
     const std::string& currentLayoutName() const { return layoutName_; }
     // The food type actually in play (the record's, or PIZZA when the catalogue lacks it).
-    ItemType currentFood() const { return food_; }
+    ItemType currentFood() const override { return food_; }
 
 protected:
     void Awake() override;

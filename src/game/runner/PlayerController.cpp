@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
@@ -56,7 +55,7 @@ void PlayerController::OnGameStartedHandler() {
 }
 
 void PlayerController::Update() {
-    if (!gameManager || gameManager->currentGameState != GameState::PLAY) return;
+    if (!gameManager || !gameManager->IsPlaying()) return;
     MoveForward();
     MoveChilds();
 }
