@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "game/ads/AdsManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/FoodItems.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"

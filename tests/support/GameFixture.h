@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/InGameData.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/scenes/RunnerRig.h"

@@ -1,8 +1,8 @@
 // Main scene layout: scene values of the runner, cameras and game manager live here.
 #include "game/scenes/MainScene.h"
 
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MainSceneUi.h"

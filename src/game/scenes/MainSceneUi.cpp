@@ -8,7 +8,7 @@
 #include <functional>
 #include <numbers>
 
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"

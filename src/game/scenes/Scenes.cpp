@@ -3,8 +3,8 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PendingScene.h"

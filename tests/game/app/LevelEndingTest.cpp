@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagsManager.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSaver.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/Item.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
 #include "game/data/SaveCodec.h"
+#include "game/flow/GameManager.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 

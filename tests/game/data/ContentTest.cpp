@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "game/core/CourseGeometry.h"
-#include "game/core/GameManager.h"
 #include "game/data/InGameData.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"

@@ -1,6 +1,7 @@
 // The life of one level in the main scene: its state, spawning the layout of the current food type,
 // starting and ending the run, and advancing the progress record to the next level (with the
-// food-type rotation), saving it and loading the next scene.
+// food-type rotation), saving it and loading the next scene. The flow sits on top of the other game
+// folders and drives them; the runner reports back through RunListener and never includes this.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // GameManager: scene start, state changes, and the level advance with the food-type rotation.
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include <cmath>
 
