@@ -40,7 +40,8 @@ struct GameFixture {
     explicit GameFixture(snackline::ItemType food = snackline::ItemType::PIZZA) {
         using namespace snackline;
         tw.world.device.SetPersistentDataPath(dir.path);
-        static const std::shared_ptr<const InGameData> shared = LoadContent(SNACKLINE_CONTENT_DIR).catalogue;
+        static const std::shared_ptr<const InGameData> shared =
+            LoadContent(SNACKLINE_CONTENT_DIR, TemplateLibrary::Lookup()).catalogue;
         catalogue = shared;
         for (const char* name : {"Main", "Shop", "StackingActivity"})
             tw.world.RegisterScene(name, [](platform::World&) {});
