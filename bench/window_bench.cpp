@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/Item.h"
 #include "game/runner/PlayerController.h"
 #include "game/scenes/GameContext.h"

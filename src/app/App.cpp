@@ -14,6 +14,7 @@
 #include "game/data/GameSaver.h"
 #include "game/data/InGameData.h"
 #include "game/scenes/GameContext.h"
+#include "game/templates/TemplateLibrary.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
 #ifdef SNACKLINE_HAS_SDL
@@ -170,7 +171,7 @@ int ContentCheck(const std::string& dirOption) {
     const std::vector<ContentProblem> problems = CheckContentFolder(dir);
     for (const ContentProblem& p : problems) std::printf("%s\n", p.ToString().c_str());
     if (!problems.empty()) return 1;
-    const ContentLoad load = LoadContent(dir);
+    const ContentLoad load = LoadContent(dir, TemplateLibrary::Lookup());
     size_t layouts = 0;
     for (const Level& l : load.catalogue->levelsData) layouts += l.allLevels.size();
     std::printf("content ok: %zu layouts, %zu food types, %zu hands, %zu pans\n", layouts,

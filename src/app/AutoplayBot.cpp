@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "game/ads/AdsManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/FoodItems.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"
@@ -106,7 +106,8 @@ void AutoplayBot::BeforeFrame() {
 
 float AutoplayBot::ChooseLane() {
     PlayerController* pc = PlayerController::Instance();
-    if (!pc || !pc->gameManager || !pc->gameManager->levelParent) return 0.0f;
+    GameManager* gm = GameManager::Instance();
+    if (!pc || !gm || !gm->levelParent) return 0.0f;
     const float z0 = pc->transform().position().z;
     const float reach = 6.0f + 4.0f * static_cast<float>(pc->seriesItems.size());
     // A second bake burns (or, for burgers, spoils) what was baked once: how much of the chain is baked?
@@ -121,11 +122,11 @@ float AutoplayBot::ChooseLane() {
         float x, z, value;
     };
     std::vector<Thing> things;
-    if (seenLevel_ != pc->gameManager || world_.time.frameCount >= seenFrame_ + 30) {
+    if (seenLevel_ != gm || world_.time.frameCount >= seenFrame_ + 30) {
         std::vector<platform::Collider*> colliders;
-        pc->gameManager->levelParent->gameObject().GetComponentsInChildren(colliders);
+        gm->levelParent->gameObject().GetComponentsInChildren(colliders);
         seen_.assign(colliders.begin(), colliders.end());
-        seenLevel_ = pc->gameManager;
+        seenLevel_ = gm;
         seenFrame_ = world_.time.frameCount;
     }
     for (const platform::Ref<platform::Collider>& ref : seen_) {

@@ -8,9 +8,9 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/audio/SoundBank.h"
-#include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/InGameData.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/scenes/RunnerRig.h"
@@ -41,7 +41,8 @@ struct GameFixture {
     explicit GameFixture(snackline::ItemType food = snackline::ItemType::PIZZA) {
         using namespace snackline;
         tw.world.device.SetPersistentDataPath(dir.path);
-        static const std::shared_ptr<const InGameData> shared = LoadContent(SNACKLINE_CONTENT_DIR).catalogue;
+        static const std::shared_ptr<const InGameData> shared =
+            LoadContent(SNACKLINE_CONTENT_DIR, TemplateLibrary::Lookup()).catalogue;
         catalogue = shared;
         for (const char* name : {"Main", "Shop", "StackingActivity"})
             tw.world.RegisterScene(name, [](platform::World&) {});
@@ -62,7 +63,6 @@ struct GameFixture {
         tw.world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
         platform::GameObject* g = tw.world.CreateObject("GameManager");
         game = g->AddComponent<GameManager>();
-        game->inGameData = catalogue;
         game->levelParent = &tw.world.CreateObject("LevelParent")->transform();
         runner = BuildRunner(tw.world);
         runner->gameManager = game;

@@ -17,6 +17,7 @@ class DataManager : public Singleton<DataManager> {
 public:
     static inline const char* kSaveName = "userData";
 
+    // The content catalogue of the run: its one holder in the game; whatever needs it asks here.
     std::shared_ptr<const InGameData> dataSO;
     GameData gameDta;
 

@@ -5,19 +5,18 @@
 #include <cmath>
 
 #include "game/core/CourseGeometry.h"
-#include "game/templates/TemplateLibrary.h"
 
 namespace snackline {
 
-void CheckFreeStretch(const LevelLayout& layout, const std::string& file,
+void CheckFreeStretch(const LevelLayout& layout, const std::string& file, const TemplateLookup& templates,
                       std::vector<ContentProblem>& problems) {
     const LayoutEntry* end = nullptr;
     const LayoutEntry* last = nullptr;
     int items = 0;
     for (const LayoutEntry& e : layout.entries) {
-        const TemplateInfo* info = TemplateLibrary::Find(e.templateName);
-        if (!info) continue;
-        switch (info->kind) {
+        const std::optional<TemplateFacts> facts = templates.Find(e.templateName);
+        if (!facts) continue;
+        switch (facts->kind) {
             case TemplateKind::Item:
                 ++items;
                 break;

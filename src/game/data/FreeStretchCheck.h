@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "game/data/InGameData.h"
+#include "game/data/TemplateLookup.h"
 
 namespace snackline {
 
 // Reports (into problems, against file) a layout whose last gate or hurdle stands closer to its
 // LevelEnd than the free stretch its item count needs. Layouts without a LevelEnd are left to the
-// zone check.
-void CheckFreeStretch(const LevelLayout& layout, const std::string& file,
+// zone check. The pieces are told apart by the kind of their template.
+void CheckFreeStretch(const LevelLayout& layout, const std::string& file, const TemplateLookup& templates,
                       std::vector<ContentProblem>& problems);
 
 }  // namespace snackline

@@ -1,336 +1,70 @@
-// Reading and checking the content folder: the catalogue and the level layouts.
+// Reading the catalogue: its four lists, and for each food type the layouts it names (each file read
+// once, however many food types list it).
 #include "game/data/InGameData.h"
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 
-#include "game/core/CourseGeometry.h"
-#include "game/core/TagsManager.h"
-#include "game/data/FileRead.h"
-#include "game/data/FreeStretchCheck.h"
-#include "game/templates/TemplateLibrary.h"
+#include "game/data/ContentReader.h"
+#include "game/data/LayoutReader.h"
 
 namespace snackline {
 
-using nlohmann::ordered_json;
-
 namespace {
-
-// Buttons on each food type's shop page: the catalogue must offer at least this many variations.
-constexpr size_t kVariationsPerFood = 4;
-
-// Bounds that keep a level buildable: a level runs a few hundred units, so these leave ample room while
-// stopping a slip of the keyboard (a track of 1e9 units would build tens of millions of stripes).
-constexpr float kMaxTrackLength = 5000.0f;
-constexpr float kMaxCoordinate = 10000.0f;
-constexpr int kMaxCount = 1000;
-constexpr size_t kMaxLayoutPieces = 5000;
-
-// The numbers a layout entry may pass to its template, and the range each one is clamped into.
-struct NumberRange {
-    const char* key;
-    float min, max;
-};
-constexpr NumberRange kNumberRanges[] = {
-    {"length", 1.0f, kMaxTrackLength},  // Track
-    {"width", 0.5f, 8.0f},              // gates and hurdles
-    {"plates", 1.0f, 200.0f},           // LevelEnd
-    {"burntSpots", 0.0f, 50.0f},        // LevelEnd
-    {"tiles", 1.0f, 500.0f},            // LevelEnd: the money meter
-    {"rotY", -360.0f, 360.0f},
-};
-
-// A bound as written in a message: "5000", "0.5".
-std::string Text(float v) {
-    std::string t = std::to_string(v);
-    t.erase(t.find_last_not_of('0') + 1);
-    if (t.back() == '.') t.pop_back();
-    return t;
-}
-
-struct Reader {
-    std::string file;
-    std::vector<ContentProblem>& problems;
-    void Problem(const std::string& where, const std::string& what) {
-        problems.push_back({file, where, what});
-    }
-
-    bool ReadItemType(const ordered_json& v, const std::string& where, ItemType& out) {
-        if (v.is_number_integer()) {
-            const int i = v.get<int>();
-            if (i >= 0 && i < kItemTypeCount) {
-                out = static_cast<ItemType>(i);
-                return true;
-            }
-        } else if (v.is_string()) {
-            for (int i = 0; i < kItemTypeCount; ++i)
-                if (v.get<std::string>() == ItemTypeName(static_cast<ItemType>(i))) {
-                    out = static_cast<ItemType>(i);
-                    return true;
-                }
-        }
-        Problem(where, "not a food type (PIZZA, DONUT, HOTDOG, BURGER, COFFEE or 0..4)");
-        return false;
-    }
-    std::string String(const ordered_json& obj, const char* key, const std::string& where,
-                       bool required = true) {
-        auto it = obj.find(key);
-        if (it == obj.end() || !it->is_string()) {
-            if (required) Problem(where + "." + key, "missing or not a string");
-            return {};
-        }
-        return it->get<std::string>();
-    }
-    int32_t Int(const ordered_json& obj, const char* key, const std::string& where) {
-        auto it = obj.find(key);
-        if (it == obj.end() || !it->is_number_integer()) {
-            Problem(where + "." + key, "missing or not an integer");
-            return 0;
-        }
-        if (it->is_number_unsigned() ? it->get<uint64_t>() > INT32_MAX
-                                     : it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX) {
-            Problem(where + "." + key, "out of range");
-            return 0;
-        }
-        return it->get<int32_t>();
-    }
-    // A price or a count of videos: below `min` is a problem, and a negative value reads as 0.
-    int32_t Count(const ordered_json& obj, const char* key, const std::string& where, int32_t min) {
-        const size_t before = problems.size();
-        const int32_t v = Int(obj, key, where);
-        if (v >= min || problems.size() != before) return std::max(v, 0);
-        const std::string rule =
-            min == 0 ? "must not be negative" : "must be at least " + std::to_string(min);
-        Problem(where + "." + key, v < 0 ? rule + " (0 is used)" : rule);
-        return std::max(v, 0);
-    }
-    TemplateRef Template(const ordered_json& obj, const char* key, const std::string& where) {
-        TemplateRef ref;
-        ref.name = String(obj, key, where);
-        if (ref.name.empty()) return ref;
-        ref.build = TemplateLibrary::Get(ref.name);
-        if (!ref.build) Problem(where + "." + key, "no template named \"" + ref.name + "\"");
-        return ref;
-    }
-};
-
-const std::string kVec3Rule =
-    "must be [x, y, z], each from " + Text(-kMaxCoordinate) + " to " + Text(kMaxCoordinate);
-
-// Reads a content file whole: a regular file of at most kMaxContentFileSize bytes, holding JSON.
-std::optional<ordered_json> ReadJsonFile(const std::filesystem::path& path,
-                                         std::vector<ContentProblem>& problems) {
-    std::string text, error;
-    switch (ReadSmallFile(path, kMaxContentFileSize, text, error)) {
-        case FileReadStatus::Missing:
-            problems.push_back({path.string(), "", "is missing"});
-            return std::nullopt;
-        case FileReadStatus::Unreadable:
-            problems.push_back({path.string(), "", error});
-            return std::nullopt;
-        case FileReadStatus::Ok:
-            break;
-    }
-    try {
-        return ordered_json::parse(text);
-    } catch (const std::exception& e) {
-        problems.push_back({path.string(), "", std::string("is not valid JSON: ") + e.what()});
-        return std::nullopt;
-    }
-}
-
-std::optional<platform::Vector3> ReadVec3(const ordered_json& v) {
-    if (!v.is_array() || v.size() != 3) return std::nullopt;
-    platform::Vector3 out;
-    for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) return std::nullopt;
-        const double c = v[i].get<double>();
-        if (!std::isfinite(c) || std::abs(c) > kMaxCoordinate) return std::nullopt;
-        out[i] = static_cast<float>(c);
-    }
-    return out;
-}
 
 // A layout is named by its file in levels/; nothing outside that folder can be named.
 bool IsLayoutName(const std::string& name) {
     return !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos;
 }
 
-// Checks the piece's template and tag; false (after reporting) when the piece cannot be built as written.
-bool CheckPiece(const LayoutEntry& e, const std::string& where, Reader& r) {
-    if (e.templateName.empty()) return false;  // reported as missing
-    const TemplateInfo* info = TemplateLibrary::Find(e.templateName);
-    if (!info) {
-        r.Problem(where + ".template",
-                  "no template named \"" + e.templateName + "\" (the piece is left out)");
-        return false;
-    }
-    if (!e.tag.empty()) {
-        if (!TagsManager::IsKnownTag(e.tag)) {
-            r.Problem(where + ".tag",
-                      "\"" + e.tag + "\" is not a tag the game knows (the piece is left out)");
-            return false;
-        }
-        if (std::find(info->acceptedTags.begin(), info->acceptedTags.end(), e.tag) ==
-            info->acceptedTags.end()) {
-            r.Problem(where + ".tag", "\"" + e.tag + "\" does not fit the template " + e.templateName +
-                                          " (the piece is left out)");
-            return false;
-        }
-    } else if (!info->acceptedTags.empty()) {
-        r.Problem(where + ".tag", "the template " + e.templateName + " needs a tag (the piece is left out)");
-        return false;
-    }
-    return true;
-}
+// The layouts read so far by name (null for one that could not be read).
+struct LayoutShelf {
+    std::filesystem::path levelsDir;
+    std::map<std::string, std::shared_ptr<const LevelLayout>> read;
+};
 
-std::shared_ptr<LevelLayout> ReadLayout(const std::filesystem::path& path, const std::string& name,
-                                        std::vector<ContentProblem>& problems) {
-    auto json = ReadJsonFile(path, problems);
-    if (!json) return nullptr;
-    Reader r{path.string(), problems};
-    if (!json->is_object()) {
-        r.Problem("", "the root must be an object");
-        return nullptr;
-    }
-    auto layout = std::make_shared<LevelLayout>();
-    layout->name = name;
-    if (auto it = json->find("food"); it != json->end())
-        r.ReadItemType(*it, "food", layout->food);
-    else
-        r.Problem("food", "missing");
-    if (auto it = json->find("length"); it != json->end() && it->is_number()) {
-        const double length = it->get<double>();
-        layout->length = static_cast<float>(std::clamp(length, 1.0, static_cast<double>(kMaxTrackLength)));
-        if (!(length > 0.0 && length <= kMaxTrackLength))
-            r.Problem("length", "must be greater than 0 and at most " + Text(kMaxTrackLength) + " (clamped)");
-    } else {
-        r.Problem("length", "missing or not a number");
-    }
-    auto objects = json->find("objects");
-    if (objects == json->end() || !objects->is_array()) {
-        r.Problem("objects", "missing or not a list");
-        return layout;
-    }
-    for (size_t i = 0; i < objects->size(); ++i) {
-        const ordered_json& o = (*objects)[i];
-        const std::string where = "objects[" + std::to_string(i) + "]";
-        if (!o.is_object()) {
-            r.Problem(where, "not an object");
+// The food type's layouts, listed by name in l.allLevels; one that cannot be read is left out.
+void ReadLevelLayouts(ContentReader& r, const ordered_json& l, const std::string& where, LayoutShelf& shelf,
+                      Level& level) {
+    const ordered_json* all = r.List(l, "allLevels", where);
+    if (!all) return;
+    for (size_t k = 0; k < all->size(); ++k) {
+        const ordered_json& entry = (*all)[k];
+        if (!entry.is_string() || !IsLayoutName(entry.get<std::string>())) {
+            r.Problem(where + ".allLevels[" + std::to_string(k) + "]",
+                      "not a layout name (a file name in levels/, without .json)");
             continue;
         }
-        LayoutEntry e;
-        e.templateName = r.String(o, "template", where);
-        e.tag = r.String(o, "tag", where, false);
-        e.label = r.String(o, "label", where, false);
-        e.source = static_cast<int>(i);
-        bool placeable = true;
-        if (auto it = o.find("pos"); it != o.end()) {
-            if (auto v = ReadVec3(*it)) {
-                e.position = *v;
-            } else {
-                r.Problem(where + ".pos", kVec3Rule + " (the piece is left out)");
-                placeable = false;
-            }
-        }
-        platform::Vector3 step{0.0f};
-        int count = 1;
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "template" || key == "tag" || key == "label" || key == "pos") continue;
-            if (key == "step") {
-                if (auto v = ReadVec3(it.value()))
-                    step = *v;
-                else
-                    r.Problem(where + ".step", kVec3Rule);
-            } else if (key == "count") {
-                if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= kMaxCount)
-                    count = it->get<int>();
-                else
-                    r.Problem(where + ".count", "must be an integer from 1 to " + std::to_string(kMaxCount));
-            } else if (auto range = std::ranges::find_if(kNumberRanges,
-                                                         [&](const NumberRange& n) { return key == n.key; });
-                       range == std::end(kNumberRanges)) {
-                r.Problem(where + "." + key, "unknown field");
-            } else if (!it->is_number()) {
-                r.Problem(where + "." + key, "must be a number");
-            } else {
-                const double v = it->get<double>();
-                const float clamped =
-                    static_cast<float>(std::clamp(v, double(range->min), double(range->max)));
-                if (!(v >= range->min && v <= range->max))
-                    r.Problem(where + "." + key,
-                              "must be from " + Text(range->min) + " to " + Text(range->max) + " (clamped)");
-                if (key == "rotY")
-                    e.rotationY = clamped;
-                else
-                    e.numbers.emplace_back(key, clamped);
-            }
-        }
-        if (!placeable || !CheckPiece(e, where, r)) continue;
-        for (int k = 0; k < count; ++k) {
-            if (layout->entries.size() == kMaxLayoutPieces) {
-                r.Problem(where, "the layout places more than " + std::to_string(kMaxLayoutPieces) +
-                                     " pieces (the rest are left out)");
-                return layout;
-            }
-            LayoutEntry copy = e;
-            copy.position += step * static_cast<float>(k);
-            layout->entries.push_back(std::move(copy));
-        }
+        const std::string name = entry.get<std::string>();
+        auto [it, fresh] = shelf.read.try_emplace(name);
+        if (fresh)
+            it->second = ReadLayout(shelf.levelsDir / (name + ".json"), name, r.templates(), r.problems());
+        if (!it->second) continue;
+        level.allLevels.push_back({name, r.templates().Layout(it->second)});
+        level.layouts.push_back(it->second);
     }
-    return layout;
 }
 
-float Number(const LayoutEntry& e, const std::string& key, float fallback) {
-    for (auto& [k, v] : e.numbers)
-        if (k == key) return v;
-    return fallback;
+void ReadVariation(ContentReader& r, const ordered_json& v, const std::string& where, Variation& var) {
+    var.unlockPrice = r.Count(v, "unlockPrice", where, 0);
+    var.shopRender.name = r.String(v, "shopRender", where);
+    var.benefit = r.Int(v, "benefit", where);
+    var.variationTemplate = r.Template(v, "variationTemplate", where);
+    var.shopModel = r.Template(v, "shopModel", where);
 }
 
-// The end zones a level needs: one level end after everything else, on the track, with plates, tiles,
-// and somewhere for burnt food when the layout can burn it.
-template <class Report>
-void CheckZones(const LevelLayout& layout, Report&& report) {
-    const LayoutEntry* end = nullptr;
-    const LayoutEntry* track = nullptr;
-    int ends = 0;
-    float lastZ = 0.0f;
-    bool bakes = false;
-    for (const LayoutEntry& e : layout.entries) {
-        if (e.templateName == "LevelEnd") {
-            end = &e;
-            ++ends;
-        } else if (e.templateName == "Track") {
-            track = &e;
-        } else {
-            lastZ = std::max(lastZ, e.position.z);
-        }
-        if (e.templateName == "Gate" && e.tag == TagsManager::bake) bakes = true;
-    }
-    if (ends != 1) {
-        report("objects", "needs exactly one LevelEnd (has " + std::to_string(ends) + ")");
-        return;
-    }
-    if (end->position.z <= lastZ)
-        report("objects", "the LevelEnd must come after every item, gate and hurdle");
-    const float plates = Number(*end, "plates", 8);
-    if (plates < 1) report("LevelEnd.plates", "needs at least one plate");
-    if (Number(*end, "tiles", 40) < 1) report("LevelEnd.tiles", "the money meter needs at least one tile");
-    const bool canBurn =
-        layout.food == ItemType::PIZZA || layout.food == ItemType::HOTDOG || layout.food == ItemType::DONUT;
-    if (canBurn && bakes && Number(*end, "burntSpots", 3) < 1)
-        report("LevelEnd.burntSpots", "items can burn here: at least one burnt spot is needed");
-    const float trackEnd =
-        end->position.z + course::MeterZ(static_cast<int>(std::max(1.0f, plates))) + course::kTrackPastMeter;
-    if (!track)
-        report("objects", "needs a Track");
-    else if (track->position.z + Number(*track, "length", 500) < trackEnd)
-        report("Track.length", "the track ends before the money meter (needs to reach z = " +
-                                   std::to_string(static_cast<int>(std::ceil(trackEnd))) + ")");
+void ReadItem(ContentReader& r, const ordered_json& it, const std::string& where, InGameItem& item) {
+    if (auto t = it.find("itemType"); t != it.end()) r.ReadItemType(*t, where + ".itemType", item.itemType);
+    item.generalRender.name = r.String(it, "generalRender", where);
+    item.variations = r.Objects<Variation>(it, "variations", where, ReadVariation);
+}
+
+// A hand or a pan.
+void ReadTool(ContentReader& r, const ordered_json& t, const std::string& where, InGameHand& tool) {
+    tool.unlockingVideos = r.Count(t, "unlockingVideos", where, 1);
+    tool.shopRender.name = r.String(t, "shopRender", where);
+    tool.shopModel = r.Template(t, "shopModel", where);
+    tool.gameTemplate = r.Template(t, "gameTemplate", where);
 }
 
 }  // namespace
@@ -341,197 +75,31 @@ std::string DefaultContentDir() {
     return SNACKLINE_CONTENT_DIR;
 }
 
-platform::Template MakeLayoutTemplate(std::shared_ptr<const LevelLayout> layout) {
-    return [layout](platform::World& world, platform::Transform* parent) -> platform::GameObject* {
-        platform::GameObject* root = world.CreateObject("Level " + layout->name, parent);
-        for (const LayoutEntry& e : layout->entries) {
-            const TemplateInfo* info = TemplateLibrary::Find(e.templateName);
-            if (!info) continue;  // the reader leaves such pieces out
-            TemplateParams params;
-            params.tag = e.tag;
-            params.label = e.label;
-            for (auto& [k, v] : e.numbers) params.numbers[k] = v;
-            platform::GameObject* go = info->build(world, &root->transform(), params);
-            if (!go) continue;
-            go->transform().localPosition = e.position;
-            if (e.rotationY != 0.0f) go->transform().SetLocalEulerAngles({0.0f, e.rotationY, 0.0f});
-        }
-        return root;
-    };
-}
-
-ContentLoad LoadContent(const std::string& contentDir) {
+ContentLoad LoadContent(const std::string& contentDir, const TemplateLookup& templates) {
     ContentLoad result;
     const std::filesystem::path dir(contentDir);
     const std::filesystem::path cataloguePath = dir / "catalogue.json";
     auto json = ReadJsonFile(cataloguePath, result.problems);
     if (!json) return result;
-    Reader r{cataloguePath.string(), result.problems};
+    ContentReader r(cataloguePath.string(), result.problems, templates);
     if (!json->is_object()) {
         r.Problem("", "the root must be an object");
         return result;
     }
     auto data = std::make_shared<InGameData>();
-    auto list = [&](const char* key) -> const ordered_json* {
-        auto it = json->find(key);
-        if (it == json->end() || !it->is_array()) {
-            r.Problem(key, "missing or not a list");
-            return nullptr;
-        }
-        return &*it;
-    };
-    std::map<std::string, std::shared_ptr<const LevelLayout>> layoutCache;
-    if (const ordered_json* levels = list("levelsData")) {
-        for (size_t i = 0; i < levels->size(); ++i) {
-            const ordered_json& l = (*levels)[i];
-            const std::string where = "levelsData[" + std::to_string(i) + "]";
-            Level level;
-            if (!l.is_object()) {
-                r.Problem(where, "not an object");
-                data->levelsData.push_back(std::move(level));
-                continue;
-            }
+    LayoutShelf shelf{dir / "levels", {}};
+    data->levelsData = r.Objects<Level>(
+        *json, "levelsData", "",
+        [&shelf](ContentReader& reader, const ordered_json& l, const std::string& where, Level& level) {
             if (auto it = l.find("levelType"); it != l.end())
-                r.ReadItemType(*it, where + ".levelType", level.levelType);
-            auto all = l.find("allLevels");
-            if (all == l.end() || !all->is_array()) {
-                r.Problem(where + ".allLevels", "missing or not a list");
-            } else {
-                for (size_t k = 0; k < all->size(); ++k) {
-                    const std::string lw = where + ".allLevels[" + std::to_string(k) + "]";
-                    if (!(*all)[k].is_string() || !IsLayoutName((*all)[k].get<std::string>())) {
-                        r.Problem(lw, "not a layout name (a file name in levels/, without .json)");
-                        continue;
-                    }
-                    const std::string name = (*all)[k].get<std::string>();
-                    auto cached = layoutCache.find(name);
-                    std::shared_ptr<const LevelLayout> layout;
-                    if (cached != layoutCache.end()) {
-                        layout = cached->second;
-                    } else {
-                        layout = ReadLayout(dir / "levels" / (name + ".json"), name, result.problems);
-                        layoutCache[name] = layout;
-                    }
-                    if (!layout) continue;
-                    level.allLevels.push_back({name, MakeLayoutTemplate(layout)});
-                    level.layouts.push_back(layout);
-                }
-            }
-            data->levelsData.push_back(std::move(level));
-        }
-    }
-    if (const ordered_json* items = list("InGameItems")) {
-        for (size_t i = 0; i < items->size(); ++i) {
-            const ordered_json& it = (*items)[i];
-            const std::string where = "InGameItems[" + std::to_string(i) + "]";
-            InGameItem item;
-            if (!it.is_object()) {
-                r.Problem(where, "not an object");
-                data->InGameItems.push_back(item);
-                continue;
-            }
-            if (auto t = it.find("itemType"); t != it.end())
-                r.ReadItemType(*t, where + ".itemType", item.itemType);
-            item.generalRender.name = r.String(it, "generalRender", where);
-            auto vars = it.find("variations");
-            if (vars == it.end() || !vars->is_array()) {
-                r.Problem(where + ".variations", "missing or not a list");
-            } else {
-                for (size_t k = 0; k < vars->size(); ++k) {
-                    const ordered_json& v = (*vars)[k];
-                    const std::string vw = where + ".variations[" + std::to_string(k) + "]";
-                    Variation var;
-                    if (!v.is_object()) {
-                        r.Problem(vw, "not an object");
-                    } else {
-                        var.unlockPrice = r.Count(v, "unlockPrice", vw, 0);
-                        var.shopRender.name = r.String(v, "shopRender", vw);
-                        var.benefit = r.Int(v, "benefit", vw);
-                        var.variationTemplate = r.Template(v, "variationTemplate", vw);
-                        var.shopModel = r.Template(v, "shopModel", vw);
-                    }
-                    item.variations.push_back(std::move(var));
-                }
-            }
-            data->InGameItems.push_back(std::move(item));
-        }
-    }
-    for (auto [key, out] :
-         {std::pair{"inGameHands", &data->inGameHands}, std::pair{"inGamePans", &data->inGamePans}}) {
-        const ordered_json* tools = list(key);
-        if (!tools) continue;
-        for (size_t i = 0; i < tools->size(); ++i) {
-            const ordered_json& t = (*tools)[i];
-            const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-            InGameHand hand;
-            if (!t.is_object()) {
-                r.Problem(where, "not an object");
-            } else {
-                hand.unlockingVideos = r.Count(t, "unlockingVideos", where, 1);
-                hand.shopRender.name = r.String(t, "shopRender", where);
-                hand.shopModel = r.Template(t, "shopModel", where);
-                hand.gameTemplate = r.Template(t, "gameTemplate", where);
-            }
-            out->push_back(std::move(hand));
-        }
-    }
+                reader.ReadItemType(*it, where + ".levelType", level.levelType);
+            ReadLevelLayouts(reader, l, where, shelf, level);
+        });
+    data->InGameItems = r.Objects<InGameItem>(*json, "InGameItems", "", ReadItem);
+    data->inGameHands = r.Objects<InGameHand>(*json, "inGameHands", "", ReadTool);
+    data->inGamePans = r.Objects<InGameHand>(*json, "inGamePans", "", ReadTool);
     result.catalogue = std::move(data);
     return result;
-}
-
-std::vector<ContentProblem> CheckContent(const InGameData& data, const std::string& contentDir) {
-    std::vector<ContentProblem> problems;
-    const std::string catalogue = (std::filesystem::path(contentDir) / "catalogue.json").string();
-    auto problem = [&](const std::string& where, const std::string& what) {
-        problems.push_back({catalogue, where, what});
-    };
-
-    if (data.InGameItems.size() != kItemTypeCount)
-        problem("InGameItems",
-                "must hold exactly 5 food types, in the order PIZZA, DONUT, HOTDOG, BURGER, COFFEE");
-    for (size_t i = 0; i < data.InGameItems.size(); ++i) {
-        const InGameItem& item = data.InGameItems[i];
-        const std::string where = "InGameItems[" + std::to_string(i) + "]";
-        if (static_cast<size_t>(item.itemType) != i)
-            problem(where + ".itemType", "does not match its position");
-        if (item.variations.size() < kVariationsPerFood)
-            problem(where + ".variations",
-                    "needs at least " + std::to_string(kVariationsPerFood) + " variations");
-        if (!item.variations.empty() && item.variations[0].unlockPrice != 0)
-            problem(where + ".variations[0].unlockPrice",
-                    "variation 0 is owned from the start and must be free");
-    }
-    if (data.levelsData.size() != kItemTypeCount)
-        problem("levelsData", "must hold an entry for each of the 5 food types, in ItemType order");
-    for (size_t i = 0; i < data.levelsData.size(); ++i) {
-        const Level& level = data.levelsData[i];
-        const std::string where = "levelsData[" + std::to_string(i) + "]";
-        if (level.allLevels.empty()) problem(where + ".allLevels", "needs at least one layout");
-        if (static_cast<size_t>(level.levelType) != i)
-            problem(where + ".levelType", "does not match its position");
-        for (const auto& layout : level.layouts) {
-            const std::string file =
-                (std::filesystem::path(contentDir) / "levels" / (layout->name + ".json")).string();
-            auto lp = [&](const std::string& w, const std::string& what) {
-                problems.push_back({file, w, what});
-            };
-            if (static_cast<size_t>(layout->food) != i)
-                lp("food", std::string("is ") + ItemTypeName(layout->food) +
-                               " but the layout is listed under " + ItemTypeName(static_cast<ItemType>(i)));
-            int lastOff = -1;  // a piece with a count is reported once
-            for (const LayoutEntry& e : layout->entries)
-                if ((e.position.x < -4.0f || e.position.x > 4.0f) && e.source != lastOff) {
-                    lp("objects[" + std::to_string(e.source) + "].pos",
-                       "lies off the track (x from -4 to 4)");
-                    lastOff = e.source;
-                }
-            CheckZones(*layout, lp);
-            CheckFreeStretch(*layout, file, problems);
-        }
-    }
-    if (data.inGameHands.empty()) problem("inGameHands", "needs at least one hand");
-    if (data.inGamePans.empty()) problem("inGamePans", "needs at least one pan");
-    return problems;
 }
 
 }  // namespace snackline

@@ -1,6 +1,7 @@
 // The content catalogue: level layouts per food type, the food types with their variations, and the
 // hands and pans. Read from content/catalogue.json and content/levels/*.json at start-up, read-only
-// afterwards, shared by the data manager, the game manager and the shop. Every lookup is positional.
+// afterwards, held by the data manager (DataManager::dataSO), which the rest of the game asks for it.
+// Every lookup is positional.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,10 @@
 
 namespace snackline {
 
-// A template named in the catalogue: the name (for messages and events) and its factory.
+class TemplateLookup;
+
+// A template named in the catalogue: the name (for messages and events) and its factory, bound by the
+// template library while the content is read.
 struct TemplateRef {
     std::string name;
     platform::Template build;
@@ -76,23 +80,17 @@ struct InGameData {
     std::vector<InGameHand> inGamePans;
 };
 
-// Reads the catalogue and every layout it names (regular files of at most kMaxContentFileSize bytes).
-// Every problem is reported with its file and place; the catalogue is returned when it could be read at
-// all, with these fallbacks: a negative price or video count reads as 0; a layout piece with an unknown
-// template, a tag its template does not take or an unusable position is left out; a number outside its
-// range (a track length of 1e9, ten thousand plates) is clamped into it.
+// Reads the catalogue and every layout it names (regular files of at most kMaxContentFileSize bytes),
+// binding the templates they name through `templates`. Every problem is reported with its file and
+// place; the catalogue is returned when it could be read at all, with these fallbacks: a negative price
+// or video count reads as 0; a layout piece with an unknown template, a tag its template does not take
+// or an unusable position is left out; a number outside its range (a track length of 1e9, ten thousand
+// plates) is clamped into it.
 struct ContentLoad {
     std::shared_ptr<InGameData> catalogue;
     std::vector<ContentProblem> problems;
 };
-ContentLoad LoadContent(const std::string& contentDir);
-
-// Checks a loaded catalogue against what the game needs (list lengths, free first variations, layouts
-// filed under their food type, pieces on the track, zones). These problems have no fallback.
-std::vector<ContentProblem> CheckContent(const InGameData& data, const std::string& contentDir);
-
-// Turns a layout into a template that builds the level under its parent.
-platform::Template MakeLayoutTemplate(std::shared_ptr<const LevelLayout> layout);
+ContentLoad LoadContent(const std::string& contentDir, const TemplateLookup& templates);
 
 // The content folder next to the sources or installed; overridden by --content.
 std::string DefaultContentDir();

@@ -2,7 +2,6 @@
 #include "game/runner/FoodItems.h"
 
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
 #include "game/runner/PlayerController.h"
@@ -36,12 +35,11 @@ void Run(FoodItem& item) {
 
 VariationIngredients* FoodItem::SetUpVariation(platform::Transform* under) {
     SetItem();
-    GameManager* gm = GameManager::Instance();
     DataManager* dm = DataManager::Instance();
-    if (!gm || !gm->inGameData || !dm) return nullptr;
+    if (!dm || !dm->dataSO) return nullptr;
     const int type = static_cast<int>(itemType);
-    if (type >= static_cast<int>(gm->inGameData->InGameItems.size())) return nullptr;
-    const auto& variations = gm->inGameData->InGameItems[type].variations;
+    if (type >= static_cast<int>(dm->dataSO->InGameItems.size())) return nullptr;
+    const auto& variations = dm->dataSO->InGameItems[type].variations;
     if (variations.empty()) return nullptr;
     int v = SelectedVariation(dm->gameDta, itemType);
     if (v < 0 || v >= static_cast<int>(variations.size())) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
@@ -22,7 +21,7 @@ void PlayerController::SetPlayer() {
     manualTranslate = GetComponent<MyManualTranslate>();
     if (manualTranslate) manualTranslate->SetEnabled(false);
     DataManager* dm = DataManager::Instance();
-    const InGameData* cat = gameManager && gameManager->inGameData ? gameManager->inGameData.get() : nullptr;
+    const InGameData* cat = dm ? dm->dataSO.get() : nullptr;
     if (dm && cat && handPanParent) {
         const GameData& d = dm->gameDta;
         // An equipped index the catalogue does not cover falls back to entry 0.
@@ -56,7 +55,7 @@ void PlayerController::OnGameStartedHandler() {
 }
 
 void PlayerController::Update() {
-    if (!gameManager || gameManager->currentGameState != GameState::PLAY) return;
+    if (!gameManager || !gameManager->IsPlaying()) return;
     MoveForward();
     MoveChilds();
 }

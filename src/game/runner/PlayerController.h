@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "game/core/Singleton.h"
+#include "game/runner/RunListener.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 
 namespace snackline {
 
-class GameManager;
 class Item;
 class MyManualTranslate;
 class TakeawayHurdle;
@@ -35,7 +35,7 @@ public:
     std::vector<platform::Ref<Item>> seriesItems;
     int totalCashInHand = 0;
     platform::Text* cashInHandValueTXT = nullptr;
-    GameManager* gameManager = nullptr;
+    RunListener* gameManager = nullptr;  // the level flow above (the scene's GameManager)
     MyManualTranslate* manualTranslate = nullptr;
     bool moveForward = true;
     platform::Vector3 posAtCollision{0.0f};

@@ -1,8 +1,8 @@
 // Main scene layout: scene values of the runner, cameras and game manager live here.
 #include "game/scenes/MainScene.h"
 
-#include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MainSceneUi.h"
@@ -17,7 +17,6 @@ using platform::World;
 void BuildMainScene(World& world, GameContext& context) {
     GameObject* gmObject = world.CreateObject("GameManager");
     auto* gm = gmObject->AddComponent<GameManager>();
-    gm->inGameData = context.catalogue;
     gm->newItemAfterEveryNLevels = 10;
     gm->giveRewardAfterEveryNLevels = 2;
     gm->levelParent = &world.CreateObject("LevelParent")->transform();

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/MultiplierDial.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/ui/MultiplierBands.h"

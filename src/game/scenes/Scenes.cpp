@@ -3,12 +3,14 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
+#include "game/data/ContentRules.h"
 #include "game/data/DataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
+#include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 
 namespace snackline {
@@ -16,7 +18,7 @@ namespace snackline {
 std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log) {
     auto ctx = std::make_unique<GameContext>();
     ctx->contentDir = contentDir;
-    ContentLoad load = LoadContent(contentDir);
+    ContentLoad load = LoadContent(contentDir, TemplateLibrary::Lookup());
     for (const ContentProblem& p : load.problems) log.Error("Content: " + p.ToString());
     if (!load.catalogue) return nullptr;
     ctx->catalogue = std::move(load.catalogue);
@@ -25,13 +27,13 @@ std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, plat
 }
 
 std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
-    ContentLoad load = LoadContent(contentDir);
+    ContentLoad load = LoadContent(contentDir, TemplateLibrary::Lookup());
     std::vector<ContentProblem> problems = std::move(load.problems);
     auto add = [&](std::vector<ContentProblem> more) {
         problems.insert(problems.end(), std::make_move_iterator(more.begin()),
                         std::make_move_iterator(more.end()));
     };
-    if (load.catalogue) add(CheckContent(*load.catalogue, contentDir));
+    if (load.catalogue) add(CheckContent(*load.catalogue, contentDir, TemplateLibrary::Lookup()));
     const std::string adsFile = contentDir + "/ads.json";
     std::vector<ContentProblem> ads;
     const AdsSettings settings = ReadAdsSettings(adsFile, ads);

@@ -1,6 +1,7 @@
 // The game's templates (prefabs): named C++ factories that build an object tree with its colliders,
-// tags, renderers and components. Layouts and the catalogue refer to them by name. The table is built
-// once from code and never changes; it holds no state of a run.
+// tags, renderers and components. Layouts and the catalogue refer to them by name; the content reader
+// reaches them only through Lookup(). The table is built once from code and never changes; it holds no
+// state of a run.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/TemplateLookup.h"
 #include "platform/World.h"
 
 namespace snackline {
@@ -26,9 +28,6 @@ struct TemplateParams {
 using TemplateFactory =
     std::function<platform::GameObject*(platform::World&, platform::Transform* parent, const TemplateParams&)>;
 
-// What a template is on the course; the content check reasons about layouts by it.
-enum class TemplateKind { Other, Track, Item, Gate, Hurdle, LevelEnd };
-
 struct TemplateInfo {
     TemplateFactory build;
     // Tags the template accepts from a layout entry (empty: it takes none).
@@ -42,6 +41,8 @@ public:
     static const TemplateInfo* Find(const std::string& name);
     // A parameterless template for the catalogue (empty when the name is unknown).
     static platform::Template Get(const std::string& name);
+    // The library as the content reader and rules see it (lives as long as the program).
+    static const TemplateLookup& Lookup();
 
 private:
     static const std::map<std::string, TemplateInfo>& Table();

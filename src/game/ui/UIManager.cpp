@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/GameObject.h"
@@ -26,7 +26,8 @@ GameData* UIManager::Record() const {
 }
 
 const InGameData* UIManager::Catalogue() const {
-    return gameManager ? gameManager->inGameData.get() : nullptr;
+    DataManager* dm = DataManager::Instance();
+    return dm ? dm->dataSO.get() : nullptr;
 }
 
 void UIManager::ClickSound(bool withHaptic) {

@@ -7,7 +7,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/data/GearUnlock.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "game/core/GameManager.h"
 #include "game/core/TagsManager.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSaver.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/Item.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"
@@ -155,7 +155,7 @@ struct EndingRun {
 };
 
 TEST(LevelEnding, EveryLayoutLetsItsLongestChainThroughTheLastGateWhileSteeringAndEndsWithinTenSeconds) {
-    const auto catalogue = LoadContent(SNACKLINE_CONTENT_DIR).catalogue;
+    const auto catalogue = LoadContent(SNACKLINE_CONTENT_DIR, TemplateLibrary::Lookup()).catalogue;
     ASSERT_TRUE(catalogue);
     for (size_t f = 0; f < catalogue->levelsData.size(); ++f)
         for (size_t k = 0; k < catalogue->levelsData[f].layouts.size(); ++k) {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "game/core/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
 #include "game/data/SaveCodec.h"
+#include "game/flow/GameManager.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -55,7 +55,6 @@ struct Flow {
         data->dataSO = cat;
         tw.world.EndBuild();
         game = tw.world.CreateObject("GameManager")->AddComponent<GameManager>();
-        game->inGameData = cat;
         game->newItemAfterEveryNLevels = period;
         game->levelParent = &tw.world.CreateObject("LevelParent")->transform();
     }
@@ -284,7 +283,7 @@ TEST(LevelSpawn, TheRecordsFoodTypeAndLayoutIndexPickTheLayout) {
 TEST(LevelSpawn, OutOfRangeFoodTypeAndLayoutFallBackToEntryZeroWithAnErrorLine) {
     Flow f;
     f.data->gameDta.currentOngoingItem = static_cast<ItemType>(4);
-    auto cat = std::const_pointer_cast<InGameData>(f.game->inGameData);
+    auto cat = std::const_pointer_cast<InGameData>(f.data->dataSO);
     cat->levelsData.resize(2);  // a catalogue that shrank
     f.data->gameDta.levelindexToSpawn = 7;
     f.game->SetLevel();

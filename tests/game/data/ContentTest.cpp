@@ -8,9 +8,10 @@
 #include <functional>
 
 #include "game/core/CourseGeometry.h"
-#include "game/core/GameManager.h"
 #include "game/data/InGameData.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
+#include "game/templates/TemplateLibrary.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -33,7 +34,7 @@ std::string AllOf(const std::vector<ContentProblem>& problems) {
 TEST(Content, TheShippedFolderIsSound) {
     const auto problems = CheckFolder(SNACKLINE_CONTENT_DIR);
     for (const auto& p : problems) ADD_FAILURE() << p.ToString();
-    ContentLoad load = LoadContent(SNACKLINE_CONTENT_DIR);
+    ContentLoad load = LoadContent(SNACKLINE_CONTENT_DIR, TemplateLibrary::Lookup());
     ASSERT_TRUE(load.catalogue);
     for (const InGameItem& item : load.catalogue->InGameItems) EXPECT_GE(item.variations.size(), 4u);
     EXPECT_GE(load.catalogue->inGameHands.size(), 3u);

@@ -19,9 +19,9 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
-#include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"
@@ -171,7 +171,6 @@ class UIManagerTest : public testing::Test {
             return ads;
         });
         gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->inGameData = catalogue;
         gm->newItemAfterEveryNLevels = 10;
         gm->levelParent = &world.CreateObject("LevelParent")->transform();
         ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());

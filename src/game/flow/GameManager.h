@@ -1,23 +1,23 @@
 // The life of one level in the main scene: its state, spawning the layout of the current food type,
 // starting and ending the run, and advancing the progress record to the next level (with the
-// food-type rotation), saving it and loading the next scene.
+// food-type rotation), saving it and loading the next scene. The flow sits on top of the other game
+// folders and drives them; the runner reports back through RunListener and never includes this.
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
-#include "game/data/InGameData.h"
+#include "game/runner/RunListener.h"
 
 namespace snackline {
 
 class PlayerController;
 class UIManager;
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public RunListener {
 public:
     GameState currentGameState = GameState::IDLE;
-    std::shared_ptr<const InGameData> inGameData;
     int giveRewardAfterEveryNLevels = 2;
     int newItemAfterEveryNLevels = 10;
     PlayerController* playerController = nullptr;
@@ -28,14 +28,13 @@ public:
     void SetLevel();
     // The start tap: game-play music, PLAY, steering on.
     void OnGameStarted();
-    // The runner reached the money meter.
-    void GameOver();
-    void MoneyIncreased(int value);
-    void MoneyDecreased(int value);
-    // A sell hurdle turned an item into coins (already added to the record).
-    void AddCoinsDuringLevel(int value);
-    // The money-meter climb ended: the win flow starts.
-    void LevelComplete();
+    // What the runner reports (RunListener).
+    bool IsPlaying() const override { return currentGameState == GameState::PLAY; }
+    void GameOver() override;
+    void MoneyIncreased(int value) override;
+    void MoneyDecreased(int value) override;
+    void AddCoinsDuringLevel(int value) override;
+    void LevelComplete() override;
     // Advance the record (rotation, level, next layout), save, and load "Main" / "StackingActivity".
     void LoadNextLevel();
     void LoadActivity();
@@ -43,7 +42,7 @@ public:
     // The layout spawned by the last SetLevel (after any fallback), for events and tools.
     const std::string& currentLayoutName() const { return layoutName_; }
     // The food type actually in play (the record's, or PIZZA when the catalogue lacks it).
-    ItemType currentFood() const { return food_; }
+    ItemType currentFood() const override { return food_; }
 
 protected:
     void Awake() override;

@@ -1,5 +1,5 @@
 // GameManager: scene start, state changes, and the level advance with the food-type rotation.
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include <cmath>
 
@@ -41,19 +41,20 @@ void GameManager::SetState(GameState s) {
 void GameManager::SetLevel() {
     if (levelParent) Helpers::DestroyChildren(*levelParent);
     DataManager* dm = DataManager::Instance();
-    if (!dm || !inGameData || inGameData->levelsData.empty()) {
+    const InGameData* catalogue = dm ? dm->dataSO.get() : nullptr;
+    if (!catalogue || catalogue->levelsData.empty()) {
         world().log.Error("No level can be spawned: the catalogue or the progress record is missing");
         return;
     }
     GameData& d = dm->gameDta;
     // A record written against another catalogue may name entries that are not there any more.
     int food = static_cast<int>(d.currentOngoingItem);
-    if (food < 0 || food >= static_cast<int>(inGameData->levelsData.size()) ||
-        inGameData->levelsData[food].allLevels.empty()) {
+    if (food < 0 || food >= static_cast<int>(catalogue->levelsData.size()) ||
+        catalogue->levelsData[food].allLevels.empty()) {
         world().log.Error("The saved food type " + std::to_string(food) + " has no layouts; playing food type 0");
         food = 0;
     }
-    const Level& level = inGameData->levelsData[food];
+    const Level& level = catalogue->levelsData[food];
     int index = d.levelindexToSpawn;
     if (index < 0 || index >= static_cast<int>(level.allLevels.size())) {
         world().log.Error("The saved layout index " + std::to_string(index) + " is outside the " +
@@ -113,8 +114,9 @@ void GameManager::AdvanceRecord() {
     d.level = Helpers::AddSaturated(d.level, 1);
     int layouts = 1;
     const int food = static_cast<int>(d.currentOngoingItem);
-    if (inGameData && food >= 0 && food < static_cast<int>(inGameData->levelsData.size()))
-        layouts = static_cast<int>(inGameData->levelsData[food].allLevels.size());
+    const InGameData* catalogue = dm->dataSO.get();
+    if (catalogue && food >= 0 && food < static_cast<int>(catalogue->levelsData.size()))
+        layouts = static_cast<int>(catalogue->levelsData[food].allLevels.size());
     d.levelindexToSpawn = world().device.RandomRange(0, layouts);
     dm->SaveData();
 }

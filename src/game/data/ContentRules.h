@@ -1,0 +1,18 @@
+// The content check: what the game needs of a loaded catalogue and its layouts beyond what reading
+// already reports. These problems have no fallback; `snackline content check` prints them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/data/InGameData.h"
+#include "game/data/TemplateLookup.h"
+
+namespace snackline {
+
+// Checks a loaded catalogue against what the game needs (list lengths, free first variations, layouts
+// filed under their food type, pieces on the track, zones, the free stretch before the finish).
+std::vector<ContentProblem> CheckContent(const InGameData& data, const std::string& contentDir,
+                                         const TemplateLookup& templates);
+
+}  // namespace snackline
