@@ -12,6 +12,7 @@ const std::map<std::string, TemplateInfo>& TemplateLibrary::Table() {
         RegisterHurdleTemplates(t);
         RegisterZoneTemplates(t);
         RegisterToolTemplates(t);
+        RegisterPieceTemplates(t);
         return t;
     }();
     return table;

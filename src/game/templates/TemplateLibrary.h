@@ -26,8 +26,9 @@ struct TemplateParams {
 using TemplateFactory =
     std::function<platform::GameObject*(platform::World&, platform::Transform* parent, const TemplateParams&)>;
 
-// What a template is on the course; the content check reasons about layouts by it.
-enum class TemplateKind { Other, Track, Item, Gate, Hurdle, LevelEnd };
+// What a template is on the course; the content check reasons about layouts by it. A Piece carries a
+// Chunk, so that the level generator can lay it end to end with others.
+enum class TemplateKind { Other, Track, Item, Gate, Hurdle, LevelEnd, Piece };
 
 struct TemplateInfo {
     TemplateFactory build;
@@ -54,5 +55,6 @@ void RegisterGateTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterToolTemplates(std::map<std::string, TemplateInfo>& table);
+void RegisterPieceTemplates(std::map<std::string, TemplateInfo>& table);
 
 }  // namespace snackline
