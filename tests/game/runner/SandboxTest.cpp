@@ -1,4 +1,4 @@
-// The level generator laying pieces end to end.
+// The level generator laying pieces end to end, and the keyboard swerve rig driven by scripted keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,11 +6,13 @@
 
 #include "game/runner/Chunk.h"
 #include "game/runner/LevelGenerator.h"
+#include "game/runner/SwerveTest.h"
 #include "game/templates/TemplateLibrary.h"
 #include "support/TestWorld.h"
 
 using namespace snackline;
 using platform::GameObject;
+using platform::Key;
 using platform::Transform;
 using platform::Vector3;
 using testing_support::TestWorld;
@@ -182,6 +184,119 @@ TEST(LevelGenerator, TheShippedPiecesEndWhereTheirShapesDo) {
         EXPECT_TRUE(Near(chunk->start->position(), Vector3(0.0f), kNear));
         EXPECT_TRUE(Near(chunk->end->position(), c.end, kNear));
         EXPECT_TRUE(Near(Heading(*chunk->end), Direction(c.endYaw), kNear));
+    }
+}
+
+// A rig (the turning, driving parent, carrying the component) with a kinematic 2D body as its child.
+struct Rig {
+    TestWorld tw;
+    GameObject* root = tw.world.CreateObject("Rig");
+    GameObject* body = tw.world.CreateObject("Body", &root->transform());
+    SwerveTest* swerve = root->AddComponent<SwerveTest>();
+    platform::Rigidbody2D* rb = body->AddComponent<platform::Rigidbody2D>();
+
+    explicit Rig(float minX = -100.0f, float maxX = 100.0f, float startX = 0.0f) {
+        rb->SetBodyType(platform::BodyType2D::Kinematic);
+        rb->SetGravityScale(0.0f);
+        body->AddComponent<platform::BoxCollider2D>();
+        body->transform().localPosition = {startX, 0.0f, 0.0f};
+        swerve->speed = 5.0f;
+        swerve->minX = minX;
+        swerve->maxX = maxX;
+        swerve->parent = &root->transform();
+        swerve->rb = rb;
+        tw.Step();
+    }
+    // Holds a key for `frames` frames of motion, then lets go (the release frame moves nothing).
+    void Hold(Key key, int frames) {
+        tw.backend.KeyAt(0, key, true);
+        tw.Step(frames);
+        tw.backend.KeyAt(0, key, false);
+        tw.Step();
+    }
+    void Press(Key key) { Hold(key, 1); }
+    Vector3 RigAt() const { return root->transform().position(); }
+    Vector3 BodyAt() const { return body->transform().position(); }
+};
+
+TEST(SwerveTest, TheSideKeysStopAtTheLimitsOvershootingByAtMostOneStep) {
+    const float step = 5.0f / 60.0f;
+    struct Case {
+        const char* name;
+        Key key;
+        float startX;
+        float lo, hi;  // where the body must end
+    } cases[] = {
+        {"right stops at maxX", Key::Right, 0.0f, 1.0f, 1.0f + step},
+        {"left stops at minX", Key::Left, 0.0f, -1.0f - step, -1.0f},
+        {"right from past maxX does not move", Key::Right, 1.5f, 1.5f, 1.5f},
+        {"left from past maxX comes back", Key::Left, 1.5f, -1.0f - step, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(-1.0f, 1.0f, c.startX);
+        rig.Hold(c.key, 120);
+        const float x = rig.BodyAt().x;
+        EXPECT_GE(x, c.lo - 1e-5f);
+        EXPECT_LE(x, c.hi + 1e-5f);
+        EXPECT_NEAR(rig.rb->position().x, x, 1e-5f) << "the 2D body is where its transform is";
+        EXPECT_FLOAT_EQ(rig.BodyAt().z, 0.0f);
+    }
+}
+
+TEST(SwerveTest, AAndDTurnTheRigAQuarterTurnAPress) {
+    struct Case {
+        const char* name;
+        std::vector<Key> presses;
+        float yaw;
+    } cases[] = {
+        {"A once turns left", {Key::A}, -90},
+        {"A twice turns round", {Key::A, Key::A}, 180},
+        {"A three times", {Key::A, Key::A, Key::A}, 90},
+        {"A four times returns the heading", {Key::A, Key::A, Key::A, Key::A}, 0},
+        {"D once turns right", {Key::D}, 90},
+        {"D four times returns the heading", {Key::D, Key::D, Key::D, Key::D}, 0},
+        {"A then D", {Key::A, Key::D}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        for (Key k : c.presses) rig.Press(k);
+        EXPECT_TRUE(Near(Heading(rig.root->transform()), Direction(c.yaw), kNear));
+    }
+    Rig held;
+    held.Hold(Key::A, 30);
+    EXPECT_TRUE(Near(Heading(held.root->transform()), Direction(-90), kNear)) << "a held key turns once";
+}
+
+// One second of each key at speed 5: the rig drives at 10 along its heading, the body swerves at 5
+// along world x.
+TEST(SwerveTest, ForwardIsTwiceAsFastAsSideways) {
+    struct Case {
+        const char* name;
+        std::vector<Key> turns;
+        std::vector<Key> held;
+        Vector3 rigMoves;
+        Vector3 bodyMoves;
+    } cases[] = {
+        {"up", {}, {Key::Up}, {0, 0, 10}, {0, 0, 10}},
+        {"down", {}, {Key::Down}, {0, 0, -10}, {0, 0, -10}},
+        {"right", {}, {Key::Right}, {0, 0, 0}, {5, 0, 0}},
+        {"left", {}, {Key::Left}, {0, 0, 0}, {-5, 0, 0}},
+        {"up and right together", {}, {Key::Up, Key::Right}, {0, 0, 10}, {5, 0, 10}},
+        {"up after D drives the new way", {Key::D}, {Key::Up}, {10, 0, 0}, {10, 0, 0}},
+        {"right after D still swerves along world x", {Key::D}, {Key::Right}, {0, 0, 0}, {5, 0, 0}},
+        {"up and right after D add up", {Key::D}, {Key::Up, Key::Right}, {10, 0, 0}, {15, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        for (Key k : c.turns) rig.Press(k);
+        const Vector3 rig0 = rig.RigAt(), body0 = rig.BodyAt();
+        for (Key k : c.held) rig.tw.backend.KeyAt(0, k, true);
+        rig.tw.Step(60);
+        EXPECT_TRUE(Near(rig.RigAt() - rig0, c.rigMoves, 1e-3f));
+        EXPECT_TRUE(Near(rig.BodyAt() - body0, c.bodyMoves, 1e-3f));
     }
 }
 
