@@ -5,10 +5,12 @@
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/SandboxLayout.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
+#include "game/scenes/SandboxScene.h"
 #include "game/ui/UIManager.h"
 
 namespace snackline {
@@ -41,6 +43,7 @@ std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
     add(std::move(ads));
     if (adsRead) add(CheckStartupSettings(settings, adsFile));
     ReadLinkSettings(contentDir, problems);
+    ReadSandboxLayout(contentDir, problems);
     return problems;
 }
 
@@ -112,6 +115,10 @@ void RegisterScenes(platform::World& world, GameContext& ctx) {
     world.RegisterScene("StackingActivity", [&ctx](platform::World& w) {
         AddServices(w, ctx);
         AddPendingScene(w, "StackingActivity");
+    });
+    world.RegisterScene("Sandbox", [&ctx](platform::World& w) {
+        AddServices(w, ctx);
+        BuildSandboxScene(w, ctx.contentDir);
     });
 }
 
