@@ -49,6 +49,25 @@ std::string DataDirProblem(const std::string& dir) {
     return {};
 }
 
+// The build index of the scene with that name; -1 when there is none.
+int SceneIndex(const platform::World& world, const std::string& name) {
+    for (const platform::SceneInfo& s : world.sceneList())
+        if (s.name == name) return s.buildIndex;
+    return -1;
+}
+
+// Why --scene cannot be started (an unknown name, with the names there are); empty when it can.
+std::string SceneProblem(const std::string& name) {
+    platform::HeadlessBackend backend;
+    platform::World world(backend);
+    GameContext unread;  // registering reads nothing of it
+    RegisterScenes(world, unread);
+    if (SceneIndex(world, name) >= 0) return {};
+    std::string known;
+    for (const platform::SceneInfo& s : world.sceneList()) known += (known.empty() ? "" : ", ") + s.name;
+    return "is not a scene of the game (" + known + ")";
+}
+
 // One run of the game on a backend. frames < 0: until the bot is done or the backend quits. atExit runs
 // at every way out of a started run, with the world as the last frame left it.
 int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::function<float()> frameSeconds,
@@ -69,7 +88,7 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
     RegisterScenes(world, *context);
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);
-    world.LoadSceneImmediately(0);
+    world.LoadSceneImmediately(o.scene.empty() ? 0 : SceneIndex(world, o.scene));
     int status = 0;
     for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (backend.QuitRequested() || world.quitRequested()) break;
@@ -108,6 +127,12 @@ int RunGame(const AppOptions& o) {
             return 2;
         }
     }
+    if (!o.scene.empty()) {
+        if (const std::string problem = SceneProblem(o.scene); !problem.empty()) {
+            std::fprintf(stderr, "snackline: --scene %s %s\n", o.scene.c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (!o.headless && !HasDisplay()) {
         std::fprintf(stderr, "snackline: there is no display here; the bot plays headless instead\n");
     } else if (!o.headless) {
@@ -141,7 +166,7 @@ int RunGame(const AppOptions& o) {
     if (!o.headless) {
         AppOptions fallback = o;
         fallback.headless = true;
-        if (fallback.autoplay == 0 && fallback.frames < 0) fallback.autoplay = 3;
+        if (fallback.autoplay == 0 && fallback.frames < 0 && fallback.scene.empty()) fallback.autoplay = 3;
         platform::HeadlessBackend headless;
         return Play(headless, fallback, false, {});
     }

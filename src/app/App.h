@@ -19,9 +19,11 @@ struct AppOptions {
     std::string screenshot;
     int64_t drawFrom = 0;  // window backend: frames before this one are stepped but not drawn
     std::string events;
+    std::string scene;  // the scene to start in instead of the start-up scene (empty: start-up)
 };
 
-// Plays (window or headless) until the frames run out, the bot is done or the window closes.
+// Plays (window or headless) until the frames run out, the bot is done or the window closes. An unknown
+// --scene is bad usage (2), refused before any window opens.
 int RunGame(const AppOptions& options);
 // `snackline save show FILE`: 0 and the record's JSON, indented, on stdout (damaged fields named on
 // stderr); 1 when the file is missing or cannot be read.

@@ -40,8 +40,14 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
     app.add_option("--content", o.contentDir, "Content folder (catalogue.json, levels/)")->check(kNotEmpty);
     app.add_option("--seed", o.seed, "Seed of the random source: the same seed and input repeat a run");
-    app.add_option("--autoplay", o.autoplay, "Let a bot play N levels through every panel, then exit")
-        ->check(CLI::NonNegativeNumber);
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", o.autoplay, "Let a bot play N levels through every panel, then exit")
+            ->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", o.scene,
+                   "Start in the named scene instead of the start-up scene (Sandbox: the level designers' "
+                   "track sandbox)")
+        ->check(kNotEmpty)
+        ->excludes(autoplay);
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window backend)");
     app.add_option("--draw-from", o.drawFrom,

@@ -14,8 +14,9 @@ namespace snackline {
 
 struct LevelLayout;
 
-// What a template is on the course; the content check reasons about layouts by it.
-enum class TemplateKind { Other, Track, Item, Gate, Hurdle, LevelEnd };
+// What a template is on the course; the content check reasons about layouts by it. A Piece carries a
+// Chunk, so that the level generator can lay it end to end with others.
+enum class TemplateKind { Other, Track, Item, Gate, Hurdle, LevelEnd, Piece };
 
 // What the content may know of one template.
 struct TemplateFacts {

@@ -22,10 +22,12 @@ struct GameContext {
 std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log);
 
 // Everything `snackline content check` reports: the catalogue and its layouts, the ads settings (and
-// whether they let the start-up scene move on) and the outside links, each problem with file and place.
+// whether they let the start-up scene move on), the outside links and the sandbox's pieces, each problem
+// with file and place.
 std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir);
 
-// Registers the build's scenes in order: 0 start-up, 1 loading, "Main", "Shop", "StackingActivity".
+// Registers the build's scenes in order: 0 start-up, 1 loading, "Main", "Shop", "StackingActivity", and
+// last the level designers' "Sandbox", which no scene loads.
 void RegisterScenes(platform::World& world, GameContext& context);
 
 // The long-lived services every scene holds; duplicates remove themselves after the first scene.

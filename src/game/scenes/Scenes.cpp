@@ -5,11 +5,13 @@
 #include "game/audio/AudioSystem.h"
 #include "game/data/ContentRules.h"
 #include "game/data/DataManager.h"
+#include "game/data/SandboxLayout.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
+#include "game/scenes/SandboxScene.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 
@@ -43,6 +45,7 @@ std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
     add(std::move(ads));
     if (adsRead) add(CheckStartupSettings(settings, adsFile));
     ReadLinkSettings(contentDir, problems);
+    ReadSandboxLayout(contentDir, problems);
     return problems;
 }
 
@@ -87,6 +90,10 @@ void RegisterScenes(platform::World& world, GameContext& ctx) {
     world.RegisterScene("StackingActivity", [&ctx](platform::World& w) {
         AddServices(w, ctx);
         AddPendingScene(w, "StackingActivity");
+    });
+    world.RegisterScene("Sandbox", [&ctx](platform::World& w) {
+        AddServices(w, ctx);
+        BuildSandboxScene(w, ctx.contentDir);
     });
 }
 

@@ -51,6 +51,7 @@ const std::map<std::string, TemplateInfo>& TemplateLibrary::Table() {
         RegisterHurdleTemplates(t);
         RegisterZoneTemplates(t);
         RegisterToolTemplates(t);
+        RegisterPieceTemplates(t);
         return t;
     }();
     return table;

@@ -55,5 +55,6 @@ void RegisterGateTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterToolTemplates(std::map<std::string, TemplateInfo>& table);
+void RegisterPieceTemplates(std::map<std::string, TemplateInfo>& table);
 
 }  // namespace snackline
