@@ -9,6 +9,7 @@
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
 #include "game/runner/RunListener.h"
+#include "platform/Ref.h"
 
 namespace snackline {
 
@@ -20,9 +21,10 @@ public:
     GameState currentGameState = GameState::IDLE;
     int giveRewardAfterEveryNLevels = 2;
     int newItemAfterEveryNLevels = 10;
-    PlayerController* playerController = nullptr;
-    UIManager* uiManager = nullptr;
-    platform::Transform* levelParent = nullptr;
+    // Other objects of the scene, each of which may go first.
+    platform::Ref<PlayerController> playerController;
+    platform::Ref<UIManager> uiManager;
+    platform::Ref<platform::GameObject> levelParent;  // the layout is spawned under it
 
     // Clears the level parent and spawns the current food type's layout.
     void SetLevel();
