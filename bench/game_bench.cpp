@@ -33,7 +33,8 @@ void MainFrame(benchmark::State& state) {
     // The chain is laid out as joining leaves it, without the pick-up ripples: a ripple visits every
     // item 50 ms apart, so N pickups ripple for N * 50 ms and are not the steady state measured here.
     PlayerController* pc = f.runner;
-    for (platform::Transform* t : std::vector<platform::Transform*>(f.game->levelParent->children())) {
+    for (platform::Transform* t :
+         std::vector<platform::Transform*>(f.game->levelParent->transform().children())) {
         Item* it = t->gameObject().GetComponent<Item>();
         if (!it) continue;
         pc->seriesItems.push_back(it);

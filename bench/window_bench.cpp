@@ -99,7 +99,7 @@ bool FillChain(platform::World& world, int n) {
     int added = 0;
     while (pc->chainCount() < n) {
         world.BeginBuild();
-        platform::GameObject* go = info->build(world, gm->levelParent, TemplateParams{});
+        platform::GameObject* go = info->build(world, &gm->levelParent->transform(), TemplateParams{});
         world.EndBuild();
         Item* it = go ? go->GetComponent<Item>() : nullptr;
         if (!it) return false;

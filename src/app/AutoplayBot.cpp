@@ -124,7 +124,7 @@ float AutoplayBot::ChooseLane() {
     std::vector<Thing> things;
     if (seenLevel_ != gm || world_.time.frameCount >= seenFrame_ + 30) {
         std::vector<platform::Collider*> colliders;
-        gm->levelParent->gameObject().GetComponentsInChildren(colliders);
+        gm->levelParent->GetComponentsInChildren(colliders);
         seen_.assign(colliders.begin(), colliders.end());
         seenLevel_ = gm;
         seenFrame_ = world_.time.frameCount;

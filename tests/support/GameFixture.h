@@ -63,9 +63,9 @@ struct GameFixture {
         tw.world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
         platform::GameObject* g = tw.world.CreateObject("GameManager");
         game = g->AddComponent<GameManager>();
-        game->levelParent = &tw.world.CreateObject("LevelParent")->transform();
+        game->levelParent = tw.world.CreateObject("LevelParent");
         runner = BuildRunner(tw.world);
-        runner->gameManager = game;
+        runner->gameManager = platform::Ref<GameManager>(game);
         game->playerController = runner;
         tw.world.EndBuild();  // the data manager loads (a fresh record) here
         data->gameDta.currentOngoingItem = food;
@@ -77,7 +77,7 @@ struct GameFixture {
         snackline::TemplateParams p;
         p.tag = tag;
         tw.world.BeginBuild();
-        platform::GameObject* go = info->build(tw.world, game->levelParent, p);
+        platform::GameObject* go = info->build(tw.world, &game->levelParent->transform(), p);
         go->transform().localPosition = {x, 0.0f, z};
         tw.world.EndBuild();
         return go;
@@ -94,7 +94,8 @@ struct GameFixture {
     // The shipped layout is cleared so that a test places exactly what it needs.
     void Begin() {
         tw.Step(2);
-        for (platform::Transform* c : game->levelParent->children()) tw.world.Destroy(&c->gameObject());
+        for (platform::Transform* c : game->levelParent->transform().children())
+            tw.world.Destroy(&c->gameObject());
         tw.Step();
     }
     void Play() { game->OnGameStarted(); }

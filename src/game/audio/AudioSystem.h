@@ -11,6 +11,7 @@ namespace snackline {
 
 class AudioSystem : public Singleton<AudioSystem> {
 public:
+    // The players are children of this component's object, built with it: they go (and persist) with it.
     platform::AudioSource* musicSource = nullptr;
     platform::AudioSource* sfxSource = nullptr;
     platform::AudioSource* voSource = nullptr;

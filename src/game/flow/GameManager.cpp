@@ -39,7 +39,8 @@ void GameManager::SetState(GameState s) {
 }
 
 void GameManager::SetLevel() {
-    if (levelParent) Helpers::DestroyChildren(*levelParent);
+    platform::Transform* under = levelParent ? &levelParent->transform() : nullptr;
+    if (under) Helpers::DestroyChildren(*under);
     DataManager* dm = DataManager::Instance();
     const InGameData* catalogue = dm ? dm->dataSO.get() : nullptr;
     if (!catalogue || catalogue->levelsData.empty()) {
@@ -64,7 +65,7 @@ void GameManager::SetLevel() {
     if (level.allLevels.empty()) return;
     food_ = static_cast<ItemType>(food);
     layoutName_ = level.allLevels[index].name;
-    world().Instantiate(level.allLevels[index].build, levelParent);
+    world().Instantiate(level.allLevels[index].build, under);
     world().events.Emit("level_start", {{"level", d.level}, {"food", ItemTypeName(food_)}, {"layout", layoutName_}});
 }
 

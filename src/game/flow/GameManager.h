@@ -1,7 +1,8 @@
 // The life of one level in the main scene: its state, spawning the layout of the current food type,
 // starting and ending the run, and advancing the progress record to the next level (with the
 // food-type rotation), saving it and loading the next scene. The flow sits on top of the other game
-// folders and drives them; the runner reports back through RunListener and never includes this.
+// folders and drives them; the runner and the interface report back through RunListener and LevelFlow
+// and never include this.
 #pragma once
 
 #include <string>
@@ -9,25 +10,28 @@
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
 #include "game/runner/RunListener.h"
+#include "game/ui/LevelFlow.h"
+#include "platform/Ref.h"
 
 namespace snackline {
 
 class PlayerController;
 class UIManager;
 
-class GameManager : public Singleton<GameManager>, public RunListener {
+class GameManager : public Singleton<GameManager>, public RunListener, public LevelFlow {
 public:
     GameState currentGameState = GameState::IDLE;
     int giveRewardAfterEveryNLevels = 2;
     int newItemAfterEveryNLevels = 10;
-    PlayerController* playerController = nullptr;
-    UIManager* uiManager = nullptr;
-    platform::Transform* levelParent = nullptr;
+    // Other objects of the scene, each of which may go first.
+    platform::Ref<PlayerController> playerController;
+    platform::Ref<UIManager> uiManager;
+    platform::Ref<platform::GameObject> levelParent;  // the layout is spawned under it
 
     // Clears the level parent and spawns the current food type's layout.
     void SetLevel();
     // The start tap: game-play music, PLAY, steering on.
-    void OnGameStarted();
+    void OnGameStarted() override;
     // What the runner reports (RunListener).
     bool IsPlaying() const override { return currentGameState == GameState::PLAY; }
     void GameOver() override;
@@ -36,8 +40,9 @@ public:
     void AddCoinsDuringLevel(int value) override;
     void LevelComplete() override;
     // Advance the record (rotation, level, next layout), save, and load "Main" / "StackingActivity".
-    void LoadNextLevel();
-    void LoadActivity();
+    void LoadNextLevel() override;
+    void LoadActivity() override;
+    int levelsPerFoodType() const override { return newItemAfterEveryNLevels; }
 
     // The layout spawned by the last SetLevel (after any fallback), for events and tools.
     const std::string& currentLayoutName() const { return layoutName_; }

@@ -31,7 +31,7 @@ class FoodItem;
 // retextured; coffee: cup, cream and cap, in that order).
 class VariationIngredients : public platform::Component {
 public:
-    std::vector<platform::GameObject*> ingredients;
+    std::vector<platform::GameObject*> ingredients;  // parts of the variation's own template
 };
 
 // One row of a food's gate table: a gate tag and the operation it runs on an item of that food.
@@ -46,6 +46,8 @@ struct FoodGate {
 // coffee's milk COFFEE; the rest is only the record of what was done.
 enum class Prep : uint8_t { PUNCHING, SAUCE, INGREDIENTS, BAKING, COFFEE };
 
+// The plain pointers of the food items name parts of the item's own template, or of the variation set
+// instantiated under it: they go with the item.
 class FoodItem : public Item {
 public:
     ItemType itemType = ItemType::PIZZA;

@@ -10,6 +10,9 @@
 
 namespace snackline {
 
+// The plain pointers of these components name parts of their own hurdle's template (built under the
+// same root as the trigger that holds them), so they go together.
+
 class TakeawayHurdle : public platform::Component {
 public:
     platform::Transform* handTransform = nullptr;
@@ -34,7 +37,7 @@ private:
 };
 
 // Level end zone: the plates (served in order), the spots for burnt items, and the runner's forward
-// speed from the finish line on (0 keeps its running speed).
+// speed from the finish line on (0 keeps its running speed). The spots are parts of the zone's template.
 class EndLevel : public platform::Component {
 public:
     std::vector<platform::Transform*> dispersionPointsPositions;

@@ -54,7 +54,7 @@ void Item::OnTriggerEnter(platform::Collider& other) {
         world().events.Emit("hurdle", {{"tag", tag}, {"item", id()}, {"index", index}});
     };
     if (tag == TagsManager::item) {
-        const platform::GameObject* chainParent = playerController->parent;
+        const platform::GameObject* chainParent = playerController->parent.Get();
         if (chainParent && o.transform().parent()->gameObject().name == chainParent->name)
             playerController->MakeChild(this);
     } else if (tag == TagsManager::sellHurdle) {

@@ -5,6 +5,7 @@
 #include "game/core/CourseGeometry.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/Render.h"
 #include "platform/Sequence.h"
 #include "platform/TweenAnimation.h"
@@ -20,8 +21,9 @@ public:
     float itemGap = course::kChainSpacing;
     float speedFollow = 30.0f;
     bool isBurnt = false;
+    // The pop and the fry particles are parts of the item's own template: they go with it.
     platform::TweenAnimation* tweenAnimation = nullptr;
-    PlayerController* playerController = nullptr;
+    platform::Ref<PlayerController> playerController;  // the runner, which may go first
     platform::ParticleSystem* fryParticles = nullptr;
 
     void SetItem();

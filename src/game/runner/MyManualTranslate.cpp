@@ -9,10 +9,15 @@
 
 namespace snackline {
 
-platform::Transform& MyManualTranslate::Moved() const { return target ? target->transform() : transform(); }
+platform::Transform* MyManualTranslate::Moved() const {
+    if (!target.GetUnchecked()) return &transform();
+    return target ? &target->transform() : nullptr;
+}
 
 void MyManualTranslate::Translate(platform::Vector3 vector) {
-    if (space == platform::Space::Self) vector = Moved().TransformVector(vector);
+    platform::Transform* moved = Moved();
+    if (!moved) return;
+    if (space == platform::Space::Self) vector = moved->TransformVector(vector);
     TranslateWorld(vector);
 }
 
@@ -29,20 +34,22 @@ void MyManualTranslate::Update() {
 void MyManualTranslate::UpdatePosition(float factor) {
     const float t = std::clamp(factor, 0.0f, 1.0f);
     const platform::Vector3 newRemainder = remainingDelta + (platform::Vector3(0.0f) - remainingDelta) * t;
-    platform::Transform& moved = Moved();
-    moved.SetPosition(moved.position() + (remainingDelta - newRemainder));
+    platform::Transform* moved = Moved();
+    if (!moved) return;
+    moved->SetPosition(moved->position() + (remainingDelta - newRemainder));
     remainingDelta = newRemainder;
 }
 
 void MyManualTranslate::ResetPosition() {
-    platform::Transform& moved = Moved();
-    const platform::Vector3 remembered = moved.localPosition;
+    platform::Transform* moved = Moved();
+    if (!moved) return;
+    const platform::Vector3 remembered = moved->localPosition;
     if (space == platform::Space::Self)
-        moved.localPosition = defaultPosition;
+        moved->localPosition = defaultPosition;
     else
-        moved.SetPosition(defaultPosition);
-    remainingDelta = moved.localPosition - remembered;
-    moved.localPosition = remembered;
+        moved->SetPosition(defaultPosition);
+    remainingDelta = moved->localPosition - remembered;
+    moved->localPosition = remembered;
 }
 
 }  // namespace snackline

@@ -4,12 +4,14 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace snackline {
 
 class MyManualTranslate : public platform::Component {
 public:
-    platform::GameObject* target = nullptr;  // none: this component's own object moves
+    // None: this component's own object moves. A target that has gone moves nothing.
+    platform::Ref<platform::GameObject> target;
     platform::Space space = platform::Space::World;
     platform::Vector3 directionA{1, 0, 0};
     platform::Vector3 directionB{0, 1, 0};
@@ -19,7 +21,7 @@ public:
     platform::Vector3 defaultPosition{0, 0, 0};
     platform::Vector3 remainingDelta{0, 0, 0};
 
-    platform::GameObject* Target() const { return target; }
+    platform::GameObject* Target() const { return target.Get(); }
     void SetTarget(platform::GameObject* t) { target = t; }
     platform::Space Space() const { return space; }
     void SetSpace(platform::Space s) { space = s; }
@@ -51,7 +53,8 @@ public:
     void Update() override;
 
 private:
-    platform::Transform& Moved() const;
+    // The transform that moves; null once a target that was set has gone.
+    platform::Transform* Moved() const;
 };
 
 }  // namespace snackline

@@ -15,6 +15,16 @@ namespace snackline {
 
 using platform::Vector3;
 
+namespace {
+// Checked handles to the serving zone's spots, which go with the level layout.
+std::vector<platform::Ref<platform::GameObject>> Spots(const std::vector<platform::Transform*>& points) {
+    std::vector<platform::Ref<platform::GameObject>> spots;
+    spots.reserve(points.size());
+    for (platform::Transform* t : points) spots.emplace_back(t ? &t->gameObject() : nullptr);
+    return spots;
+}
+}  // namespace
+
 void PlayerController::Awake() { Singleton<PlayerController>::Awake(); }
 
 void PlayerController::SetPlayer() {
@@ -249,8 +259,8 @@ void PlayerController::EndLevel(snackline::EndLevel* endLevel) {
     const Vector3 p = transform().position();
     world().tweens.Move(transform(), Vector3(0.0f, p.y, p.z + 4.0f), 0.3f);
     if (endLevel) {
-        platesPositions = endLevel->dispersionPointsPositions;
-        burntPositions = endLevel->BurntPoints;
+        platesPositions = Spots(endLevel->dispersionPointsPositions);
+        burntPositions = Spots(endLevel->BurntPoints);
         // A long chain still has its whole length to run before the last item is served.
         if (endLevel->servingSpeed > 0.0f) speedForward = endLevel->servingSpeed;
     }
@@ -264,12 +274,16 @@ void PlayerController::DisperseItem(Item* item) {
     if (item->isBurnt) {
         if (burntPositions.empty()) return;  // content provides spots wherever items can burn
         const int spot = world().device.RandomRange(0, static_cast<int>(burntPositions.size()));
-        item->JumpToPlate(burntPositions[spot]->position());
+        const platform::GameObject* bin = burntPositions[spot].Get();
+        if (!bin) return;  // the serving zone went before the chain was served
+        item->JumpToPlate(bin->transform().position());
         world().events.Emit("served", {{"item", item->id()}, {"burnt", spot}});
         return;
     }
     if (platesPositions.empty()) return;
-    item->JumpToPlate(platesPositions[plateIndex]->position());
+    const platform::GameObject* plate = platesPositions[plateIndex].Get();
+    if (!plate) return;
+    item->JumpToPlate(plate->transform().position());
     if (AudioSystem* a = AudioSystem::Instance()) a->PlaySfxSingle(a->swipeClip);
     world().events.Emit("served", {{"item", item->id()}, {"plate", plateIndex}});
     plateIndex += 1;

@@ -6,6 +6,7 @@
 
 #include "game/core/Singleton.h"
 #include "game/runner/RunListener.h"
+#include "platform/Ref.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 
@@ -22,26 +23,30 @@ public:
     float speedForward = 10.0f;
     float maxItemSpeed = 10.0f;
     float collisionRevert = 4.0f;
+    // The plain pointers name the runner's own parts: the rig builds them under the runner (the hand and
+    // pan are set up under handPanParent, manualTranslate is a component of the runner), so they go with it.
+    // Everything else is another object, held by a checked handle.
     platform::GameObject* moneyBundle = nullptr;
     platform::Transform* handPanParent = nullptr;
     platform::GameObject* pan = nullptr;
     platform::GameObject* hand = nullptr;
-    platform::VirtualCamera* followCamera = nullptr;
-    platform::VirtualCamera* distributionCamera = nullptr;
-    platform::VirtualCamera* moneyMeterCamera = nullptr;
+    platform::Ref<platform::VirtualCamera> followCamera;
+    platform::Ref<platform::VirtualCamera> distributionCamera;
+    platform::Ref<platform::VirtualCamera> moneyMeterCamera;
     platform::Transform* initialItemPos = nullptr;
-    platform::GameObject* parent = nullptr;
-    platform::GameObject* unpickedParent = nullptr;
+    platform::Ref<platform::GameObject> parent;  // the chain parent (SeriesParent)
+    platform::Ref<platform::GameObject> unpickedParent;
     std::vector<platform::Ref<Item>> seriesItems;
     int totalCashInHand = 0;
     platform::Text* cashInHandValueTXT = nullptr;
-    RunListener* gameManager = nullptr;  // the level flow above (the scene's GameManager)
+    platform::Ref<RunListener> gameManager;  // the level flow above (the scene's GameManager)
     MyManualTranslate* manualTranslate = nullptr;
     bool moveForward = true;
     platform::Vector3 posAtCollision{0.0f};
     bool endCentered = false;
-    std::vector<platform::Transform*> platesPositions;
-    std::vector<platform::Transform*> burntPositions;
+    // The serving zone's plate and burnt-item spots (objects of the level layout).
+    std::vector<platform::Ref<platform::GameObject>> platesPositions;
+    std::vector<platform::Ref<platform::GameObject>> burntPositions;
     int plateIndex = 0;
 
     // Equips the hand and pan of the record, disables steering, clears the cash.
@@ -88,7 +93,7 @@ private:
 // Keeps the chain parent level with the runner along the track, after every update of the frame.
 class SeriesParent : public platform::Component {
 public:
-    PlayerController* playerController = nullptr;
+    platform::Ref<PlayerController> playerController;
     void Start() override;
     void LateUpdate() override;
 };

@@ -11,7 +11,7 @@ class MyManualTranslate;
 
 class TouchSteering : public platform::Component {
 public:
-    MyManualTranslate* steering = nullptr;
+    MyManualTranslate* steering = nullptr;  // a component of the runner, beside this one: they go together
     float trackWidth = 8.0f;
     float halfRange = 3.4f;  // the runner's x stays within ±halfRange
 

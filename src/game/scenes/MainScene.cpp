@@ -8,6 +8,7 @@
 #include "game/scenes/MainSceneUi.h"
 #include "game/scenes/RunnerRig.h"
 #include "game/templates/Build.h"
+#include "game/ui/UIManager.h"
 
 namespace snackline {
 
@@ -19,11 +20,11 @@ void BuildMainScene(World& world, GameContext& context) {
     auto* gm = gmObject->AddComponent<GameManager>();
     gm->newItemAfterEveryNLevels = 10;
     gm->giveRewardAfterEveryNLevels = 2;
-    gm->levelParent = &world.CreateObject("LevelParent")->transform();
+    gm->levelParent = world.CreateObject("LevelParent");
     gmObject->AddComponent<LevelManager>();
 
     PlayerController* pc = BuildRunner(world);
-    pc->gameManager = gm;
+    pc->gameManager = platform::Ref<GameManager>(gm);
     gm->playerController = pc;
     gm->uiManager = BuildMainSceneUi(world, gm, pc->cashInHandValueTXT->gameObject().transform().parent()
                                                     ? &pc->cashInHandValueTXT->gameObject().transform().parent()->gameObject()

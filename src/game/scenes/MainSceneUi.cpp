@@ -327,7 +327,7 @@ UIManager* BuildMainSceneUi(World& world, GameManager* gameManager, GameObject* 
     GameObject* root = FullScreen(world, nullptr, "UICanvas");
     root->AddComponent<platform::Canvas>()->sortingOrder = 10;
     auto* ui = root->AddComponent<UIManager>();
-    ui->gameManager = gameManager;
+    ui->gameManager = platform::Ref<GameManager>(gameManager);
     if (gameManager) gameManager->uiManager = ui;
     ui->playerOverheadCanvas = playerOverheadCanvas;
     ui->links = LoadLinkSettings(contentDir, world.log);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/audio/AudioSystem.h"
-#include "game/flow/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/GameObject.h"

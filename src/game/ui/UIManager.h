@@ -12,6 +12,7 @@
 
 #include "game/core/Singleton.h"
 #include "game/data/GearUnlock.h"
+#include "game/ui/LevelFlow.h"
 #include "game/ui/LinkSettings.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
@@ -20,7 +21,6 @@
 
 namespace snackline {
 
-class GameManager;
 class NeedleSpinner;
 
 // The hand or pan the reward panel offers for a video: which catalogue list, and the position in it.
@@ -37,8 +37,8 @@ class UIManager : public StaticInstance<UIManager> {
     std::string UIPlusDollarAnimation = "UIPlusDollar";
     std::string UIMinusDollarAnimation = "UIMinusDollar";
     std::string UICoinsAnimation = "CoinsAnimation2";
-    // Another object of the scene: held by a checked handle, as it is not part of this interface.
-    platform::Ref<GameManager> gameManager;
+    // The level flow (the scene's GameManager), held by a checked handle: it is not part of this interface.
+    platform::Ref<LevelFlow> gameManager;
 
     // The plain pointers name this interface's own objects: the layout builds them under the canvas that
     // holds this controller, so they go together with it.

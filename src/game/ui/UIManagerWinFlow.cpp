@@ -7,7 +7,6 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
-#include "game/flow/GameManager.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/data/GearUnlock.h"
@@ -60,7 +59,7 @@ void UIManager::NextItemFill() {
     const GameData* d = Record();
     if (!d || !winRewardFill || !rewardPercent || !gameManager) return;
     winRewardFill->fillAmount = 0.0f;
-    const int period = gameManager->newItemAfterEveryNLevels;
+    const int period = gameManager->levelsPerFoodType();
     // A period of 0 never changes the food type (the level advance divides by it in floating point),
     // so there is no progress to show: an empty bar, and a text that says so.
     if (period == 0) {

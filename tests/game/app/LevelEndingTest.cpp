@@ -98,8 +98,8 @@ struct EndingRun {
     }
 
     void Prepare(GameManager& gm, const LevelLayout& layout, int chainSize) {
-        PlayerController* pc = gm.playerController;
-        platform::Transform* level = gm.levelParent->children().front();
+        PlayerController* pc = gm.playerController.Get();
+        platform::Transform* level = gm.levelParent->transform().children().front();
         // Gates and hurdles by the tag of their trigger; the last row is where the free stretch begins.
         struct Obstacle {
             platform::GameObject* root;

@@ -56,7 +56,7 @@ struct Flow {
         tw.world.EndBuild();
         game = tw.world.CreateObject("GameManager")->AddComponent<GameManager>();
         game->newItemAfterEveryNLevels = period;
-        game->levelParent = &tw.world.CreateObject("LevelParent")->transform();
+        game->levelParent = tw.world.CreateObject("LevelParent");
     }
 };
 
@@ -275,8 +275,8 @@ TEST(LevelSpawn, TheRecordsFoodTypeAndLayoutIndexPickTheLayout) {
     f.game->SetLevel();
     EXPECT_EQ(f.game->currentFood(), ItemType::BURGER);
     EXPECT_EQ(f.game->currentLayoutName(), "layout2");
-    ASSERT_EQ(f.game->levelParent->childCount(), 1);
-    EXPECT_EQ(f.game->levelParent->children()[0]->gameObject().name, "food3-layout2");
+    ASSERT_EQ(f.game->levelParent->transform().childCount(), 1);
+    EXPECT_EQ(f.game->levelParent->transform().children()[0]->gameObject().name, "food3-layout2");
     for (const auto& line : f.tw.world.log.lines()) EXPECT_FALSE(line.error) << line.text;
 }
 

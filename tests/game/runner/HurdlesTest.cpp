@@ -291,7 +291,7 @@ struct EndBench : ChainBench {
         p.numbers["tiles"] = 10;
         f.tw.world.BeginBuild();
         platform::GameObject* zone =
-            TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
+            TemplateLibrary::Find("LevelEnd")->build(f.tw.world, &f.game->levelParent->transform(), p);
         zone->transform().localPosition = {0, 0, 600};
         f.tw.world.EndBuild();
         end = zone->transform().Find("EndTrigger")->gameObject().GetComponent<EndLevel>();
@@ -332,11 +332,12 @@ TEST(LevelEnd, PlatesAreReusedAndBurntItemsGoToTheBinSilently) {
     EXPECT_EQ(b.f.runner->chainCount(), 0);
     EXPECT_EQ(b.f.Cash(), 7) << "serving keeps the cash";
     b.f.tw.StepSeconds(0.5);
-    const platform::Vector3 spot0 = b.f.runner->burntPositions[0]->position();
-    const platform::Vector3 spot1 = b.f.runner->burntPositions[1]->position();
+    const platform::Vector3 spot0 = b.f.runner->burntPositions[0]->transform().position();
+    const platform::Vector3 spot1 = b.f.runner->burntPositions[1]->transform().position();
     const platform::Vector3 p = b.items[3]->transform().position();
     EXPECT_TRUE(glm::distance(p, spot0) < 1e-3f || glm::distance(p, spot1) < 1e-3f);
-    EXPECT_LT(glm::distance(b.items[0]->transform().position(), b.f.runner->platesPositions[0]->position()),
+    EXPECT_LT(glm::distance(b.items[0]->transform().position(),
+                            b.f.runner->platesPositions[0]->transform().position()),
               1e-3f);
 }
 
@@ -387,8 +388,10 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     TemplateParams p;
     p.numbers["plates"] = 3;
     f.tw.world.BeginBuild();
-    TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p)->transform().localPosition =
-        {0, 0, 60};
+    TemplateLibrary::Find("LevelEnd")
+        ->build(f.tw.world, &f.game->levelParent->transform(), p)
+        ->transform()
+        .localPosition = {0, 0, 60};
     f.tw.world.EndBuild();
     f.Play();
     f.tw.StepSeconds(20.0);
@@ -422,7 +425,8 @@ TEST_P(MeterRun, TheClimbPopsTheTilesTheCashReached) {
     p.numbers["plates"] = 3;
     p.numbers["tiles"] = 10;
     f.tw.world.BeginBuild();
-    platform::GameObject* zone = TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
+    platform::GameObject* zone =
+        TemplateLibrary::Find("LevelEnd")->build(f.tw.world, &f.game->levelParent->transform(), p);
     zone->transform().localPosition = {0, 0, 60};
     f.tw.world.EndBuild();
     f.Play();

@@ -172,7 +172,7 @@ class UIManagerTest : public testing::Test {
         });
         gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
         gm->newItemAfterEveryNLevels = 10;
-        gm->levelParent = &world.CreateObject("LevelParent")->transform();
+        gm->levelParent = world.CreateObject("LevelParent");
         ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());
         world.EndBuild();
         t.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
