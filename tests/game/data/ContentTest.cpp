@@ -75,6 +75,7 @@ struct Folder {
                                     "],\"inGameHands\":[" + tool + "],\"inGamePans\":[" + tool + "]}");
         Write("levels/l0.json", pizzaLayout);
         Write("ads.json", "{\"accountName\":\"GooglePlay\",\"splashSceneSwitch\":\"Enable\"}");
+        Write("ads_simulation.json", "{\"interstitial\":{\"fillRate\":0.5}}");
         Write("links.json",
               "{\"privacyPolicyUrl\":\"https://p.example/\",\"packageId\":\"com.example.game\"}");
     }
@@ -340,7 +341,8 @@ TEST(Content, WithoutAdsSettingsTheGameStillStarts) {
         ASSERT_TRUE(context);
         RegisterScenes(tw.world, *context);
         tw.world.LoadSceneImmediately(0);
-        tw.StepSeconds(5.0);
+        // 2 s of start-up, then the 3 s loading scene.
+        tw.StepSeconds(5.5);
         EXPECT_NE(GameManager::Instance(), nullptr) << "the main scene is running";
         EXPECT_TRUE(tw.LogContains("the next scene loads in 2 s"));
     }
