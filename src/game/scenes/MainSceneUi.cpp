@@ -312,7 +312,7 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
     MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
-    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1590.0f, kGreen, ui->UIPlusDollarAnimation);
+    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
     ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 1700.0f, kRed, ui->UIMinusDollarAnimation);
     panel->SetActive(false);
 }

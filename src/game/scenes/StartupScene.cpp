@@ -45,14 +45,19 @@ void StartupSceneSwitch::Start() {
     });
 }
 
+AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk) {
+    AdOverlay* overlay = BuildAdOverlay(world, std::move(sdk));
+    overlay->onFullScreenChanged = [](bool fullScreen) {
+        if (AudioSystem* audio = AudioSystem::Instance()) audio->SetAdShowing(fullScreen);
+    };
+    return overlay;
+}
+
 void AddStartupScene(platform::World& world, GameContext& context) {
     BuildTitleCard(world);
     if (!context.adsSdk) {
         context.adsSdk = MakeSimulatedSdk(world, context.adsSimulation);
-        AdOverlay* overlay = BuildAdOverlay(world, context.adsSdk);
-        overlay->onFullScreenChanged = [](bool fullScreen) {
-            if (AudioSystem* audio = AudioSystem::Instance()) audio->SetAdShowing(fullScreen);
-        };
+        AddAdOverlay(world, context.adsSdk);
     }
     auto* ads = world.CreateObject("AdsManager")->AddComponent<AdsManager>();
     LoadAdsSettings(context.contentDir + "/ads.json", world.log).ApplyTo(*ads);

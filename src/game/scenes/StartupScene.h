@@ -5,14 +5,17 @@
 // that the game never waits here for good.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/data/ContentProblem.h"
 #include "platform/World.h"
+#include "platform/ads/SimulatedMediationSdk.h"
 
 namespace snackline {
 
+class AdOverlay;
 struct AdsSettings;
 struct GameContext;
 
@@ -25,6 +28,9 @@ class StartupSceneSwitch : public platform::Component {
 
 // Builds the scene. The first time, it also makes the run's SDK (kept in the context) and the overlay.
 void AddStartupScene(platform::World& world, GameContext& context);
+
+// The overlay that draws `sdk`'s ads, silencing the game's sounds while a full-screen ad shows.
+AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk);
 
 // What in the ads settings read from `file` keeps the manager from moving on; a setting left out counts
 // as the manager's default (no store account, splash switch off).
