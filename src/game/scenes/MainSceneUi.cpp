@@ -13,6 +13,7 @@
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"
 #include "platform/GameObject.h"
+#include "platform/UiBuild.h"
 
 namespace snackline {
 
@@ -115,15 +116,11 @@ class DialView : public platform::Component {
 
 GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
                  float height) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->AddComponent<RectTransform>()->Place(cx, cy, width, height);
-    return go;
+    return platform::UiNode(w, parent, name, cx, cy, width, height);
 }
 
 GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->AddComponent<RectTransform>()->Stretch();
-    return go;
+    return platform::UiStretched(w, parent, name);
 }
 
 Image* Paint(GameObject* go, Color color, float radius = 0.0f, float outline = 0.0f,

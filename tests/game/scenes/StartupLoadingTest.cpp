@@ -52,7 +52,7 @@ TEST(LoadingScene, KeepsTheScreenAwakeRestartsTheAnimationEveryFourTenthsOfASeco
     LoadingRig rig;
     rig.Register(tw.world);
     tw.world.LoadSceneImmediately(0);
-    platform::Animator* animation = rig.panel->loadingAnimation;
+    const platform::Ref<platform::Animator> animation(rig.panel->loadingAnimation);  // gone with the scene
     std::vector<double> restarts;
     double start = -1.0, mainAt = -1.0, previous = 1e9;
     while (mainAt < 0 && tw.world.time.time < 5.0) {
