@@ -33,7 +33,8 @@ void BuildTitleCard(platform::World& world) {
     title->outlineWidth = 12.0f;
     UiLabel(world, r, "Subtitle", "RUN. STACK. SERVE.", 540.0f, 1380.0f, 900.0f, 100.0f, 60.0f,
             Color::Hex(0xFFF4DF));
-    UiLabel(world, r, "Publisher", "Snackline Games", 540.0f, 1800.0f, 800.0f, 80.0f, 44.0f,
+    // Above the ad banner, which may load while the card shows.
+    UiLabel(world, r, "Publisher", "Snackline Games", 540.0f, 1660.0f, 800.0f, 80.0f, 44.0f,
             Color::Hex(0xFFF4DF));
 }
 
