@@ -1,8 +1,11 @@
 // Frame cost of the real game in a real SDL window at 540x960 (OpenGL 3.3; under Xvfb that is Mesa
-// llvmpipe, software rendering) with the runner carrying a chain of at least 50 items. One line per
-// configuration:
+// llvmpipe, software rendering) with the runner carrying a chain of at least 50 items, then with a
+// rewarded video over it. Two lines per configuration:
 //   window          N=<chain> frames=600 median_ms=<x> p99_ms=<y> max_ms=<z> first_frame_ms=<m> rss_mb=<r> objects=<k>
 //   window_msaa_off the same with multisampling off (the first line uses the backend's default, 4x)
+//   <either>_ad_overlay frames=300 median_ms=<x> p99_ms=<y> max_ms=<z>: after those frames a rewarded video
+//                   (the simulated SDK's, drawn by the ad overlay over the level, which goes on under it)
+//                   is shown, and after a settling second 300 more frames are timed the same way.
 // How:
 //   first_frame_ms  steady_clock read at the top of main to the end of the first world.Step whose Render
 //                   ran and swapped the window (counted by a backend subclass). It includes SDL, the
@@ -61,6 +64,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kChain = 50;
 constexpr int kSettleFrames = 60;
 constexpr int kFrames = 600;
+constexpr int kAdFrames = 300;            // frames measured with a rewarded video on screen
 constexpr double kGiveUpSeconds = 120.0;  // game time to reach PLAY
 
 // The desktop backend, counting the frames it drew and presented.
@@ -200,6 +204,19 @@ int RunOne(Clock::time_point processStart, int msaa) {
     const double median = (ms[kFrames / 2 - 1] + ms[kFrames / 2]) / 2.0;
     const double p99 = ms[(kFrames * 99 + 99) / 100 - 1];
 
+    // Then a rewarded video over the level, as long as the measured frames, closed by nobody.
+    std::vector<double> adMs;
+    bot.earlyCloseRate = 0.0;
+    platform::ads::SimulatedMediationSdk* sdk = context->adsSdk.get();
+    for (int i = 0; sdk && i < 600 && !sdk->RewardedVideo().IsLoaded(); ++i) step();
+    if (sdk && sdk->RewardedVideo().IsLoaded()) {
+        sdk->config().rewardedVideo.adLength = 2.0 * kAdFrames * kDt;
+        sdk->RewardedVideo().Show();
+        for (int i = 0; i < kSettleFrames; ++i) step();
+        for (int i = 0; i < kAdFrames && sdk->showing(); ++i) adMs.push_back(Ms(step()));
+        std::sort(adMs.begin(), adMs.end());
+    }
+
     world.Quit();
     std::fclose(sink);
     rusage usage{};
@@ -214,6 +231,13 @@ int RunOne(Clock::time_point processStart, int msaa) {
                  msaa, samples, cuts, leftPlay ? "; the level left PLAY during the measured frames" : "",
                  Ms(initStart - processStart), Ms(initEnd - initStart), Ms(contentEnd - initEnd),
                  Ms(sceneEnd - contentEnd), firstFrameMs - Ms(sceneEnd - processStart));
+    if (adMs.size() == static_cast<size_t>(kAdFrames))
+        std::printf("%s_ad_overlay frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n",
+                    msaa > 0 ? "window" : "window_msaa_off", kAdFrames,
+                    (adMs[kAdFrames / 2 - 1] + adMs[kAdFrames / 2]) / 2.0,
+                    adMs[(kAdFrames * 99 + 99) / 100 - 1], adMs.back());
+    else
+        std::fprintf(stderr, "window_bench: no rewarded video could be shown over the level\n");
     std::fflush(stdout);
     return 0;
 }

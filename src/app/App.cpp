@@ -85,6 +85,8 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::fu
         std::fprintf(stderr, "snackline: the content folder %s cannot be read\n", contentDir.c_str());
         return 1;
     }
+    // In a window the player closes each ad; headless, an ad closes itself at its end.
+    if (realTime) context->adsSimulation.autoClose = false;
     RegisterScenes(world, *context);
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);

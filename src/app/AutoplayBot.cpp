@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ads/AdOverlay.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/TagsManager.h"
 #include "game/data/DataManager.h"
@@ -11,6 +12,7 @@
 #include "game/runner/FoodItems.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"
+#include "game/ui/UIManager.h"
 
 namespace snackline {
 
@@ -23,7 +25,12 @@ constexpr double kReactionSeconds = 0.35;
 }  // namespace
 
 AutoplayBot::AutoplayBot(platform::World& world, int levels, std::FILE* out)
-    : world_(world), levels_(levels), out_(out) {}
+    : world_(world), levels_(levels), out_(out), rng_(world.device.seed() ^ 0xB07B07B07ull) {}
+
+bool AutoplayBot::Chance(double probability) {
+    // 53 random bits as a double in [0, 1): the same on every standard library.
+    return static_cast<double>(rng_() >> 11) * 0x1.0p-53 < probability;
+}
 
 void AutoplayBot::Tap(const Vector2& p) {
     world_.input.QueuePointer(platform::PointerAction::Down, p);
@@ -85,13 +92,18 @@ void AutoplayBot::BeforeFrame() {
         return;
     }
     GameManager* gm = GameManager::Instance();
-    if (gm && gm->currentGameState == GameState::PLAY) {
-        Steer();
-        return;
-    }
-    if (fingerDown_) {
+    const platform::ads::ShowingAd* ad = AdOnScreen();
+    if (fingerDown_ && (ad || !gm || gm->currentGameState != GameState::PLAY)) {
         world_.input.QueuePointer(platform::PointerAction::Up, finger_);
         fingerDown_ = false;
+        return;
+    }
+    if (ad) {
+        WatchAd(*ad);
+        return;
+    }
+    if (gm && gm->currentGameState == GameState::PLAY) {
+        Steer();
         return;
     }
     // Panels, most specific first. Offers are declined unless a video can be shown.
@@ -99,9 +111,51 @@ void AutoplayBot::BeforeFrame() {
     if (TapIfShown(video ? "YesButton" : "NoButton")) return;
     if (video && TapIfShown("RewardClaimButton")) return;
     if (TapIfShown("RewardLooseButton")) return;
-    if (video && TapIfShown("ClaimButton")) return;
+    ChooseOnWinPanel(video);
+    if (claim_ && video && TapIfShown("ClaimButton")) return;
     if (TapIfShown("GetButton")) return;
     if (gm && gm->currentGameState == GameState::IDLE) TapIfShown("StartButton");
+}
+
+void AutoplayBot::ChooseOnWinPanel(bool video) {
+    // One choice per win panel, made when it first shows with a video on offer.
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->winPanel || !ui->winPanel->activeInHierarchy()) {
+        winPanelSeen_ = nullptr;
+        return;
+    }
+    if (winPanelSeen_ == ui->winPanel) return;
+    claim_ = false;
+    if (!video) return;
+    winPanelSeen_ = ui->winPanel;
+    claim_ = Chance(claimRate);
+}
+
+const platform::ads::ShowingAd* AutoplayBot::AdOnScreen() {
+    if (!overlay_.Get()) overlay_ = world_.FindComponent<AdOverlay>();
+    const platform::ads::ShowingAd* ad = overlay_.Get() ? overlay_->showing() : nullptr;
+    if (!ad) adOnScreen_ = false;
+    return ad;
+}
+
+void AutoplayBot::WatchAd(const platform::ads::ShowingAd& ad) {
+    if (!adOnScreen_) {
+        adOnScreen_ = true;
+        const bool rewarded = ad.format == platform::ads::AdFormat::RewardedVideo ||
+                              ad.format == platform::ads::AdFormat::RewardedInterstitial;
+        closeEarly_ = rewarded && Chance(earlyCloseRate);
+    }
+    // What the player sees: the close button drawn, not what the SDK has decided meanwhile.
+    platform::GameObject& close = overlay_->closeButton->gameObject();
+    if (!close.activeInHierarchy()) return;
+    if (closeEarly_) {
+        // As soon as the close button shows: no reaction time, no reward.
+        Tap(close.GetComponent<platform::RectTransform>()->ScreenRect().center());
+        closeEarly_ = false;
+        return;
+    }
+    // An ad that waits for its viewer once it has played (a window run) is closed like any button.
+    if (ad.progress >= 1.0f) TapIfShown("AdCloseButton");
 }
 
 float AutoplayBot::ChooseLane() {

@@ -1,16 +1,24 @@
 // A bot that plays as a person would, through the same input path as a finger: it taps the buttons
 // of whatever panel is showing at their screen positions and drags to steer toward items and good
-// gates and away from hurdles. It stops after the given number of completed levels and prints one
-// line per level.
+// gates and away from hurdles. It watches ads as a person might: on the win panel it claims with a video
+// now and then (when one is offered), takes every hand or pan offer, waits through interstitials and
+// sometimes closes a rewarded video as soon as it can (and so earns nothing). Its choices come from its
+// own generator, seeded from the run's seed. It stops after the given number of completed levels and
+// prints one line per level.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/World.h"
+#include "platform/ads/SimulatedMediationSdk.h"
 
 namespace snackline {
+
+class AdOverlay;
 
 class AutoplayBot {
 public:
@@ -23,8 +31,18 @@ public:
     bool stuck() const;
     int ExitCode() const { return done() ? 0 : 1; }
 
+    // How often, when a video is offered on the win panel, the bot claims with it rather than collecting.
+    double claimRate = 0.6;
+    // How often the bot closes a rewarded ad as soon as its close button shows.
+    double earlyCloseRate = 0.15;
+
 private:
     bool TapIfShown(const char* name);
+    // The full-screen ad the overlay shows, or null.
+    const platform::ads::ShowingAd* AdOnScreen();
+    void WatchAd(const platform::ads::ShowingAd& ad);
+    void ChooseOnWinPanel(bool video);
+    bool Chance(double probability);
     void Tap(const platform::Vector2& p);
     void Steer();
     float ChooseLane();
@@ -45,6 +63,12 @@ private:
     double nextActionAt_ = 0.0;
     std::string panel_;
     double panelSince_ = 0.0;
+    std::mt19937_64 rng_;
+    platform::Ref<AdOverlay> overlay_;
+    bool adOnScreen_ = false;
+    bool closeEarly_ = false;             // the ad on screen is to be closed as soon as it can be
+    const void* winPanelSeen_ = nullptr;  // the win panel the claim choice was made for
+    bool claim_ = false;
     // What the bot looks at on the track, gathered again when the level changes and now and then.
     std::vector<platform::Ref<platform::Collider>> seen_;
     const void* seenLevel_ = nullptr;

@@ -56,7 +56,12 @@ class Device {
     int RandomRange(int minInclusive, int maxExclusive);
     // Uniform float in [min, max].
     float RandomRange(float min, float max);
-    void Seed(uint64_t seed) { rng_.seed(seed); }
+    void Seed(uint64_t seed) {
+        seed_ = seed;
+        rng_.seed(seed);
+    }
+    // The seed given last (a run's seed, from which other seeded sources of the run derive theirs).
+    uint64_t seed() const { return seed_; }
 
   private:
     void LoadPrefs();
@@ -68,6 +73,7 @@ class Device {
     int sleepTimeout_ = 0;
     RecentList<std::string> openedUrls_;
     RecentList<HapticPreset> haptics_;
+    uint64_t seed_ = 12345;
     std::mt19937_64 rng_{12345};
 };
 

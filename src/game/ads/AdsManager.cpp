@@ -52,7 +52,9 @@ bool AdsManager::HasAccount() {
 }
 
 void AdsManager::EmitAd(const char* format, const char* event) {
-    world().events.Emit("ad", {{"format", format}, {"event", event}});
+    // The SDK reports its own calls and outcomes ("source":"sdk"); these are the game's requests and
+    // whether some provider took them.
+    world().events.Emit("ad", {{"format", format}, {"event", event}, {"source", "manager"}});
 }
 
 void AdsManager::ShowBanner() {
@@ -80,7 +82,7 @@ void AdsManager::ShowInterstitial(AdResultCallback onComplete, AdResultCallback 
         if (provider->CheckInterstitialIsAvailable() &&
             provider->ShowInterstitial(_onCompleteInterstitialAdCallBack, _onSkippedInterstitialAdCallBack,
                                        _onFailedInterstitialAdCallBack)) {
-            EmitAd("interstitial", "shown");
+            EmitAd("interstitial", "accepted");
             return;
         }
     EmitAd("interstitial", "unavailable");
@@ -102,7 +104,7 @@ void AdsManager::ShowRewardAd(AdResultCallback onComplete, AdResultCallback onSk
     for (IAdsProvider* provider : _adsProviders)
         if (provider->ShowRewardedAd(_onCompleteRewardedAdCallBack, _onSkippedRewardedAdCallBack,
                                      _onFailedRewardedAdCallBack)) {
-            EmitAd("rewarded", "shown");
+            EmitAd("rewarded", "accepted");
             return;
         }
     EmitAd("rewarded", "unavailable");

@@ -116,6 +116,7 @@ class AdsManager : public PersistentSingleton<AdsManager> {
   private:
     // False (after logging the no-account error) when accountName is None.
     bool HasAccount();
+    // An `ad` event of the manager: "request", then "accepted" (a provider is showing it) or "unavailable".
     void EmitAd(const char* format, const char* event);
 };
 

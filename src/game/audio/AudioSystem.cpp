@@ -69,6 +69,20 @@ platform::ClipRef AudioSystem::RandomOf(const std::vector<platform::ClipRef>& cl
     return clips[world().device.RandomRange(0, static_cast<int>(clips.size()))];
 }
 
+void AudioSystem::SetAdShowing(bool showing) {
+    if (showing == !mutedBeforeAd_.empty()) return;
+    if (!showing) {
+        for (auto [source, muted] : mutedBeforeAd_) source->mute = muted;
+        mutedBeforeAd_.clear();
+        return;
+    }
+    for (platform::AudioSource* source : {musicSource, sfxSource, voSource, soundSource, uiSource})
+        if (source) {
+            mutedBeforeAd_.emplace_back(source, source->mute);
+            source->mute = true;
+        }
+}
+
 void VibrationSystem::Awake() {
     Singleton<VibrationSystem>::Awake();
     if (!isDuplicate()) world().DontDestroyOnLoad(&gameObject());

@@ -2,6 +2,7 @@
 // moment of each request. Long-lived: the first one stays, later duplicates remove themselves.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "game/core/Singleton.h"
@@ -37,11 +38,15 @@ public:
     void PlayUISingle(const platform::ClipRef& clip);
     // One clip of the list, chosen uniformly (nothing for an empty list).
     platform::ClipRef RandomOf(const std::vector<platform::ClipRef>& clips);
+    // While a full-screen ad shows every player is muted (what starts meanwhile too); afterwards each
+    // player is as it was before, volume and mute alike.
+    void SetAdShowing(bool showing);
 
 protected:
     void Awake() override;
 
 private:
+    std::vector<std::pair<platform::AudioSource*, bool>> mutedBeforeAd_;  // filled while an ad shows
     bool MusicOn() const;
     bool SoundOn() const;
     static void PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip);

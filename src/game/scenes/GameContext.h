@@ -1,5 +1,6 @@
-// What every scene of one run shares: the content folder, the catalogue, the synthesised sounds and the
-// settings files. Owned by the app for the whole run; scene builders capture it by reference.
+// What every scene of one run shares: the content folder, the catalogue, the synthesised sounds, the
+// settings files and the simulated ad SDK. Owned by the app for the whole run; scene builders capture it
+// by reference.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,8 @@
 
 #include "game/audio/SoundBank.h"
 #include "game/data/InGameData.h"
+#include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/ads/SimulationConfig.h"
 
 namespace snackline {
 
@@ -15,6 +18,10 @@ struct GameContext {
     std::string contentDir;
     std::shared_ptr<const InGameData> catalogue;
     SoundBank sounds;
+    // Read from ads_simulation.json; a window run lets the player close each ad (no autoClose).
+    platform::ads::SimulationConfig adsSimulation;
+    // Made by the start-up scene; the overlay and the providers lean on it until the world ends.
+    std::shared_ptr<platform::ads::SimulatedMediationSdk> adsSdk;
 };
 
 // Reads the content folder and synthesises the sounds; problems are logged (the game still starts
@@ -22,8 +29,8 @@ struct GameContext {
 std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log);
 
 // Everything `snackline content check` reports: the catalogue and its layouts, the ads settings (and
-// whether they let the start-up scene move on), the outside links and the sandbox's pieces, each problem
-// with file and place.
+// whether they let the start-up scene move on), the simulated ads' settings, the outside links and the
+// sandbox's pieces, each problem with file and place.
 std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir);
 
 // Registers the build's scenes in order: 0 start-up, 1 loading, "Main", "Shop", "StackingActivity", and

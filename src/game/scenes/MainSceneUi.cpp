@@ -188,8 +188,9 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
         Write(w, p, "HudLevelNo", "1", 310.0f, 135.0f, 180.0f, 90.0f, 72.0f, kYellow);
     MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
-    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1690.0f, kGreen, ui->UIPlusDollarAnimation);
-    ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 1820.0f, kRed, ui->UIMinusDollarAnimation);
+    // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
+    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
+    ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 1700.0f, kRed, ui->UIMinusDollarAnimation);
     panel->SetActive(false);
 }
 
@@ -230,7 +231,8 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = Modal(w, root, "WinPanel");
     Transform* p = &panel->transform();
     ui->winPanel = panel;
-    Picture(w, p, "Card", 540.0f, 1040.0f, 960.0f, 1560.0f, kCard, 60.0f, 8.0f);
+    // The card ends above the ad banner's strip along the bottom edge.
+    Picture(w, p, "Card", 540.0f, 1010.0f, 960.0f, 1500.0f, kCard, 60.0f, 8.0f);
     Write(w, p, "Title", "LEVEL COMPLETE", 540.0f, 370.0f, 940.0f, 130.0f, 88.0f, kYellow);
     ui->winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
     BuildMultiplierDial(w, p, ui, {540.0f, 900.0f}, 330.0f);

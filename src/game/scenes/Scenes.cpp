@@ -2,16 +2,19 @@
 #include <algorithm>
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/AdsSimulation.h"
 #include "game/audio/AudioSystem.h"
 #include "game/data/ContentRules.h"
 #include "game/data/DataManager.h"
 #include "game/data/SandboxLayout.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/SandboxScene.h"
+#include "game/scenes/StartupScene.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 
@@ -24,6 +27,9 @@ std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, plat
     for (const ContentProblem& p : load.problems) log.Error("Content: " + p.ToString());
     if (!load.catalogue) return nullptr;
     ctx->catalogue = std::move(load.catalogue);
+    std::vector<ContentProblem> simulation;
+    ctx->adsSimulation = ReadAdsSimulation(contentDir + "/" + kAdsSimulationFile, simulation);
+    for (const ContentProblem& p : simulation) log.Error("Content: " + p.ToString());
     ctx->sounds = BuildSoundBank();
     return ctx;
 }
@@ -44,6 +50,9 @@ std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
         std::none_of(ads.begin(), ads.end(), [](const ContentProblem& p) { return p.where.empty(); });
     add(std::move(ads));
     if (adsRead) add(CheckStartupSettings(settings, adsFile));
+    std::vector<ContentProblem> simulation;
+    ReadAdsSimulation(contentDir + "/" + kAdsSimulationFile, simulation);
+    add(std::move(simulation));
     ReadLinkSettings(contentDir, problems);
     ReadSandboxLayout(contentDir, problems);
     return problems;
@@ -77,7 +86,7 @@ void RegisterScenes(platform::World& world, GameContext& ctx) {
     });
     world.RegisterScene("Loading", [&ctx](platform::World& w) {
         AddServices(w, ctx);
-        AddPendingScene(w, "Loading");
+        AddLoadingScene(w, ctx);
     });
     world.RegisterScene("Main", [&ctx](platform::World& w) {
         AddServices(w, ctx);

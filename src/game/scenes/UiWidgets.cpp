@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/UiBuild.h"
 
 namespace snackline::widgets {
 
@@ -18,15 +19,11 @@ using platform::World;
 
 GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
                  float height) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->AddComponent<RectTransform>()->Place(cx, cy, width, height);
-    return go;
+    return platform::UiNode(w, parent, name, cx, cy, width, height);
 }
 
 GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->AddComponent<RectTransform>()->Stretch();
-    return go;
+    return platform::UiStretched(w, parent, name);
 }
 
 Image* Paint(GameObject* go, Color color, float radius, float outline, bool blocksTaps) {

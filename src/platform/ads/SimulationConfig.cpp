@@ -32,8 +32,6 @@ const FormatSimulation& SimulationConfig::of(AdFormat format) const {
 
 namespace {
 
-constexpr const char* kPrefix = "Ad simulation settings: ";
-
 enum class Range { Chance, Seconds };
 
 template <class Owner>
@@ -69,16 +67,16 @@ constexpr std::pair<const char*, AdFormat> kFormatKeys[] = {
 // Reads one number into its field, or leaves the field and adds a problem when it does not fit.
 template <class Owner>
 void ReadNumber(const ordered_json& value, const NumberField<Owner>& f, Owner& owner, const std::string& path,
-                std::vector<std::string>& problems) {
+                std::vector<SimulationConfigProblem>& problems) {
     double& target = owner.*(f.field);
     const bool number = value.is_number();
     const double v = number ? value.get<double>() : 0.0;
     const bool fits = number && v >= 0.0 && (f.range == Range::Seconds || v <= 1.0);
     if (!fits) {
-        problems.push_back(
-            std::string(kPrefix) + "\"" + path + "\" must be " +
-            (f.range == Range::Chance ? "a number from 0 to 1" : "a number of seconds, 0 or more") +
-            ", not " + value.dump() + "; keeping " + ordered_json(target).dump());
+        problems.push_back({path, std::string("must be ") +
+                                      (f.range == Range::Chance ? "a number from 0 to 1"
+                                                                : "a number of seconds, 0 or more") +
+                                      ", not " + value.dump() + "; keeping " + ordered_json(target).dump()});
         return;
     }
     target = v;
@@ -92,10 +90,9 @@ const NumberField<Owner>* FindField(const NumberField<Owner> (&fields)[N], const
 }
 
 void ReadFormat(const ordered_json& node, const std::string& name, FormatSimulation& format,
-                std::vector<std::string>& problems) {
+                std::vector<SimulationConfigProblem>& problems) {
     if (!node.is_object()) {
-        problems.push_back(std::string(kPrefix) + "\"" + name + "\" must be an object, not " + node.dump() +
-                           "; keeping its defaults");
+        problems.push_back({name, "must be an object, not " + node.dump() + "; keeping its defaults"});
         return;
     }
     for (const auto& item : node.items()) {
@@ -103,18 +100,22 @@ void ReadFormat(const ordered_json& node, const std::string& name, FormatSimulat
         if (const auto* f = FindField(kFormatFields, item.key()))
             ReadNumber(item.value(), *f, format, path, problems);
         else
-            problems.push_back(std::string(kPrefix) + "unknown key \"" + path + "\"");
+            problems.push_back({path, "unknown key"});
     }
 }
 
 }  // namespace
 
+std::string SimulationConfigProblem::ToString() const {
+    return "Ad simulation settings: " + (place.empty() ? what : place + ": " + what);
+}
+
 SimulationConfig ReadSimulationConfig(std::string_view jsonText, std::string_view key,
-                                      std::vector<std::string>& problems) {
+                                      std::vector<SimulationConfigProblem>& problems) {
     SimulationConfig config;
     const ordered_json root = ordered_json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (root.is_discarded()) {
-        problems.push_back(std::string(kPrefix) + "the text is not JSON; using the defaults");
+        problems.push_back({"", "the text is not JSON; using the defaults"});
         return config;
     }
     const ordered_json* node = &root;
@@ -124,27 +125,30 @@ SimulationConfig ReadSimulationConfig(std::string_view jsonText, std::string_vie
         node = &*it;
     }
     if (!node->is_object()) {
-        problems.push_back(std::string(kPrefix) + "expected an object, not " + node->dump() +
-                           "; using the defaults");
+        problems.push_back(
+            {std::string(key), "expected an object, not " + node->dump() + "; using the defaults"});
         return config;
     }
+    // Places are paths from the root of the text.
+    const std::string under = node == &root ? "" : std::string(key) + ".";
     for (const auto& item : node->items()) {
         const std::string& name = item.key();
+        const std::string path = under + name;
         const ordered_json& value = item.value();
         const auto format = std::find_if(std::begin(kFormatKeys), std::end(kFormatKeys),
                                          [&](const auto& k) { return name == k.first; });
         if (format != std::end(kFormatKeys)) {
-            ReadFormat(value, name, config.of(format->second), problems);
+            ReadFormat(value, path, config.of(format->second), problems);
         } else if (name == "autoClose") {
             if (value.is_boolean())
                 config.autoClose = value.get<bool>();
             else
-                problems.push_back(std::string(kPrefix) + "\"autoClose\" must be true or false, not " +
-                                   value.dump() + "; keeping " + (config.autoClose ? "true" : "false"));
+                problems.push_back({path, "must be true or false, not " + value.dump() + "; keeping " +
+                                              (config.autoClose ? "true" : "false")});
         } else if (const auto* f = FindField(kSdkFields, name)) {
-            ReadNumber(value, *f, config, name, problems);
+            ReadNumber(value, *f, config, path, problems);
         } else {
-            problems.push_back(std::string(kPrefix) + "unknown key \"" + name + "\"");
+            problems.push_back({path, "unknown key"});
         }
     }
     return config;

@@ -39,13 +39,21 @@ struct SimulationConfig {
     const FormatSimulation& of(AdFormat format) const;
 };
 
+// One thing in the settings text that could not be taken.
+struct SimulationConfigProblem {
+    std::string place;  // the key's path, such as "interstitial.fillRate"; empty for the whole text
+    std::string what;   // "must be a number from 0 to 1, not 1.5; keeping 1"
+    // "Ad simulation settings: <place>: <what>" (without the place when there is none).
+    std::string ToString() const;
+};
+
 // Reads the settings from JSON text: the object itself, or its member `key` when key is not empty (an
 // absent member gives the defaults). Keys: "startLatency", "startFailureRate", "rewardedVideoRetryDelay",
 // "autoClose", and one object per format ("banner", "interstitial", "rewardedVideo",
 // "rewardedInterstitial", "appOpen") with "fillRate", "loadLatency", "showFailureRate",
 // "earlyCloseRate", "adLength", "closeButtonDelay". Text that is not JSON, an unknown key or a value
-// of the wrong type or out of range adds one line to `problems` and keeps that default.
+// of the wrong type or out of range adds one problem and keeps that default.
 SimulationConfig ReadSimulationConfig(std::string_view jsonText, std::string_view key,
-                                      std::vector<std::string>& problems);
+                                      std::vector<SimulationConfigProblem>& problems);
 
 }  // namespace platform::ads

@@ -217,9 +217,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     audio_->SetPaused(true);
+                    world.SetApplicationFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     audio_->SetPaused(false);
+                    world.SetApplicationFocus(true);
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:

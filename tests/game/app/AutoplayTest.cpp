@@ -73,6 +73,51 @@ TEST(Autoplay, TwelveLevelsFromAFreshDirectoryEndOnLevelThirteenWithEveryCoinAcc
     for (const auto& s : run.Events("save")) EXPECT_TRUE(s["ok"].get<bool>());
 }
 
+// With the shipped ads live, the bot watches videos; the coins it ends with are
+// the payouts read from the events stream: each level's coins, times the needle's multiplier when a video
+// was watched on its win panel, plus what sold items brought in.
+TEST(Autoplay, VideosAreWatchedAndTheCoinsAreEveryPayoutWithItsMultiplier) {
+    GameRun run;
+    run.Play(12, 42);
+    ASSERT_EQ(run.completed, 12);
+    int total = 1, multiplied = 0, plain = 0, rewards = 0;
+    int levelCoins = -1;  // the completed level whose payout is still to come
+    bool videoWatched = false;
+    for (const std::string& line : run.tw.world.events.lines()) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["type"] == "level_complete") {
+            levelCoins = j["coins"].get<int>();
+            videoWatched = false;
+        } else if (j["type"] == "ad" && j["event"] == "reward_earned") {
+            ++rewards;
+            videoWatched = videoWatched || levelCoins >= 0;
+        } else if (j["type"] == "coins") {
+            const int added = j["coins"].get<int>() - total;
+            total = j["coins"].get<int>();
+            if (levelCoins < 0) continue;  // an item sold during the run
+            SCOPED_TRACE(line);
+            if (videoWatched) {
+                ++multiplied;
+                EXPECT_TRUE(added == levelCoins * 2 || added == levelCoins * 3 || added == levelCoins * 4 ||
+                            added == levelCoins * 5)
+                    << added << " is not " << levelCoins << " times 2 to 5";
+            } else {
+                ++plain;
+                EXPECT_EQ(added, levelCoins);
+            }
+            levelCoins = -1;
+        }
+    }
+    EXPECT_EQ(multiplied + plain, 12) << "one payout a level";
+    EXPECT_GE(multiplied, 3) << "videos are watched";
+    EXPECT_GE(plain, 1) << "and sometimes the coins are simply collected";
+    const GameData& d = DataManager::Instance()->gameDta;
+    EXPECT_EQ(d.coins, total);
+    const auto gear = static_cast<int>(d.unlockedHands.size() + d.unlockedPans.size()) - 2;
+    EXPECT_EQ(rewards, multiplied + gear) << "every reward earned paid a claim or unlocked a hand or pan";
+    EXPECT_GE(gear, 1) << "an offer was taken";
+}
+
 TEST(Autoplay, ASeededRunRepeatsExactly) {
     uint64_t hash[2];
     std::vector<std::string> lines[2];

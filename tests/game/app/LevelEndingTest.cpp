@@ -61,6 +61,8 @@ struct EndingRun {
         tw.world.device.SetPersistentDataPath(dir.path);
         context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
         ASSERT_TRUE(context);
+        // The level end is timed here, not the interstitial that may precede the win panel.
+        context->adsSimulation.interstitial.fillRate = 0.0;
         GameData d = GameData::Fresh(static_cast<int>(context->catalogue->inGamePans.size()),
                                      static_cast<int>(context->catalogue->inGameHands.size()));
         d.currentOngoingItem = layout.food;

@@ -76,6 +76,7 @@ struct Folder {
                                     "],\"inGameHands\":[" + tool + "],\"inGamePans\":[" + tool + "]}");
         Write("levels/l0.json", pizzaLayout);
         Write("ads.json", "{\"accountName\":\"GooglePlay\",\"splashSceneSwitch\":\"Enable\"}");
+        Write("ads_simulation.json", "{\"interstitial\":{\"fillRate\":0.5}}");
         Write("links.json",
               "{\"privacyPolicyUrl\":\"https://p.example/\",\"packageId\":\"com.example.game\"}");
     }
@@ -210,6 +211,14 @@ TEST(Content, EveryFileTheGameReadsIsChecked) {
          "/ads.json", "accountName", "store account"},
         {"no splash switch", write("ads.json", R"({"accountName":"GooglePlay"})"), "/ads.json",
          "splashSceneSwitch", "Enable"},
+        {"no simulated ads settings", remove("ads_simulation.json"), "/ads_simulation.json", "",
+         "is missing"},
+        {"simulated ads settings that are not JSON", write("ads_simulation.json", "{"),
+         "/ads_simulation.json", "", "not JSON"},
+        {"a chance above 1", write("ads_simulation.json", R"({"rewardedVideo":{"fillRate":2}})"),
+         "/ads_simulation.json", "rewardedVideo.fillRate", "from 0 to 1"},
+        {"an unknown simulated ads key", write("ads_simulation.json", R"({"interstitial":{"length":5}})"),
+         "/ads_simulation.json", "interstitial.length", "unknown key"},
         {"no links", remove("links.json"), "/links.json", "", "is missing"},
         {"links that are not an object", write("links.json", "[1]"), "/links.json", "",
          "not a readable JSON object"},
@@ -341,7 +350,8 @@ TEST(Content, WithoutAdsSettingsTheGameStillStarts) {
         ASSERT_TRUE(context);
         RegisterScenes(tw.world, *context);
         tw.world.LoadSceneImmediately(0);
-        tw.StepSeconds(5.0);
+        // 2 s of start-up, then the 3 s loading scene.
+        tw.StepSeconds(5.5);
         EXPECT_NE(GameManager::Instance(), nullptr) << "the main scene is running";
         EXPECT_TRUE(tw.LogContains("the next scene loads in 2 s"));
     }

@@ -42,7 +42,7 @@ TEST(SimulationConfigReader, TakesWhatFitsAndReportsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> problems;
+        std::vector<SimulationConfigProblem> problems;
         const SimulationConfig config = ReadSimulationConfig(c.text, c.key, problems);
         EXPECT_EQ(problems.size(), c.problems);
         EXPECT_EQ(config.interstitial.fillRate, c.interstitialFill);
@@ -51,7 +51,7 @@ TEST(SimulationConfigReader, TakesWhatFitsAndReportsTheRest) {
 }
 
 TEST(SimulationConfigReader, ReadsEveryField) {
-    std::vector<std::string> problems;
+    std::vector<SimulationConfigProblem> problems;
     const SimulationConfig c = ReadSimulationConfig(R"({
         "startLatency": 0.1, "startFailureRate": 0.2, "rewardedVideoRetryDelay": 7, "autoClose": false,
         "appOpen": {"fillRate": 0.3, "loadLatency": 0.4, "showFailureRate": 0.5, "earlyCloseRate": 0.6,

@@ -1,0 +1,64 @@
+// AdOverlay: the ads the simulated SDK has on screen, drawn over the game on a canvas above every other.
+// A full-screen ad is a card in its format's colour with the ad's title, a progress bar and a countdown,
+// over a backdrop that takes every tap; its close button shows once the SDK offers one, and tapping it
+// closes the ad (a rewarded ad closed before its end pays nothing). The banner is a strip at the edge its
+// view was placed on, drawn while a banner view is loaded. The overlay reads the SDK every frame in frame
+// step 8, right after the SDK has moved on (when it was attached to the world first), so that the frame
+// drawn shows the SDK as it is; it lives for the whole run (its object survives scene loads) and keeps the
+// SDK alive while it does.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/FrameServices.h"
+#include "platform/UI.h"
+#include "platform/ads/SimulatedMediationSdk.h"
+
+namespace snackline {
+
+// Reference pixels the banner strip covers at its edge: layouts keep their controls out of it.
+inline constexpr float kBannerStripHeight = 150.0f;
+
+class AdOverlay : public platform::Component {
+  public:
+    std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk;
+    // Told true when a full-screen ad comes on screen and false when it has gone (the game silences its
+    // sounds meanwhile).
+    std::function<void(bool fullScreen)> onFullScreenChanged;
+
+    // Parts, made by BuildAdOverlay.
+    platform::GameObject* fullScreen = nullptr;
+    platform::Image* backdrop = nullptr;
+    platform::Image* card = nullptr;
+    platform::Text* title = nullptr;
+    platform::Image* progressFill = nullptr;
+    platform::Text* countdown = nullptr;
+    platform::Text* hint = nullptr;
+    platform::Button* closeButton = nullptr;
+    platform::GameObject* banner = nullptr;
+
+    // The full-screen ad drawn now, or null.
+    const platform::ads::ShowingAd* showing() const;
+    bool bannerShown() const;
+
+    // Brings the drawing up to the SDK's state; run every frame once started.
+    void Refresh();
+
+  protected:
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void Draw(const platform::ads::ShowingAd& ad);
+    void PlaceBanner();
+    bool fullScreenOn_ = false;
+    platform::FrameServiceHandle refresh_;
+};
+
+// Builds the overlay's canvas as a root that survives scene loads, reading `sdk` from then on.
+AdOverlay* BuildAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk);
+
+}  // namespace snackline

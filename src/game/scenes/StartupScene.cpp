@@ -1,0 +1,92 @@
+// The start-up scene: title card, ads manager, the run's ad SDK and its overlay.
+#include "game/scenes/StartupScene.h"
+
+#include "game/ads/AdOverlay.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsSimulation.h"
+#include "game/ads/YodoAdsProvider.h"
+#include "game/audio/AudioSystem.h"
+#include "game/scenes/GameContext.h"
+#include "platform/UiBuild.h"
+
+namespace snackline {
+
+using platform::Color;
+
+namespace {
+
+// The title card: the game's name over a pizza-like disc, on a warm background.
+void BuildTitleCard(platform::World& world) {
+    using namespace platform;
+    GameObject* root = UiCanvas(world, "StartupCanvas", 0);
+    Transform* r = &root->transform();
+    UiPaint(UiStretched(world, r, "Background"), Color::Hex(0xFF9F1C));
+    UiPaint(UiNode(world, r, "BackgroundBand", 540.0f, 1500.0f, 1080.0f, 840.0f), Color::Hex(0xF25F5C));
+    UiPaint(UiNode(world, r, "LogoCrust", 540.0f, 760.0f, 560.0f, 560.0f), Color::Hex(0xE8A33D), 280.0f);
+    UiPaint(UiNode(world, r, "LogoSauce", 540.0f, 760.0f, 470.0f, 470.0f), Color::Hex(0xD7263D), 235.0f);
+    UiPaint(UiNode(world, r, "LogoCheese", 540.0f, 760.0f, 420.0f, 420.0f), Color::Hex(0xFFD23F), 210.0f);
+    const float toppings[][2] = {{430, 660}, {640, 690}, {520, 860}, {660, 840}, {410, 820}, {545, 620}};
+    for (const auto& t : toppings)
+        UiPaint(UiNode(world, r, "LogoTopping", t[0], t[1], 70.0f, 70.0f), Color::Hex(0xB3202F), 35.0f);
+    Text* title = UiLabel(world, r, "Title", "SNACKLINE", 540.0f, 1220.0f, 1040.0f, 220.0f, 150.0f,
+                          Color::Hex(0xFFFFFF));
+    title->outlineWidth = 12.0f;
+    UiLabel(world, r, "Subtitle", "RUN. STACK. SERVE.", 540.0f, 1380.0f, 900.0f, 100.0f, 60.0f,
+            Color::Hex(0xFFF4DF));
+    // Above the ad banner, which may load while the card shows.
+    UiLabel(world, r, "Publisher", "Snackline Games", 540.0f, 1660.0f, 800.0f, 80.0f, 44.0f,
+            Color::Hex(0xFFF4DF));
+}
+
+}  // namespace
+
+void StartupSceneSwitch::Start() {
+    Invoke("LoadNextScene", 2.0f, [this] {
+        if (world().sceneList().size() >= 2) world().LoadScene(1);
+    });
+}
+
+AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk) {
+    AdOverlay* overlay = BuildAdOverlay(world, std::move(sdk));
+    overlay->onFullScreenChanged = [](bool fullScreen) {
+        if (AudioSystem* audio = AudioSystem::Instance()) audio->SetAdShowing(fullScreen);
+    };
+    return overlay;
+}
+
+void AddStartupScene(platform::World& world, GameContext& context) {
+    BuildTitleCard(world);
+    if (!context.adsSdk) {
+        context.adsSdk = MakeSimulatedSdk(world, context.adsSimulation);
+        AddAdOverlay(world, context.adsSdk);
+    }
+    auto* ads = world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+    LoadAdsSettings(context.contentDir + "/ads.json", world.log).ApplyTo(*ads);
+    ads->mediationSdk = context.adsSdk.get();
+    ads->providerFactories.push_back(AttachYodoAdsProvider);
+    const bool account = ads->accountName != AdsManager::Account::None;
+    const bool splash = ads->splashSceneSwitch == AdsManager::SplashSceneSwitcher::Enable;
+    if (account && splash) return;
+    world.log.Error(std::string("Start-up: ") +
+                    (account
+                         ? "the ads settings' splash switch (splashSceneSwitch) is not Enable"
+                         : "the ads settings name no store account (accountName None), so there are no ads") +
+                    "; the next scene loads in 2 s without the ads manager");
+    world.CreateObject("StartupSceneSwitch")->AddComponent<StartupSceneSwitch>();
+}
+
+std::vector<ContentProblem> CheckStartupSettings(const AdsSettings& settings, const std::string& file) {
+    std::vector<ContentProblem> problems;
+    if (settings.accountName.value_or(AdsManager::Account::None) == AdsManager::Account::None)
+        problems.push_back({file, "accountName",
+                            "must name a store account: without one there are no ads, and the "
+                            "start-up scene moves on only by its fallback"});
+    if (settings.splashSceneSwitch.value_or(AdsManager::SplashSceneSwitcher::Disable) !=
+        AdsManager::SplashSceneSwitcher::Enable)
+        problems.push_back({file, "splashSceneSwitch",
+                            "must be \"Enable\": the ads manager is what moves on from "
+                            "the start-up scene"});
+    return problems;
+}
+
+}  // namespace snackline
