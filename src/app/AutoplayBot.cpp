@@ -84,6 +84,7 @@ void AutoplayBot::BeforeFrame() {
         releaseNext_ = false;
         return;
     }
+    if (stacking_.BeforeFrame(world_)) return;
     GameManager* gm = GameManager::Instance();
     if (gm && gm->currentGameState == GameState::PLAY) {
         Steer();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StackingBot.h"
 #include "platform/World.h"
 
 namespace snackline {
@@ -49,6 +50,7 @@ private:
     std::vector<platform::Ref<platform::Collider>> seen_;
     const void* seenLevel_ = nullptr;
     uint64_t seenFrame_ = 0;
+    StackingBot stacking_;
 };
 
 }  // namespace snackline
