@@ -144,8 +144,8 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
     Transform* p = &panel->transform();
     m->winPanel = panel;
     Picture(w, p, "Card", 540.0f, 1000.0f, 960.0f, 1300.0f, kCard, 60.0f, 8.0f);
-    Write(w, p, "StackedLabel", "STACKED", 540.0f, 470.0f, 600.0f, 90.0f, 60.0f);
-    m->winCount = Write(w, p, "WinCount", "0/0", 540.0f, 570.0f, 400.0f, 110.0f, 90.0f, kYellow);
+    Write(w, p, "StackedLabel", "STACKED", 540.0f, 530.0f, 600.0f, 90.0f, 60.0f);
+    m->winCount = Write(w, p, "WinCount", "0/0", 540.0f, 620.0f, 400.0f, 110.0f, 90.0f, kYellow);
     const DialNeedle needle = BuildMultiplierDial(
         w, p, &m->multiplier, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
     m->spinner = needle.needle;
@@ -170,11 +170,11 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
 
 // The headlines: over the stage when the game ends, the result panel's title once it shows.
 void BuildHeadlines(World& w, Transform* root, StackingActivityManager* m) {
-    Text* win = Write(w, root, "WinMsg", "PERFECT STACK!", 540.0f, 380.0f, 1000.0f, 140.0f, 96.0f, kYellow);
+    Text* win = Write(w, root, "WinMsg", "PERFECT STACK!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kYellow);
     win->gameObject().SetActive(false);
     m->winMsg = &win->gameObject();
     Text* partial =
-        Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, 380.0f, 1000.0f, 140.0f, 96.0f, kOrange);
+        Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kOrange);
     partial->gameObject().SetActive(false);
     m->partialWinMsg = &partial->gameObject();
 }
