@@ -91,6 +91,7 @@ void AutoplayBot::BeforeFrame() {
         releaseNext_ = false;
         return;
     }
+    if (stacking_.BeforeFrame(world_)) return;
     GameManager* gm = GameManager::Instance();
     const platform::ads::ShowingAd* ad = AdOnScreen();
     if (fingerDown_ && (ad || !gm || gm->currentGameState != GameState::PLAY)) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StackingBot.h"
 #include "platform/World.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 
@@ -73,6 +74,7 @@ private:
     std::vector<platform::Ref<platform::Collider>> seen_;
     const void* seenLevel_ = nullptr;
     uint64_t seenFrame_ = 0;
+    StackingBot stacking_;
 };
 
 }  // namespace snackline

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -74,16 +75,17 @@ class DialView : public platform::Component {
         G* graphic;
         size_t sector;  // index into DialSectors()
     };
-    const UIManager* ui = nullptr;
+    const Transform* needle = nullptr;
+    const int* multiplier = nullptr;
     std::vector<Part<Image>> slices;
     std::vector<Part<Text>> labels;
     void LateUpdate() override {
-        if (!ui || !ui->spinner) return;
-        const float z = NeedleAngle(*ui->spinner);
+        if (!needle || !multiplier) return;
+        const float z = NeedleAngle(*needle);
         for (const auto& [image, sector] : slices)
-            image->color = DialColor(SectorPay(sector, z, ui->multiplier));
+            image->color = DialColor(SectorPay(sector, z, *multiplier));
         for (const auto& [text, sector] : labels) {
-            const int pay = SectorPay(sector, z, ui->multiplier);
+            const int pay = SectorPay(sector, z, *multiplier);
             text->text = pay > 0 ? MultiplierLabel(pay) : "";
         }
     }
@@ -129,16 +131,15 @@ void BuildFace(World& w, Transform* p, DialView* view, Vector2 c, float radius) 
 }
 
 // The needle the spinner turns, the dots that draw it, and the hub over its foot.
-void BuildNeedle(World& w, Transform* p, UIManager* ui, Vector2 c, float radius) {
+DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Vector2 c, float radius) {
     GameObject* needle = Node(w, p, "SpinnerNeedle", c.x, c.y, 24.0f, radius * 1.8f);
     needle->transform().SetLocalEulerAngles({0.0f, 0.0f, 270.0f});
-    ui->spinner = &needle->transform();
-    ui->spinnerMotion = needle->AddComponent<NeedleSpinner>();
-    ui->spinnerMotion->onMoved = [ui] { ui->UpdateClaimCoins(); };
+    DialNeedle parts{&needle->transform(), needle->AddComponent<NeedleSpinner>()};
+    parts.motion->onMoved = std::move(onMoved);
 
     GameObject* dotsObject = FullScreen(w, p, "NeedleDots");
     auto* dots = dotsObject->AddComponent<NeedleDots>();
-    dots->needle = ui->spinner;
+    dots->needle = parts.needle;
     dots->centre = c;
     constexpr int kDots = 9;
     for (int i = 0; i < kDots; ++i) {
@@ -151,15 +152,26 @@ void BuildNeedle(World& w, Transform* p, UIManager* ui, Vector2 c, float radius)
         dots->radii.push_back(radius * (0.12f + 0.1f * static_cast<float>(i)));
     }
     Picture(w, p, "DialHub", c.x, c.y, 80.0f, 80.0f, kGold, 40.0f, 6.0f);
+    return parts;
 }
 
 }  // namespace
 
-void BuildMultiplierDial(World& w, Transform* parent, UIManager* ui, Vector2 centre, float radius) {
+DialNeedle BuildMultiplierDial(World& w, Transform* parent, const int* multiplier, std::function<void()> onMoved,
+                               Vector2 centre, float radius) {
     auto* view = parent->gameObject().AddComponent<DialView>();
-    view->ui = ui;
+    view->multiplier = multiplier;
     BuildFace(w, parent, view, centre, radius);
-    BuildNeedle(w, parent, ui, centre, radius);
+    const DialNeedle parts = BuildNeedle(w, parent, std::move(onMoved), centre, radius);
+    view->needle = parts.needle;
+    return parts;
+}
+
+void BuildMultiplierDial(World& w, Transform* parent, UIManager* ui, Vector2 centre, float radius) {
+    const DialNeedle parts =
+        BuildMultiplierDial(w, parent, &ui->multiplier, [ui] { ui->UpdateClaimCoins(); }, centre, radius);
+    ui->spinner = parts.needle;
+    ui->spinnerMotion = parts.motion;
 }
 
 }  // namespace snackline

@@ -14,6 +14,7 @@
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/SandboxScene.h"
+#include "game/scenes/StackingScene.h"
 #include "game/scenes/StartupScene.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
@@ -98,7 +99,7 @@ void RegisterScenes(platform::World& world, GameContext& ctx) {
     });
     world.RegisterScene("StackingActivity", [&ctx](platform::World& w) {
         AddServices(w, ctx);
-        AddPendingScene(w, "StackingActivity");
+        BuildStackingScene(w);
     });
     world.RegisterScene("Sandbox", [&ctx](platform::World& w) {
         AddServices(w, ctx);

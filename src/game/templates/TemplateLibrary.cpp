@@ -52,6 +52,7 @@ const std::map<std::string, TemplateInfo>& TemplateLibrary::Table() {
         RegisterZoneTemplates(t);
         RegisterToolTemplates(t);
         RegisterPieceTemplates(t);
+        RegisterStackingTemplates(t);
         return t;
     }();
     return table;

@@ -56,5 +56,6 @@ void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterToolTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterPieceTemplates(std::map<std::string, TemplateInfo>& table);
+void RegisterStackingTemplates(std::map<std::string, TemplateInfo>& table);
 
 }  // namespace snackline

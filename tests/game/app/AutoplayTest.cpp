@@ -74,56 +74,61 @@ TEST(Autoplay, TwelveLevelsFromAFreshDirectoryEndOnLevelThirteenWithEveryCoinAcc
 }
 
 // With the shipped ads live, the bot watches videos; the coins it ends with are
-// the payouts read from the events stream: each level's coins, times the needle's multiplier when a video
-// was watched on its win panel, plus what sold items brought in.
+// the payouts read from the events stream: each level's coins (or each pizza stack's, 2 a pizza), times the
+// needle's multiplier when a video was watched on its result panel, plus what sold items brought in.
 TEST(Autoplay, VideosAreWatchedAndTheCoinsAreEveryPayoutWithItsMultiplier) {
     GameRun run;
     run.Play(12, 42);
     ASSERT_EQ(run.completed, 12);
-    int total = 1, multiplied = 0, plain = 0, rewards = 0;
-    int levelCoins = -1;  // the completed level whose payout is still to come
-    bool videoWatched = false;
+    int total = 1, multiplied = 0, plain = 0, stacks = 0, rewards = 0, claimed = 0;
+    int due = -1;  // the payout still to come: a completed level's or a finished stack's coins
+    bool stack = false, videoWatched = false;
     for (const std::string& line : run.tw.world.events.lines()) {
         const auto j = nlohmann::json::parse(line);
-        if (j["type"] == "level_complete") {
-            levelCoins = j["coins"].get<int>();
+        if (j["type"] == "level_complete" || j["type"] == "stack_end") {
+            stack = j["type"] == "stack_end";
+            due = stack ? 2 * j["stacked"].get<int>() : j["coins"].get<int>();
             videoWatched = false;
         } else if (j["type"] == "ad" && j["event"] == "reward_earned") {
             ++rewards;
-            videoWatched = videoWatched || levelCoins >= 0;
+            videoWatched = videoWatched || due >= 0;
         } else if (j["type"] == "coins") {
             const int added = j["coins"].get<int>() - total;
             total = j["coins"].get<int>();
-            if (levelCoins < 0) continue;  // an item sold during the run
+            if (due < 0) continue;  // an item sold during the run
             SCOPED_TRACE(line);
             if (videoWatched) {
-                ++multiplied;
-                EXPECT_TRUE(added == levelCoins * 2 || added == levelCoins * 3 || added == levelCoins * 4 ||
-                            added == levelCoins * 5)
-                    << added << " is not " << levelCoins << " times 2 to 5";
+                ++claimed;
+                EXPECT_TRUE(added == due * 2 || added == due * 3 || added == due * 4 || added == due * 5)
+                    << added << " is not " << due << " times 2 to 5";
             } else {
-                ++plain;
-                EXPECT_EQ(added, levelCoins);
+                EXPECT_EQ(added, due);
             }
-            levelCoins = -1;
+            if (stack)
+                ++stacks;
+            else
+                ++(videoWatched ? multiplied : plain);
+            due = -1;
         }
     }
     EXPECT_EQ(multiplied + plain, 12) << "one payout a level";
+    EXPECT_GE(stacks, 1) << "the pizza stack follows odd prime levels";
     EXPECT_GE(multiplied, 3) << "videos are watched";
     EXPECT_GE(plain, 1) << "and sometimes the coins are simply collected";
     const GameData& d = DataManager::Instance()->gameDta;
     EXPECT_EQ(d.coins, total);
     const auto gear = static_cast<int>(d.unlockedHands.size() + d.unlockedPans.size()) - 2;
-    EXPECT_EQ(rewards, multiplied + gear) << "every reward earned paid a claim or unlocked a hand or pan";
+    EXPECT_EQ(rewards, claimed + gear) << "every reward earned paid a claim or unlocked a hand or pan";
     EXPECT_GE(gear, 1) << "an offer was taken";
 }
 
 TEST(Autoplay, ASeededRunRepeatsExactly) {
     uint64_t hash[2];
     std::vector<std::string> lines[2];
+    // The same data directory both times (its path is part of a log line), of this process alone.
+    TempDir root;
     for (int i = 0; i < 2; ++i) {
-        // The same data directory both times: its path is part of a log line.
-        const auto path = std::filesystem::temp_directory_path() / "snackline-determinism";
+        const auto path = root.path / "data";
         std::filesystem::remove_all(path);
         GameRun run;
         run.Play(3, 7, 400000, path);

@@ -1,0 +1,202 @@
+// StackingActivityManager: dropping, spawning, the end of the game, the result panel and the payout.
+#include "game/activity/StackingActivityManager.h"
+
+#include <cstdint>
+#include <string>
+
+#include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/core/Helpers.h"
+#include "game/data/DataManager.h"
+#include "game/ui/MultiplierBands.h"
+#include "game/ui/NeedleSpinner.h"
+#include "game/ui/UIManagerHelpers.h"
+#include "platform/Physics2D.h"
+#include "platform/World.h"
+
+namespace snackline {
+
+using namespace ui_detail;
+using platform::WaitSeconds;
+
+namespace {
+
+GameData* Record() {
+    DataManager* dm = DataManager::Instance();
+    return dm ? &dm->gameDta : nullptr;
+}
+
+void Sfx(platform::ClipRef AudioSystem::*clip) {
+    if (AudioSystem* a = AudioSystem::Instance()) a->PlaySfxSingle(a->*clip);
+}
+
+void ClickSound() {
+    if (AudioSystem* a = AudioSystem::Instance()) a->PlayUISingle(a->buttonClick);
+}
+
+// The tween animation the pizza template carries: on its root or on one of its direct children.
+platform::TweenAnimation* PizzaTween(platform::GameObject& pizza) {
+    if (auto* t = pizza.GetComponent<platform::TweenAnimation>()) return t;
+    for (platform::Transform* c : pizza.transform().children())
+        if (auto* t = c->gameObject().GetComponent<platform::TweenAnimation>()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void StackingActivityManager::Start() {
+    if (const GameData* d = Record()) SetText(coinsValue_txt, d->coins);
+    xLocationTOMoveTo = plateMin;
+    SpawnNewPizza();
+}
+
+void StackingActivityManager::SetCountText(platform::Text* text) const {
+    if (text) text->text = std::to_string(stackItems.size()) + "/" + std::to_string(maxItemsOfStack);
+}
+
+void StackingActivityManager::SpawnNewPizza() {
+    isFalling = false;
+    SetCountText(stackedCount);
+    if (!itemToSpawn || !topPlate) return;
+    platform::GameObject* pizza = world().Instantiate(itemToSpawn, topPlate);
+    if (!pizza) return;
+    pizza->transform().localPosition = platform::Vector3(0.0f);
+    pizza->transform().localRotation = platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    itemSpawned = pizza;
+    // While it hangs it is carried by the plate: kinematic, so it moves exactly with it.
+    if (auto* rb = pizza->GetComponent<platform::Rigidbody2D>()) {
+        rb->SetBodyType(platform::BodyType2D::Kinematic);
+        rb->SetGravityScale(0.0f);
+    }
+}
+
+void StackingActivityManager::OnSwiped() {
+    if (handAnimation && handAnimation->isActiveAndEnabled()) {
+        handAnimation->SetEnabled(false);
+        handAnimation->gameObject().SetActive(false);
+    }
+    if (isGameFinished || isFalling) return;
+    platform::GameObject* pizza = itemSpawned.Get();
+    if (!pizza) return;
+    Sfx(&AudioSystem::swipeClip);
+    isFalling = true;
+    pizza->transform().SetParent(nullptr, true);
+    if (auto* rb = pizza->GetComponent<platform::Rigidbody2D>()) {
+        // Let go straight down: the plate's sideways speed stays with the plate.
+        rb->SetBodyType(platform::BodyType2D::Dynamic);
+        rb->SetVelocity({0.0f, 0.0f});
+        rb->SetAngularVelocity(0.0f);
+        rb->SetGravityScale(1.0f);
+    }
+    if (platform::TweenAnimation* tween = PizzaTween(*pizza)) tween->Restart();
+    stackItems.push_back(pizza);
+    world().events.Emit("stack_drop", {{"count", static_cast<int>(stackItems.size())},
+                                       {"x", pizza->transform().position().x}});
+    if (static_cast<int>(stackItems.size()) < maxItemsOfStack) {
+        StartSequence(NewPizzaSpawnSequence());
+        return;
+    }
+    if (allStackedConfeti) allStackedConfeti->Play();
+    FinishGame();
+}
+
+platform::Sequence StackingActivityManager::NewPizzaSpawnSequence() {
+    co_await WaitSeconds(0.3f);
+    Sfx(&AudioSystem::newPizzaClip);
+    SpawnNewPizza();
+}
+
+void StackingActivityManager::FinishGame() {
+    if (gameFinished) return;
+    gameFinished = true;
+    SetCountText(winCount);
+    const bool complete = static_cast<int>(stackItems.size()) >= maxItemsOfStack;
+    Sfx(complete ? &AudioSystem::winStackClip : &AudioSystem::fellClip);
+    Show(complete ? winMsg : partialWinMsg, true);
+    world().events.Emit("stack_end",
+                        {{"stacked", static_cast<int>(stackItems.size())}, {"max", maxItemsOfStack}});
+    isGameFinished = true;
+    StartSequence(OnGameWinHandler());
+}
+
+platform::Sequence StackingActivityManager::OnGameWinHandler() {
+    Show(gamePanel, false);
+    co_await WaitSeconds(3.0f);
+    Show(winPanel, true);
+    GameData* d = Record();
+    if (!d) co_return;
+    d->currentLevelCoins = Helpers::Saturate(int64_t{2} * static_cast<int64_t>(stackItems.size()));
+    SetText(getCoinsValue, d->currentLevelCoins);
+    UpdateClaimCoins();
+    if (spinnerMotion) spinnerMotion->Play();
+}
+
+void StackingActivityManager::UpdateClaimCoins() {
+    if (spinner)
+        if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
+    if (const GameData* d = Record())
+        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
+    if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
+}
+
+void StackingActivityManager::OnGetClickedHandler() {
+    ClickSound();
+    if (spinnerMotion) spinnerMotion->Stop();
+    if (const GameData* d = Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
+}
+
+void StackingActivityManager::OnClaim5XHandler() {
+    ClickSound();
+    if (spinnerMotion) spinnerMotion->Stop();
+    if (AdsRewardAvailable())
+        Show(watchVideoConfirmationPanel, true);
+    else
+        RewardNADialogue();
+}
+
+void StackingActivityManager::OnWatchVideoYesClickedHandler() {
+    ClickSound();
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    // The video may end after this scene is gone; the reward then belongs to nobody.
+    platform::Ref<StackingActivityManager> self(this);
+    ads->ShowRewardAd([self](const std::string&) {
+        StackingActivityManager* m = self.Get();
+        if (!m) return;
+        if (const GameData* d = Record())
+            m->StartSequence(
+                m->CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * m->multiplier)));
+        Show(m->watchVideoConfirmationPanel, false);
+    });
+}
+
+void StackingActivityManager::OnWatchVideoNoClickedHandler() {
+    ClickSound();
+    Show(watchVideoConfirmationPanel, false);
+}
+
+void StackingActivityManager::RewardNADialogue() {
+    if (!rewardNAImg) return;
+    platform::Image* notice = rewardNAImg;
+    // A zero-length tween applies at once whatever its delay, so the return to transparent is a timed call.
+    world().tweens.Fade(*notice, 1.0f, 0.2f).OnComplete([this, notice] {
+        Invoke("RewardNAHide", 0.5f, [notice] { notice->color.a = 0.0f; });
+    });
+}
+
+platform::Sequence StackingActivityManager::CoinsSequence(int coins) {
+    if (getButton) getButton->interactable = false;
+    if (claim5xButton) claim5xButton->interactable = false;
+    GameData* d = Record();
+    if (!d) co_return;
+    d->coins = Helpers::AddSaturated(d->coins, coins);
+    world().events.Emit("coins", {{"coins", d->coins}});
+    if (coinsValue_txt) world().tweens.TextTo(*coinsValue_txt, std::to_string(d->coins), 1.0f);
+    Show(coinsSpreadAnimation, true);
+    PlayState(coinsSpreadAnimation, "CoinsAnimation2");
+    if (AudioSystem* a = AudioSystem::Instance()) a->PlayUISingle(a->coinClip);
+    co_await WaitSeconds(0.6f);
+    world().LoadScene("Main");
+}
+
+}  // namespace snackline

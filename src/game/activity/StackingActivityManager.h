@@ -1,0 +1,78 @@
+// The pizza-stacking mini-game of the "StackingActivity" scene: a pizza hangs from the swinging top
+// plate, each swipe drops it onto the stack below (a 2D rigid body, so an off-centre one slides or
+// topples), and a new one hangs 0.3 s later. The game ends when the stack reaches its target or a
+// pizza touches the floor; the result panel pays 2 coins per dropped pizza, multiplied by the needle
+// for a rewarded video as on the win panel, and the scene returns to "Main". The activity neither
+// advances the level nor saves: its coins wait in the record for the main scene's next save point.
+#pragma once
+
+#include <vector>
+
+#include "game/core/Singleton.h"
+#include "platform/Render.h"
+#include "platform/Sequence.h"
+#include "platform/TweenAnimation.h"
+#include "platform/UI.h"
+
+namespace snackline {
+
+class NeedleSpinner;
+
+class StackingActivityManager : public StaticInstance<StackingActivityManager> {
+  public:
+    platform::Template itemToSpawn;                   // the pizza template
+    platform::Transform* instantiatingPos = nullptr;  // not used
+    int maxItemsOfStack = 10;
+    platform::Transform* topPlate = nullptr;                  // new pizzas hang from it and move with it
+    float plateMin = 0.0f, plateMax = 0.0f, moveTime = 0.0f;  // only plateMin is read
+    platform::ParticleSystem* allStackedConfeti = nullptr;
+    platform::Text* stackedCount = nullptr;  // "{dropped}/{max}"
+    platform::GameObject* gamePanel = nullptr;
+    platform::TweenAnimation* handAnimation = nullptr;  // the swipe hint
+    platform::GameObject* winPanel = nullptr;
+    platform::GameObject* partialWinMsg = nullptr;
+    platform::GameObject* winMsg = nullptr;
+    platform::Transform* spinner = nullptr;  // the needle; its angle picks the multiplier
+    NeedleSpinner* spinnerMotion = nullptr;  // what swings it
+    platform::Text* getCoinsValue = nullptr;
+    platform::Text* claim5xValue = nullptr;
+    platform::Text* claimMultiplierValue = nullptr;  // "×3" on the claim button, when the layout has one
+    platform::Button* claim5xButton = nullptr;
+    platform::Button* getButton = nullptr;
+    platform::Text* winCount = nullptr;  // "{dropped}/{max}" on the result panel
+    platform::Text* coinsValue_txt = nullptr;
+    platform::Image* rewardNAImg = nullptr;
+    platform::GameObject* coinsSpreadAnimation = nullptr;
+    platform::GameObject* watchVideoConfirmationPanel = nullptr;
+
+    platform::Ref<platform::GameObject> itemSpawned;              // the pizza hanging now
+    std::vector<platform::Ref<platform::GameObject>> stackItems;  // every dropped pizza, in drop order
+    bool isFalling = false;                                       // a dropped pizza waits for its successor
+    float xLocationTOMoveTo = 0.0f;                               // set at start, not used
+    bool isGameFinished = false;                                  // swipes are ignored
+    bool gameFinished = false;                                    // the finishing step has run
+    int multiplier = 2;                                           // the needle's multiplier
+
+    // Bound to the swipe gesture: drops the hanging pizza (ignored while one falls or after the end).
+    void OnSwiped();
+    // Ends the game once: headline, count, and the result panel 3 s later.
+    void FinishGame();
+    // The needle moved: multiplier from its angle, claim text = base coins × multiplier.
+    void UpdateClaimCoins();
+    void OnGetClickedHandler();
+    void OnClaim5XHandler();
+    void OnWatchVideoYesClickedHandler();
+    void OnWatchVideoNoClickedHandler();
+
+    void Start() override;
+
+  private:
+    void SpawnNewPizza();
+    platform::Sequence NewPizzaSpawnSequence();
+    platform::Sequence OnGameWinHandler();
+    platform::Sequence CoinsSequence(int coins);
+    void RewardNADialogue();
+    void SetCountText(platform::Text* text) const;
+};
+
+}  // namespace snackline

@@ -1,0 +1,235 @@
+// Stacking scene layout. The game plays in the x/y plane (the 2D bodies' plane) seen from the side by a
+// camera a little above the stack; the interface is in the 1080x1920 reference space. The swipe binding
+// and the coin burst are authored behaviours of this layout.
+#include "game/scenes/StackingScene.h"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "game/activity/StackingActivityManager.h"
+#include "game/scenes/MultiplierDial.h"
+#include "game/scenes/UiWidgets.h"
+#include "game/templates/Build.h"
+#include "game/templates/TemplateLibrary.h"
+#include "game/ui/MultiplierBands.h"
+#include "platform/GameObject.h"
+
+namespace snackline {
+
+using namespace widgets;
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::Text;
+using platform::Transform;
+using platform::Vector2;
+using platform::Vector3;
+using platform::World;
+
+namespace {
+
+// The touch library's swipe gesture, bound to the manager: one call per detected swipe.
+class SwipeBinding : public platform::Component {
+  public:
+    StackingActivityManager* manager = nullptr;
+    void Update() override {
+        const Vector2 s = world().input.swipe();
+        if (manager && (s.x != 0.0f || s.y != 0.0f)) manager->OnSwiped();
+    }
+};
+
+platform::Button* ButtonTo(World& w, Transform* parent, const std::string& name, const std::string& label,
+                           float cx, float cy, float width, float height, Color color, float fontSize,
+                           std::function<void()> onClick) {
+    GameObject* go = Node(w, parent, name, cx, cy, width, height);
+    Paint(go, color, height / 2.0f, 7.0f, true);
+    auto* button = go->AddComponent<platform::Button>();
+    button->AddListener(std::move(onClick));
+    if (!label.empty())
+        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
+    return button;
+}
+
+// Coins fly from the middle of the screen into the counter's icon, as animator state "CoinsAnimation2".
+GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
+    GameObject* burst = FullScreen(w, parent, "CoinsBurst");
+    for (int i = 0; i < 8; ++i) {
+        Image* coin =
+            Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
+        coin->color.a = 0.0f;
+        coin->outlineColor.a = 0.0f;
+    }
+    platform::AnimatorState fly;
+    fly.length = 0.9f;
+    fly.apply = [target](Transform& t, float time, const Vector3&, const Vector3&) {
+        const int n = t.childCount();
+        for (int i = 0; i < n; ++i) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+            const Vector2 spread = Vector2(540.0f, 960.0f) + Vector2(std::cos(a), std::sin(a)) * 180.0f;
+            const float p = std::min(1.0f, time / 0.9f);
+            const Vector2 at =
+                p < 0.35f ? Vector2(540.0f, 960.0f) + (spread - Vector2(540.0f, 960.0f)) * (p / 0.35f)
+                          : spread + (target - spread) * ((p - 0.35f) / 0.65f);
+            GameObject& coin = t.GetChild(i)->gameObject();
+            coin.GetComponent<platform::RectTransform>()->anchoredPosition = at;
+            auto* image = coin.GetComponent<Image>();
+            image->color.a = image->outlineColor.a = p >= 1.0f ? 0.0f : 1.0f;
+        }
+    };
+    burst->AddComponent<platform::Animator>()->states["CoinsAnimation2"] = fly;
+    return burst;
+}
+
+void BuildStage(World& w, StackingActivityManager* m, const StackingSceneValues& v) {
+    using namespace build;
+    Part(w, nullptr, "Wall", PrimitiveType::Cube, Color::Hex(0xFCE7C8), Vector3(0, 4.0f, 7.0f),
+         Vector3(40.0f, 30.0f, 0.2f));
+    Part(w, nullptr, "Tiles", PrimitiveType::Cube, Color::Hex(0xF6C89F), Vector3(0, 1.2f, 6.8f),
+         Vector3(40.0f, 2.4f, 0.2f));
+    w.Instantiate(TemplateLibrary::Get("StackTable"));
+    w.Instantiate(TemplateLibrary::Get("StackPlate"));
+
+    // The plate's swing is authored motion: a yoyo between -amplitude and +amplitude.
+    GameObject* plate = w.Instantiate(TemplateLibrary::Get("TopPlate"));
+    plate->transform().localPosition = Vector3(-v.swingAmplitude, v.plateHeight, 0.0f);
+    auto* swing = plate->AddComponent<platform::TweenAnimation>();
+    swing->type = platform::TweenAnimation::Type::LocalMove;
+    swing->endValue = Vector3(2.0f * v.swingAmplitude, 0.0f, 0.0f);
+    swing->duration = v.swingPeriod / 2.0f;
+    swing->ease = platform::Ease::InOutSine;
+    swing->loops = -1;
+    swing->loopType = platform::LoopType::Yoyo;
+    swing->autoPlay = true;
+    m->topPlate = &plate->transform();
+    m->plateMin = -v.swingAmplitude;
+    m->plateMax = v.swingAmplitude;
+    m->moveTime = v.swingPeriod / 2.0f;
+
+    m->allStackedConfeti =
+        Burst(w, nullptr, "AllStackedConfetti", Color::Hex(0xFF5FA2), Vector3(0, 3.5f, -0.5f), 48);
+    m->allStackedConfeti->duration = 1.4f;
+    m->allStackedConfeti->speed = 5.0f;
+
+    auto* camera = w.CreateObject("StackingCamera")->AddComponent<platform::VirtualCamera>();
+    camera->SetFollow(&Marker(w, nullptr, "CameraSpot", Vector3(0, 5.0f, -11.5f))->transform());
+    camera->SetLookAt(&Marker(w, nullptr, "CameraAim", Vector3(0, 2.7f, 0))->transform());
+    camera->followOffset = Vector3(0.0f);
+    camera->blendTime = 0.0f;
+}
+
+void BuildGamePanel(World& w, Transform* root, StackingActivityManager* m) {
+    GameObject* panel = FullScreen(w, root, "GamePanel");
+    Transform* p = &panel->transform();
+    m->gamePanel = panel;
+    Write(w, p, "StackTitle", "PIZZA STACK", 540.0f, 250.0f, 900.0f, 120.0f, 86.0f, kYellow);
+    Picture(w, p, "CountPill", 540.0f, 390.0f, 330.0f, 120.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 60.0f, 5.0f);
+    m->stackedCount = Write(w, p, "StackedCount", "0/0", 540.0f, 390.0f, 320.0f, 110.0f, 80.0f);
+
+    GameObject* hint = Node(w, p, "SwipeHint", 540.0f, 1560.0f, 700.0f, 300.0f);
+    Write(w, &hint->transform(), "SwipeHand", "\u261D", 350.0f, 110.0f, 200.0f, 200.0f, 150.0f, kWhite);
+    Write(w, &hint->transform(), "SwipeText", "SWIPE TO DROP", 350.0f, 250.0f, 700.0f, 90.0f, 64.0f, kWhite);
+    auto* pulse = hint->AddComponent<platform::TweenAnimation>();
+    pulse->type = platform::TweenAnimation::Type::Scale;
+    pulse->endValue = Vector3(1.12f);
+    pulse->duration = 0.45f;
+    pulse->loops = -1;
+    pulse->loopType = platform::LoopType::Yoyo;
+    pulse->autoPlay = true;
+    m->handAnimation = pulse;
+}
+
+void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
+    GameObject* panel = Modal(w, root, "StackResultPanel");
+    Transform* p = &panel->transform();
+    m->winPanel = panel;
+    Picture(w, p, "Card", 540.0f, 1000.0f, 960.0f, 1300.0f, kCard, 60.0f, 8.0f);
+    Write(w, p, "StackedLabel", "STACKED", 540.0f, 530.0f, 600.0f, 90.0f, 60.0f);
+    m->winCount = Write(w, p, "WinCount", "0/0", 540.0f, 620.0f, 400.0f, 110.0f, 90.0f, kYellow);
+    const DialNeedle needle = BuildMultiplierDial(
+        w, p, &m->multiplier, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
+    m->spinner = needle.needle;
+    m->spinnerMotion = needle.motion;
+
+    m->claim5xButton = ButtonTo(w, p, "ClaimButton", "", 540.0f, 1200.0f, 640.0f, 170.0f, kOrange, 0.0f,
+                                [m] { m->OnClaim5XHandler(); });
+    Transform* claim = &m->claim5xButton->transform();
+    Image* badge =
+        Picture(w, claim, "VideoIcon", 100.0f, 85.0f, 110.0f, 80.0f, Color::Hex(0xE53935), 20.0f, 5.0f);
+    Write(w, &badge->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
+    m->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(m->multiplier), 235.0f,
+                                    85.0f, 150.0f, 120.0f, 72.0f, kYellow);
+    m->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
+
+    m->getButton = ButtonTo(w, p, "GetButton", "", 540.0f, 1400.0f, 520.0f, 140.0f, kGreen, 0.0f,
+                            [m] { m->OnGetClickedHandler(); });
+    Transform* get = &m->getButton->transform();
+    Write(w, get, "GetLabel", "COLLECT", 200.0f, 70.0f, 320.0f, 100.0f, 56.0f);
+    m->getCoinsValue = Write(w, get, "GetValue", "0", 420.0f, 70.0f, 180.0f, 100.0f, 56.0f, kYellow);
+}
+
+// The headlines: over the stage when the game ends, the result panel's title once it shows.
+void BuildHeadlines(World& w, Transform* root, StackingActivityManager* m) {
+    Text* win = Write(w, root, "WinMsg", "PERFECT STACK!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kYellow);
+    win->gameObject().SetActive(false);
+    m->winMsg = &win->gameObject();
+    Text* partial =
+        Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kOrange);
+    partial->gameObject().SetActive(false);
+    m->partialWinMsg = &partial->gameObject();
+}
+
+void BuildCoinBar(World& w, Transform* root, StackingActivityManager* m) {
+    GameObject* bar = FullScreen(w, root, "CoinBar");
+    Transform* p = &bar->transform();
+    Picture(w, p, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
+    Image* icon = Picture(w, p, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
+    Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
+    m->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
+    m->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f});
+}
+
+void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
+    GameObject* panel = Modal(w, root, "WatchVideoConfirmationPanel");
+    Transform* p = &panel->transform();
+    m->watchVideoConfirmationPanel = panel;
+    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 880.0f, 800.0f, 110.0f, 72.0f);
+    ButtonTo(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
+             [m] { m->OnWatchVideoYesClickedHandler(); });
+    ButtonTo(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
+             [m] { m->OnWatchVideoNoClickedHandler(); });
+}
+
+void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {
+    Image* notice = Picture(w, root, "NoVideoNotice", 540.0f, 960.0f, 840.0f, 170.0f, kInk, 40.0f);
+    notice->color.a = 0.0f;
+    m->rewardNAImg = notice;
+}
+
+}  // namespace
+
+StackingActivityManager* BuildStackingScene(World& world, const StackingSceneValues& values) {
+    GameObject* managerObject = world.CreateObject("StackingActivityManager");
+    auto* m = managerObject->AddComponent<StackingActivityManager>();
+    m->itemToSpawn = TemplateLibrary::Get("StackPizza");
+    m->maxItemsOfStack = values.maxItemsOfStack;
+    m->multiplier = 2;  // what the claim pays before the needle first moves
+    managerObject->AddComponent<SwipeBinding>()->manager = m;
+    BuildStage(world, m, values);
+
+    GameObject* root = FullScreen(world, nullptr, "StackingCanvas");
+    root->AddComponent<platform::Canvas>()->sortingOrder = 10;
+    Transform* r = &root->transform();
+    // Sibling order is draw order: later panels lie on top.
+    BuildGamePanel(world, r, m);
+    BuildResultPanel(world, r, m);
+    BuildHeadlines(world, r, m);
+    BuildCoinBar(world, r, m);
+    BuildConfirmation(world, r, m);
+    BuildNotice(world, r, m);
+    m->coinsSpreadAnimation->SetActive(true);
+    return m;
+}
+
+}  // namespace snackline

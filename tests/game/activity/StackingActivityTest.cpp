@@ -1,0 +1,224 @@
+// The stacking game on the real scenes and content: well-timed drops that stack, an off-centre pizza
+// toppling to the floor, swipes in the spawn gap, the swipe hint, the payout and the way back to "Main"
+// from the start panel and from the win flow, and a seeded bot giving the same stack twice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/StackingBot.h"
+#include "game/activity/StackingActivityManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/GameSaver.h"
+#include "game/flow/GameManager.h"
+#include "game/scenes/GameContext.h"
+#include "platform/GameObject.h"
+#include "platform/Physics2D.h"
+#include "platform/UI.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+using namespace snackline;
+using platform::PointerAction;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+namespace {
+
+struct StackingGame {
+    TempDir dir;
+    TestWorld tw;
+    std::unique_ptr<GameContext> context;
+
+    explicit StackingGame(const std::string& scene = "StackingActivity", uint64_t seed = 5) {
+        tw.world.device.Seed(seed);
+        tw.world.device.SetPersistentDataPath(dir.path);
+        context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
+        RegisterScenes(tw.world, *context);
+        for (const platform::SceneInfo& s : tw.world.sceneList())
+            if (s.name == scene) tw.world.LoadSceneImmediately(s.buildIndex);
+        tw.Step(2);
+    }
+    static StackingActivityManager* M() { return StackingActivityManager::Instance(); }
+    GameData& Record() { return DataManager::Instance()->gameDta; }
+    std::string SceneName() { return tw.world.activeScene().name; }
+    bool Shown(const char* name) {
+        platform::GameObject* go = tw.world.FindObject(name);
+        return go && go->activeInHierarchy();
+    }
+    // An upward flick, pressed and released within one frame.
+    void Swipe() {
+        tw.backend.Pointer(PointerAction::Down, {540.0f, 1400.0f});
+        tw.backend.Pointer(PointerAction::Up, {540.0f, 1000.0f});
+        tw.Step();
+    }
+    float TopX() {
+        if (M()->stackItems.empty()) return 0.0f;
+        return M()->stackItems.back()->transform().position().x;
+    }
+    // Waits for a hanging pizza over x (the top of the stack plus offset) and swipes; false if it never came.
+    bool DropAt(float offset) {
+        for (int f = 0; f < 600; ++f) {
+            platform::GameObject* pizza = M()->itemSpawned.Get();
+            if (!M()->isFalling && pizza &&
+                std::abs(pizza->transform().position().x - (TopX() + offset)) < 0.07f) {
+                Swipe();
+                return true;
+            }
+            tw.Step();
+        }
+        return false;
+    }
+    void TapButton(const char* name) {
+        platform::GameObject* go = tw.world.FindObject(name);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << name;
+        tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
+    }
+    std::string Text(const platform::Text* t) { return t ? t->text : "(none)"; }
+    // Steps until the game has ended, for at most `seconds`.
+    void UntilFinished(double seconds) {
+        const double end = tw.world.time.time + seconds;
+        while (!M()->gameFinished && tw.world.time.time < end) tw.Step();
+    }
+};
+
+TEST(StackingActivity, TenWellTimedSwipesStackWithoutAFallAndPayTwentyCoins) {
+    StackingGame g;
+    StackingActivityManager* m = g.M();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->maxItemsOfStack, 10);
+    for (int i = 0; i < 10; ++i) {
+        while (m->isFalling) g.tw.Step();
+        if (i == 0 || i == 9) {
+            EXPECT_EQ(g.Text(m->stackedCount), std::to_string(i) + "/10");
+        }
+        ASSERT_TRUE(g.DropAt(0.0f)) << "pizza " << i + 1;
+        EXPECT_FALSE(m->gameFinished && i < 9) << "pizza " << i + 1 << " fell";
+    }
+    EXPECT_TRUE(m->gameFinished) << "the tenth swipe ends the game at once";
+    EXPECT_TRUE(m->allStackedConfeti->isPlaying());
+    EXPECT_TRUE(g.Shown("WinMsg"));
+    EXPECT_FALSE(g.Shown("PartialWinMsg"));
+    EXPECT_EQ(g.Text(m->winCount), "10/10");
+    g.tw.StepSeconds(3.1);
+    EXPECT_TRUE(g.Shown("StackResultPanel"));
+    EXPECT_EQ(g.Text(m->getCoinsValue), "20");
+    for (size_t i = 0; i < m->stackItems.size(); ++i)
+        EXPECT_GT(m->stackItems[i]->transform().position().y, 0.3f)
+            << "pizza " << i + 1 << " rests on the stack";
+    EXPECT_GT(m->stackItems.back()->transform().position().y, 2.5f) << "ten pizzas high";
+}
+
+TEST(StackingActivity, FourthPizzaFarOffCentreFallsToTheFloorAndEndsTheGameWithEightCoins) {
+    StackingGame g;
+    StackingActivityManager* m = g.M();
+    const int coins = g.Record().coins, level = g.Record().level;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.DropAt(0.0f));
+    ASSERT_TRUE(g.DropAt(1.45f));
+    g.UntilFinished(5.0);
+    ASSERT_TRUE(m->gameFinished) << "the fourth pizza reaches the floor";
+    EXPECT_TRUE(g.Shown("PartialWinMsg"));
+    EXPECT_FALSE(g.Shown("WinMsg"));
+    EXPECT_EQ(g.Text(m->winCount), "4/10");
+    g.Swipe();
+    EXPECT_EQ(m->stackItems.size(), 4u) << "swipes after the end are ignored";
+    g.tw.StepSeconds(3.1);
+    EXPECT_EQ(g.Text(m->getCoinsValue), "8");
+    g.TapButton("GetButton");
+    EXPECT_EQ(g.Record().coins, coins + 8);
+    g.tw.StepSeconds(0.7);
+    EXPECT_EQ(g.SceneName(), "Main");
+    EXPECT_EQ(g.Record().level, level) << "the activity does not advance the level";
+}
+
+// Swipes at these game times after the first pizza hangs; how many pizzas drop.
+struct SwipeCase {
+    const char* name;
+    std::vector<double> at;
+    size_t drops;
+};
+
+TEST(StackingActivity, SwipesInTheSpawnGapAreIgnoredAndTheFirstHidesTheHint) {
+    const SwipeCase cases[] = {
+        {"one", {0.0}, 1}, {"two within 0.3 s", {0.0, 0.15}, 1}, {"second after the spawn", {0.0, 0.4}, 2}};
+    for (const SwipeCase& c : cases) {
+        StackingGame g;
+        EXPECT_TRUE(g.Shown("SwipeHint")) << c.name << ": shown until the first swipe";
+        g.tw.StepSeconds(2.0);
+        EXPECT_TRUE(g.Shown("SwipeHint")) << c.name << ": shown while nobody swipes";
+        EXPECT_TRUE(g.M()->stackItems.empty()) << c.name << ": without a swipe the pizza hangs";
+        const double start = g.tw.world.time.time;
+        for (double t : c.at) {
+            g.tw.StepSeconds(start + t - g.tw.world.time.time);
+            g.Swipe();
+            EXPECT_FALSE(g.Shown("SwipeHint")) << c.name;
+        }
+        EXPECT_EQ(g.M()->stackItems.size(), c.drops) << c.name;
+    }
+}
+
+TEST(StackingActivity, FromTheStartPanelItPaysWithoutAdvancingOrSaving) {
+    StackingGame g("Main");
+    ASSERT_EQ(g.SceneName(), "Main");
+    const int level = g.Record().level, coins = g.Record().coins;
+    const int saves = g.tw.CountEvents("save");
+    g.TapButton("StackingButton");
+    g.tw.Step();
+    ASSERT_EQ(g.SceneName(), "StackingActivity");
+    ASSERT_TRUE(g.DropAt(0.0f));
+    ASSERT_TRUE(g.DropAt(1.45f));
+    g.UntilFinished(5.0);
+    g.tw.StepSeconds(3.1);
+    g.TapButton("GetButton");
+    g.tw.StepSeconds(0.7);
+    EXPECT_EQ(g.SceneName(), "Main");
+    EXPECT_EQ(g.Record().level, level);
+    EXPECT_EQ(g.Record().coins, coins + 4);
+    EXPECT_EQ(g.tw.CountEvents("save"), saves) << "the coins wait for the main scene's next save point";
+}
+
+TEST(StackingActivity, AfterLevelThreeTheRecordAdvancesOnceAndIsSavedBeforeTheGame) {
+    StackingGame g("Main");
+    g.Record().level = 3;
+    GameManager::Instance()->LoadActivity();
+    g.tw.Step();
+    ASSERT_EQ(g.SceneName(), "StackingActivity");
+    EXPECT_EQ(g.Record().level, 4);
+    const int coins = g.Record().coins;
+    ASSERT_TRUE(g.DropAt(1.45f));
+    g.UntilFinished(5.0);
+    g.tw.StepSeconds(3.1);
+    g.TapButton("GetButton");
+    g.tw.StepSeconds(0.7);
+    EXPECT_EQ(g.SceneName(), "Main");
+    EXPECT_EQ(g.Record().level, 4) << "returning does not advance again";
+    EXPECT_EQ(g.Record().coins, coins + 2);
+    auto saved = GameSaver::Load<GameData>(g.dir.path, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_EQ(saved.record->level, 4);
+    EXPECT_EQ(saved.record->coins, coins) << "saved on entering, not after the payout";
+}
+
+TEST(StackingActivity, TheSameSeedGivesTheSameStack) {
+    auto run = [](uint64_t seed) {
+        StackingGame g("StackingActivity", seed);
+        StackingBot bot;
+        for (int f = 0; f < 60 * 60 && !g.M()->gameFinished; ++f) {
+            bot.BeforeFrame(g.tw.world);
+            g.tw.Step();
+        }
+        g.tw.StepSeconds(2.0);
+        std::vector<float> poses;
+        for (auto& p : g.M()->stackItems) {
+            const platform::Vector3 at = p->transform().position();
+            poses.insert(poses.end(), {at.x, at.y, p->GetComponent<platform::Rigidbody2D>()->rotation()});
+        }
+        return poses;
+    };
+    const std::vector<float> first = run(21);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(run(21), first);
+}
+
+}  // namespace
