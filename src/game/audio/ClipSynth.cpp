@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace snackline {
 namespace {
@@ -234,12 +235,16 @@ ClipDef Arrange(const Score& score) {
     return def;
 }
 
-ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) {
+size_t FrameCount(const ClipDef& def, int sampleRate) {
     float seconds = def.length;
     if (seconds <= 0.0f) {
         for (const Segment& s : def.segments) seconds = std::max(seconds, s.start + s.duration);
     }
-    const size_t size = static_cast<size_t>(std::lround(seconds * sampleRate));
+    return static_cast<size_t>(std::lround(seconds * sampleRate));
+}
+
+std::vector<int16_t> Render(const ClipDef& def, int sampleRate) {
+    const size_t size = FrameCount(def, sampleRate);
     std::vector<float> mix(size, 0.0f);
     for (size_t i = 0; i < def.segments.size(); ++i) {
         // Distinct, fixed seeds per segment; xorshift must never start at zero.
@@ -247,10 +252,7 @@ ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) 
         RenderSegment(def.segments[i], seed == 0 ? 1u : seed, sampleRate, def.loop, mix);
     }
 
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = name;
-    clip->sampleRate = sampleRate;
-    clip->samples.resize(size);
+    std::vector<int16_t> samples(size);
     // A loop's seam is continuous by wrapping; fading it would dip the music once a loop.
     const size_t fade = def.loop ? 0 : std::min(size / 2, static_cast<size_t>(kFadeSeconds * sampleRate));
     for (size_t i = 0; i < size; ++i) {
@@ -258,8 +260,24 @@ ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) 
         if (i < fade) g *= static_cast<float>(i) / static_cast<float>(fade);
         if (size - 1 - i < fade) g *= static_cast<float>(size - 1 - i) / static_cast<float>(fade);
         const float v = std::clamp(mix[i] * g, -kFullScale, kFullScale);
-        clip->samples[i] = static_cast<int16_t>(std::lround(v));
+        samples[i] = static_cast<int16_t>(std::lround(v));
     }
+    return samples;
+}
+
+ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) {
+    auto clip = std::make_shared<platform::AudioClip>(name, Render(def, sampleRate), sampleRate);
+    clip->seamlessLoop = def.loop;
+    return clip;
+}
+
+ClipRef SynthesizeOnDemand(std::string name, ClipDef def, int sampleRate) {
+    const size_t frames = FrameCount(def, sampleRate);
+    const bool loop = def.loop;
+    auto clip = std::make_shared<platform::AudioClip>(
+        std::move(name), frames, [def = std::move(def), sampleRate] { return Render(def, sampleRate); },
+        sampleRate);
+    clip->seamlessLoop = loop;
     return clip;
 }
 

@@ -1,5 +1,5 @@
-// What every scene of one run shares: the content folder, the catalogue, the synthesised sounds and the
-// settings files. Owned by the app for the whole run; scene builders capture it by reference.
+// What every scene of one run shares: the content folder, the catalogue, the sounds and the settings
+// files. Owned by the app for the whole run; scene builders capture it by reference.
 #pragma once
 
 #include <memory>
@@ -17,8 +17,8 @@ struct GameContext {
     SoundBank sounds;
 };
 
-// Reads the content folder and synthesises the sounds; problems are logged (the game still starts
-// when the catalogue could be read).
+// Reads the content folder and defines the sounds (their samples are made when a backend first needs
+// them); problems are logged (the game still starts when the catalogue could be read).
 std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log);
 
 // Everything `snackline content check` reports: the catalogue and its layouts, the ads settings (and

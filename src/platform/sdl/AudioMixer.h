@@ -1,5 +1,6 @@
 // Sound output through SDL2_mixer: one mixer channel per audio source (allocated as sources appear),
-// a stereo chunk per clip (cached while the clip lives), the source's volume times the master volume.
+// a stereo chunk per clip (made, and the clip synthesised, when the clip is first played; cached while
+// the clip lives), the source's volume times the master volume.
 // When the device cannot open, every call does nothing and the game runs silent.
 #pragma once
 
