@@ -60,6 +60,11 @@ void AudioService::Started(AudioSource& s) {
 
 void AudioService::Stopped(AudioSource& s) { world_.backend().SoundStopped(s); }
 
+void AudioService::Prepare(std::span<const ClipRef> clips) {
+    for (const ClipRef& clip : clips)
+        if (clip) world_.backend().PrepareClip(clip);
+}
+
 void AudioService::SetVolumeOfAll(float volume) {
     std::vector<AudioSource*> all;
     for (Scene* scene : {&world_.persistentScene(), &world_.activeScene()})

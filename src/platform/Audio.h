@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
     float masterVolume = 1.0f;
     void Started(AudioSource& s);
     void Stopped(AudioSource& s);
+    // Clips the game is about to play: a backend that plays sound makes their samples ready now, so
+    // that no first start stalls a frame; one that plays nothing leaves them unmade.
+    void Prepare(std::span<const ClipRef> clips);
 
 private:
     World& world_;

@@ -300,6 +300,10 @@ int main(int argc, char** argv) {
         World world(backend);
         world.log.echoToStderr = true;
         const ClipRef beep = BuildScene(world, extra, backend.gameArea());
+        const auto prepared =
+            std::make_shared<AudioClip>("prepared", 441, [] { return std::vector<int16_t>(441, 99); });
+        world.audio.Prepare(std::vector<ClipRef>{prepared});
+        Check(prepared->hasSamples(), "preparing a clip with audio open did not synthesise it");
         Check(beep->hasSamples(), "playing a clip did not synthesise it");
         std::vector<double> ms;
         for (int f = 0; f < frames; ++f) {

@@ -91,6 +91,10 @@ Mix_Chunk* AudioMixer::ChunkOf(const ClipRef& clip) {
     return chunks_.emplace(clip.get(), std::move(entry)).first->second.chunk;
 }
 
+void AudioMixer::Prepare(const ClipRef& clip) {
+    if (open_ && clip && clip->frames() > 0) ChunkOf(clip);
+}
+
 void AudioMixer::Play(AudioSource& source) {
     if (!open_ || !source.clip || source.clip->frames() == 0) return;
     Mix_Chunk* chunk = ChunkOf(source.clip);
