@@ -33,6 +33,19 @@ float WhiteNoise(uint32_t& state) {
     return static_cast<float>(static_cast<int32_t>(state)) * (1.0f / 2147483648.0f);
 }
 
+// The fractional part of a phase, p - floor(p) exactly, without the floor for the usual step past 1.
+float Wrap(float p) {
+    if (p >= 0.0f && p < 2.0f) return p >= 1.0f ? p - 1.0f : p;
+    return p - std::floor(p);
+}
+
+// std::lround for |v| <= 32767, exactly (v minus its truncation is exact in float), without the call.
+long RoundSample(float v) {
+    const long t = static_cast<long>(v);
+    const float rest = v - static_cast<float>(t);
+    return t + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0);
+}
+
 // Each waveform starts at zero and rises, so a note begins without a step.
 float Oscillate(Wave wave, float phase) {
     switch (wave) {
@@ -97,7 +110,7 @@ void RenderSegment(const Segment& s, uint32_t seed, int sampleRate, bool wrap, s
         if (s.vibratoDepth > 0.0f) {
             wobble += s.vibratoDepth * FastSine(lfoPhase);
             lfoPhase += s.vibratoRate * dt;
-            lfoPhase -= std::floor(lfoPhase);
+            lfoPhase = Wrap(lfoPhase);
         }
         float x;
         if (noise) {
@@ -105,7 +118,7 @@ void RenderSegment(const Segment& s, uint32_t seed, int sampleRate, bool wrap, s
         } else {
             x = Oscillate(s.wave, phase);
             phase += freq * wobble * dt;
-            phase -= std::floor(phase);
+            phase = Wrap(phase);
         }
         if (cutoff > 0.0f) {
             // One-pole coefficient w/(1+w) instead of 1-exp(-w): close enough, and no exp per sample.
@@ -260,7 +273,7 @@ std::vector<int16_t> Render(const ClipDef& def, int sampleRate) {
         if (i < fade) g *= static_cast<float>(i) / static_cast<float>(fade);
         if (size - 1 - i < fade) g *= static_cast<float>(size - 1 - i) / static_cast<float>(fade);
         const float v = std::clamp(mix[i] * g, -kFullScale, kFullScale);
-        samples[i] = static_cast<int16_t>(std::lround(v));
+        samples[i] = static_cast<int16_t>(RoundSample(v));
     }
     return samples;
 }
