@@ -5,6 +5,10 @@
 //                      money meter: CPU of the game's frames per second of game time (the bot's own
 //                      thinking is not counted)
 //   Autoplay10         ten levels through every panel, as `--headless --autoplay 10`: real-time factor
+//   Startup            a headless run up to the end of its first frame: content read, sound bank
+//                      defined (nothing synthesised), first scene built, one frame stepped (target with
+//                      the process start around it, `--headless --frames 1`: under 20 ms)
+//   SynthesiseBank     every clip of a fresh bank synthesised, as the window does before its first frame
 // Run: build/release/bench/game_bench [--benchmark_filter=MainFrame]
 #include <benchmark/benchmark.h>
 
@@ -13,6 +17,7 @@
 
 #include "AllocationCounter.h"
 #include "app/AutoplayBot.h"
+#include "game/audio/SoundBank.h"
 #include "game/runner/Item.h"
 #include "game/runner/PlayerController.h"
 #include "game/scenes/GameContext.h"
@@ -119,6 +124,26 @@ void Autoplay10(benchmark::State& state) {
     state.counters["times_real_time"] = gameSeconds / wallSeconds;
 }
 BENCHMARK(Autoplay10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Startup(benchmark::State& state) {
+    for (auto _ : state) {
+        BotRun run(1);
+        run.bot->BeforeFrame();
+        run.tw.world.Step(1.0f / 60.0f);
+    }
+}
+BENCHMARK(Startup)->Unit(benchmark::kMillisecond);
+
+void SynthesiseBank(benchmark::State& state) {
+    size_t frames = 0;
+    for (auto _ : state) {
+        const SoundBank bank = BuildSoundBank();
+        for (const ClipRef& clip : bank.All()) frames += clip->samples().size();
+    }
+    state.counters["seconds_of_sound"] =
+        static_cast<double>(frames) / 44100.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(SynthesiseBank)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

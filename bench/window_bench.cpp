@@ -23,7 +23,8 @@
 //                   started with, objects the live object count after the last one.
 //   rss_mb          peak resident set (getrusage ru_maxrss) at the end.
 // Standard error gets the samples the window really has, how often the chain was filled up again, and
-// where the first frame's time went (backend Init, content and sounds, first scene, first Step).
+// where the first frame's time went (backend Init, content, first scene with the sounds synthesised and
+// made into mixer chunks, first Step).
 // Each configuration runs in a fresh process (this executable started again), so that first_frame_ms and
 // rss_mb belong to it alone.
 // Run: SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' build/release/bench/window_bench
@@ -226,8 +227,8 @@ int RunOne(Clock::time_point processStart, int msaa) {
                 static_cast<double>(usage.ru_maxrss) / 1024.0, objects);
     std::fprintf(stderr,
                  "window_bench: msaa asked %d, window has %d samples; chain topped up %d times%s; first frame: "
-                 "%.1f ms before the backend, %.1f ms backend Init, %.1f ms content and sounds, %.1f ms first "
-                 "scene, %.1f ms first frame\n",
+                 "%.1f ms before the backend, %.1f ms backend Init, %.1f ms content, %.1f ms first scene and "
+                 "sounds, %.1f ms first frame\n",
                  msaa, samples, cuts, leftPlay ? "; the level left PLAY during the measured frames" : "",
                  Ms(initStart - processStart), Ms(initEnd - initStart), Ms(contentEnd - initEnd),
                  Ms(sceneEnd - contentEnd), firstFrameMs - Ms(sceneEnd - processStart));

@@ -1,12 +1,28 @@
 // Audio players: play state and timing; the backend does the actual output.
 #include "platform/Audio.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace platform {
+
+AudioClip::AudioClip(std::string clipName, std::vector<int16_t> samples, int rate)
+    : name(std::move(clipName)), sampleRate(rate), frames_(samples.size()), samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string clipName, size_t frames, Recipe recipe, int rate)
+    : name(std::move(clipName)), sampleRate(rate), frames_(frames), recipe_(std::move(recipe)) {}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    if (recipe_) {
+        samples_ = recipe_();
+        samples_.resize(frames_, 0);
+        recipe_ = nullptr;  // frees what the recipe held (a clip definition)
+    }
+    return samples_;
+}
 
 void AudioSource::Play() {
     if (!clip) return;
@@ -43,6 +59,11 @@ void AudioService::Started(AudioSource& s) {
 }
 
 void AudioService::Stopped(AudioSource& s) { world_.backend().SoundStopped(s); }
+
+void AudioService::Prepare(std::span<const ClipRef> clips) {
+    for (const ClipRef& clip : clips)
+        if (clip) world_.backend().PrepareClip(clip);
+}
 
 void AudioService::SetVolumeOfAll(float volume) {
     std::vector<AudioSource*> all;

@@ -3,6 +3,7 @@
 // the desktop backend with SDL2, OpenGL and SDL2_mixer. Game code never sees which one runs.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Device.h"
@@ -11,6 +12,7 @@ namespace platform {
 
 class World;
 class AudioSource;
+class AudioClip;
 
 class Backend {
 public:
@@ -22,6 +24,8 @@ public:
     virtual void SoundStarted(AudioSource& /*source*/) {}
     virtual void SoundStopped(AudioSource& /*source*/) {}
     virtual void VolumeChanged(AudioSource& /*source*/) {}
+    // A clip that will be played: make it ready to start without delay (a silent backend ignores it).
+    virtual void PrepareClip(const std::shared_ptr<const AudioClip>& /*clip*/) {}
     virtual void OpenURL(const std::string& /*url*/) {}
     virtual void Haptic(HapticPreset /*preset*/) {}
     virtual void SetSleepTimeout(int /*timeout*/) {}

@@ -9,10 +9,7 @@ using testing_support::TestWorld;
 namespace {
 
 ClipRef Clip(const std::string& name, float seconds) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->samples.assign(static_cast<size_t>(seconds * c->sampleRate), 0);
-    return c;
+    return std::make_shared<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * 44100)));
 }
 
 TEST(Audio, PlayersPlayReplaceEndLoopAndStop) {

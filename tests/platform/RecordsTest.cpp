@@ -17,8 +17,7 @@ TEST(Records, ALongRunKeepsTheLatestEntriesAndCountsThemAll) {
     TestWorld tw;
     tw.world.events.Capture(false);
     auto* player = tw.world.CreateObject("sfxSource")->AddComponent<AudioSource>();
-    auto clip = std::make_shared<AudioClip>();
-    clip->samples.assign(441, 0);
+    auto clip = std::make_shared<AudioClip>("", std::vector<int16_t>(441));
     player->clip = clip;
     for (int i = 0; i < kMany; ++i) {
         clip->name = "clip" + std::to_string(i);

@@ -75,7 +75,8 @@ constexpr float kFov = 55.0f;
 
 glm::vec2 Project(const Vector3& p, const GameArea& a);
 
-void BuildScene(World& w, int extraObjects, const GameArea& area) {
+// Returns the clip its speaker plays.
+ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     Shape(w, PrimitiveType::Quad, Color::Hex(0xF4EEDD), {0, 0, 10}, {8, 1, 40})
         ->GetComponent<MeshRenderer>()
         ->material.mainTexture = "checker";
@@ -210,14 +211,18 @@ void BuildScene(World& w, int extraObjects, const GameArea& area) {
     lockedLabel->text = "LOCKED";
     lockedLabel->fontSize = 56;
 
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "beep";
-    for (int i = 0; i < 44100 / 5; ++i)
-        clip->samples.push_back(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / 44100)));
+    // Made on demand, by its first play.
+    auto clip = std::make_shared<AudioClip>("beep", 44100 / 5, [] {
+        std::vector<int16_t> beep;
+        for (int i = 0; i < 44100 / 5; ++i)
+            beep.push_back(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / 44100)));
+        return beep;
+    });
     GameObject* speaker = w.CreateObject("speaker");
     auto* source = speaker->AddComponent<AudioSource>();
     source->clip = clip;
     source->Play();
+    return clip;
 }
 
 // Where the renderer puts a world point: the same camera, left-handed view, 9:16 game area.
@@ -294,7 +299,12 @@ int main(int argc, char** argv) {
     {
         World world(backend);
         world.log.echoToStderr = true;
-        BuildScene(world, extra, backend.gameArea());
+        const ClipRef beep = BuildScene(world, extra, backend.gameArea());
+        const auto prepared =
+            std::make_shared<AudioClip>("prepared", 441, [] { return std::vector<int16_t>(441, 99); });
+        world.audio.Prepare(std::vector<ClipRef>{prepared});
+        Check(prepared->hasSamples(), "preparing a clip with audio open did not synthesise it");
+        Check(beep->hasSamples(), "playing a clip did not synthesise it");
         std::vector<double> ms;
         for (int f = 0; f < frames; ++f) {
             if (f == 25)

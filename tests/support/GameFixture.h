@@ -22,10 +22,7 @@
 namespace testing_support {
 
 inline platform::ClipRef NamedClip(const std::string& name) {
-    auto c = std::make_shared<platform::AudioClip>();
-    c->name = name;
-    c->samples.assign(441, 0);
-    return c;
+    return std::make_shared<platform::AudioClip>(name, std::vector<int16_t>(441));
 }
 
 struct GameFixture {

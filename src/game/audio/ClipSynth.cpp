@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace snackline {
 namespace {
@@ -30,6 +31,19 @@ float WhiteNoise(uint32_t& state) {
     state ^= state >> 17;
     state ^= state << 5;
     return static_cast<float>(static_cast<int32_t>(state)) * (1.0f / 2147483648.0f);
+}
+
+// The fractional part of a phase, p - floor(p) exactly, without the floor for the usual step past 1.
+float Wrap(float p) {
+    if (p >= 0.0f && p < 2.0f) return p >= 1.0f ? p - 1.0f : p;
+    return p - std::floor(p);
+}
+
+// std::lround for |v| <= 32767, exactly (v minus its truncation is exact in float), without the call.
+long RoundSample(float v) {
+    const long t = static_cast<long>(v);
+    const float rest = v - static_cast<float>(t);
+    return t + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0);
 }
 
 // Each waveform starts at zero and rises, so a note begins without a step.
@@ -96,7 +110,7 @@ void RenderSegment(const Segment& s, uint32_t seed, int sampleRate, bool wrap, s
         if (s.vibratoDepth > 0.0f) {
             wobble += s.vibratoDepth * FastSine(lfoPhase);
             lfoPhase += s.vibratoRate * dt;
-            lfoPhase -= std::floor(lfoPhase);
+            lfoPhase = Wrap(lfoPhase);
         }
         float x;
         if (noise) {
@@ -104,7 +118,7 @@ void RenderSegment(const Segment& s, uint32_t seed, int sampleRate, bool wrap, s
         } else {
             x = Oscillate(s.wave, phase);
             phase += freq * wobble * dt;
-            phase -= std::floor(phase);
+            phase = Wrap(phase);
         }
         if (cutoff > 0.0f) {
             // One-pole coefficient w/(1+w) instead of 1-exp(-w): close enough, and no exp per sample.
@@ -234,12 +248,16 @@ ClipDef Arrange(const Score& score) {
     return def;
 }
 
-ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) {
+size_t FrameCount(const ClipDef& def, int sampleRate) {
     float seconds = def.length;
     if (seconds <= 0.0f) {
         for (const Segment& s : def.segments) seconds = std::max(seconds, s.start + s.duration);
     }
-    const size_t size = static_cast<size_t>(std::lround(seconds * sampleRate));
+    return static_cast<size_t>(std::lround(seconds * sampleRate));
+}
+
+std::vector<int16_t> Render(const ClipDef& def, int sampleRate) {
+    const size_t size = FrameCount(def, sampleRate);
     std::vector<float> mix(size, 0.0f);
     for (size_t i = 0; i < def.segments.size(); ++i) {
         // Distinct, fixed seeds per segment; xorshift must never start at zero.
@@ -247,10 +265,7 @@ ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) 
         RenderSegment(def.segments[i], seed == 0 ? 1u : seed, sampleRate, def.loop, mix);
     }
 
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = name;
-    clip->sampleRate = sampleRate;
-    clip->samples.resize(size);
+    std::vector<int16_t> samples(size);
     // A loop's seam is continuous by wrapping; fading it would dip the music once a loop.
     const size_t fade = def.loop ? 0 : std::min(size / 2, static_cast<size_t>(kFadeSeconds * sampleRate));
     for (size_t i = 0; i < size; ++i) {
@@ -258,8 +273,24 @@ ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) 
         if (i < fade) g *= static_cast<float>(i) / static_cast<float>(fade);
         if (size - 1 - i < fade) g *= static_cast<float>(size - 1 - i) / static_cast<float>(fade);
         const float v = std::clamp(mix[i] * g, -kFullScale, kFullScale);
-        clip->samples[i] = static_cast<int16_t>(std::lround(v));
+        samples[i] = static_cast<int16_t>(RoundSample(v));
     }
+    return samples;
+}
+
+ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate) {
+    auto clip = std::make_shared<platform::AudioClip>(name, Render(def, sampleRate), sampleRate);
+    clip->seamlessLoop = def.loop;
+    return clip;
+}
+
+ClipRef SynthesizeOnDemand(std::string name, ClipDef def, int sampleRate) {
+    const size_t frames = FrameCount(def, sampleRate);
+    const bool loop = def.loop;
+    auto clip = std::make_shared<platform::AudioClip>(
+        std::move(name), frames, [def = std::move(def), sampleRate] { return Render(def, sampleRate); },
+        sampleRate);
+    clip->seamlessLoop = loop;
     return clip;
 }
 

@@ -1,8 +1,11 @@
 // A tiny synthesiser. A clip is described as data (notes and noise bursts with waveform, pitch
-// sweep, envelope, vibrato and low-pass) and rendered into an engine clip at start-up; music loops
-// are arranged from compact note lists. SoundBank holds the game's definitions; no audio file ships.
+// sweep, envelope, vibrato and low-pass) and rendered into an engine clip, at once or when a backend
+// first needs its samples; music loops are arranged from compact note lists. SoundBank holds the
+// game's definitions; no audio file ships.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +80,17 @@ float NoteFrequency(std::string_view note);
 // Throws std::invalid_argument on a malformed note list or a symbol missing from the kit.
 ClipDef Arrange(const Score& score);
 
-// Renders a definition into a new mono clip. The same definition always gives the same samples
-// (noise has its own fixed seeds). One-shots fade in and out over a few milliseconds.
+// How many samples the definition renders to: its length, or up to the end of its last segment.
+size_t FrameCount(const ClipDef& def, int sampleRate = 44100);
+
+// Renders a definition into FrameCount() mono samples. The same definition always gives the same
+// samples (noise has its own fixed seeds). One-shots fade in and out over a few milliseconds.
+std::vector<int16_t> Render(const ClipDef& def, int sampleRate = 44100);
+
+// A clip of the definition, rendered now.
 ClipRef Synthesize(const std::string& name, const ClipDef& def, int sampleRate = 44100);
+
+// The same clip, its length and loop known now and its samples rendered when first asked for.
+ClipRef SynthesizeOnDemand(std::string name, ClipDef def, int sampleRate = 44100);
 
 }  // namespace snackline

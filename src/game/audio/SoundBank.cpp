@@ -423,7 +423,7 @@ SoundBank BuildSoundBank() {
     SoundBank bank;
     for (const ClipSlot& slot : ClipSlots())
         for (int v = 1; v <= slot.variants; ++v)
-            bank.clips_.push_back(Synthesize(slot.ClipName(v), slot.Define(v)));
+            bank.clips_.push_back(SynthesizeOnDemand(slot.ClipName(v), slot.Define(v)));
     return bank;
 }
 

@@ -1,8 +1,9 @@
 // The game's sounds and music, written once as the clip table: each row names a clip, the audio
 // service's field it fills and the small definition it is synthesised from (in SoundBank.cpp). The bank
-// synthesises every row at start-up, scene builders fill each audio service from it, and tests fill one
-// with stand-ins of the same names. Every clip is named after its field; a list field's clips get a
-// number ("sauceClip1".."sauceClip3", "hurdleHitClip1".."hurdleHitClip3").
+// holds a clip for every row, synthesised only when a backend first needs its samples (a headless run
+// never does); scene builders fill each audio service from it, and tests fill one with stand-ins of the
+// same names. Every clip is named after its field; a list field's clips get a number ("sauceClip1"..
+// "sauceClip3", "hurdleHitClip1".."hurdleHitClip3").
 #pragma once
 
 #include <functional>
@@ -36,7 +37,8 @@ std::span<const ClipSlot> ClipSlots();
 // Fills every clip field of audio (a list with all its variants), asking `make` for clip v of a row.
 void FillClips(AudioSystem& audio, const std::function<ClipRef(const ClipSlot&, int v)>& make);
 
-// The synthesised clips. They are immutable and shared: players keep them alive as long as they hold them.
+// The game's clips, synthesised on demand. They are shared: players keep them alive as long as they
+// hold them.
 class SoundBank {
 public:
     // Every clip once, in table order with a list's clips in place.
@@ -51,7 +53,8 @@ private:
     std::vector<ClipRef> clips_;
 };
 
-// Synthesises every row of the table (tens of milliseconds in a Release build).
+// A clip for every row of the table, each knowing its length and loop; no samples are made yet (all
+// of them take tens of milliseconds in a Release build).
 SoundBank BuildSoundBank();
 
 }  // namespace snackline

@@ -1,6 +1,5 @@
-// What every scene of one run shares: the content folder, the catalogue, the synthesised sounds, the
-// settings files and the simulated ad SDK. Owned by the app for the whole run; scene builders capture it
-// by reference.
+// What every scene of one run shares: the content folder, the catalogue, the sounds, the settings files
+// and the simulated ad SDK. Owned by the app for the whole run; scene builders capture it by reference.
 #pragma once
 
 #include <memory>
@@ -24,8 +23,8 @@ struct GameContext {
     std::shared_ptr<platform::ads::SimulatedMediationSdk> adsSdk;
 };
 
-// Reads the content folder and synthesises the sounds; problems are logged (the game still starts
-// when the catalogue could be read).
+// Reads the content folder and defines the sounds (their samples are made when a backend first needs
+// them); problems are logged (the game still starts when the catalogue could be read).
 std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log);
 
 // Everything `snackline content check` reports: the catalogue and its layouts, the ads settings (and

@@ -74,6 +74,7 @@ void AddServices(platform::World& world, GameContext& ctx) {
     audio->soundSource = source("soundSource");
     audio->uiSource = source("uiSource");
     ctx.sounds.FillAudio(*audio);
+    world.audio.Prepare(ctx.sounds.All());  // a window synthesises them all before its first frame, once
     world.CreateObject("AudioListener")->AddComponent<platform::AudioListener>();
 
     world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();

@@ -65,22 +65,22 @@ AudioMixer::Voice& AudioMixer::VoiceOf(AudioSource& source) {
 Mix_Chunk* AudioMixer::ChunkOf(const ClipRef& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
-    const AudioClip& c = *clip;
-    const int srcRate = c.sampleRate > 0 ? c.sampleRate : kRate;
+    const std::vector<int16_t>& samples = clip->samples();  // synthesised here on a clip's first use
+    const int srcRate = clip->sampleRate > 0 ? clip->sampleRate : kRate;
     const size_t frames = srcRate == kRate
-                              ? c.samples.size()
-                              : static_cast<size_t>(static_cast<double>(c.samples.size()) * kRate / srcRate);
+                              ? samples.size()
+                              : static_cast<size_t>(static_cast<double>(samples.size()) * kRate / srcRate);
     Chunk entry{clip, std::vector<int16_t>(std::max<size_t>(frames, 1) * 2, 0), nullptr};
     for (size_t i = 0; i < frames; ++i) {
         int16_t v;
         if (srcRate == kRate) {
-            v = c.samples[i];
+            v = samples[i];
         } else {
             const double pos = static_cast<double>(i) * srcRate / kRate;
             const size_t i0 = static_cast<size_t>(pos);
-            const size_t i1 = std::min(i0 + 1, c.samples.size() - 1);
+            const size_t i1 = std::min(i0 + 1, samples.size() - 1);
             const double f = pos - i0;
-            v = static_cast<int16_t>(std::lround(c.samples[i0] * (1 - f) + c.samples[i1] * f));
+            v = static_cast<int16_t>(std::lround(samples[i0] * (1 - f) + samples[i1] * f));
         }
         entry.stereo[i * 2] = entry.stereo[i * 2 + 1] = v;
     }
@@ -91,8 +91,12 @@ Mix_Chunk* AudioMixer::ChunkOf(const ClipRef& clip) {
     return chunks_.emplace(clip.get(), std::move(entry)).first->second.chunk;
 }
 
+void AudioMixer::Prepare(const ClipRef& clip) {
+    if (open_ && clip && clip->frames() > 0) ChunkOf(clip);
+}
+
 void AudioMixer::Play(AudioSource& source) {
-    if (!open_ || !source.clip || source.clip->samples.empty()) return;
+    if (!open_ || !source.clip || source.clip->frames() == 0) return;
     Mix_Chunk* chunk = ChunkOf(source.clip);
     if (!chunk) return;
     Voice& v = VoiceOf(source);

@@ -1,5 +1,6 @@
 // Sound output through SDL2_mixer: one mixer channel per audio source (allocated as sources appear),
-// a stereo chunk per clip (cached while the clip lives), the source's volume times the master volume.
+// a stereo chunk per clip (made, and the clip synthesised, when the clip is prepared or first played;
+// cached while the clip lives), the source's volume times the master volume.
 // When the device cannot open, every call does nothing and the game runs silent.
 #pragma once
 
@@ -27,6 +28,8 @@ public:
     bool Open(std::string* error);
     bool isOpen() const { return open_; }
 
+    // Makes the clip's chunk now, so that its first Play does not have to.
+    void Prepare(const ClipRef& clip);
     void Play(AudioSource& source);
     void Stop(AudioSource& source);
     void VolumeChanged(AudioSource& source);

@@ -380,6 +380,9 @@ void SdlBackend::SoundStopped(AudioSource& source) {
 void SdlBackend::VolumeChanged(AudioSource& source) {
     audio_->VolumeChanged(source);
 }
+void SdlBackend::PrepareClip(const ClipRef& clip) {
+    audio_->Prepare(clip);
+}
 
 void SdlBackend::OpenURL(const std::string& url) {
     OpenWithWebFallback(url, [](const std::string& address) {

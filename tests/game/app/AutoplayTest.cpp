@@ -142,6 +142,15 @@ TEST(Autoplay, ASeededRunRepeatsExactly) {
     EXPECT_EQ(hash[0], hash[1]);
 }
 
+// Headless, sounds are started and timed by their clips' lengths, but no sample is ever synthesised.
+TEST(Autoplay, AHeadlessLevelPlaysItsSoundsWithoutSynthesisingThem) {
+    GameRun run;
+    run.Play(1, 5);
+    ASSERT_EQ(run.completed, 1);
+    EXPECT_GT(run.Events("sound").size(), 10u);
+    for (const ClipRef& clip : run.context->sounds.All()) EXPECT_FALSE(clip->hasSamples()) << clip->name;
+}
+
 TEST(Autoplay, ASecondRunContinuesFromTheSaveFile) {
     TempDir shared;
     {

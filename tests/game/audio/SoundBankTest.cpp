@@ -73,7 +73,7 @@ TEST_F(SoundBankTest, EveryClipFieldHoldsAClipNamedAfterIt) {
         ASSERT_TRUE(clip) << name;
         EXPECT_EQ(clip->name, name);
         EXPECT_EQ(clip->sampleRate, kRate) << name;
-        EXPECT_FALSE(clip->samples.empty()) << name;
+        EXPECT_FALSE(clip->samples().empty()) << name;
     }
     const std::vector<std::pair<std::vector<ClipRef> AudioSystem::*, std::string>> lists = {
         {&AudioSystem::sauceClips, "sauceClip"}, {&AudioSystem::hurdleHitClip, "hurdleHitClip"}};
@@ -83,7 +83,7 @@ TEST_F(SoundBankTest, EveryClipFieldHoldsAClipNamedAfterIt) {
         for (size_t i = 0; i < clips.size(); ++i) {
             ASSERT_TRUE(clips[i]) << stem << i + 1;
             EXPECT_EQ(clips[i]->name, stem + std::to_string(i + 1));
-            EXPECT_FALSE(clips[i]->samples.empty()) << stem << i + 1;
+            EXPECT_FALSE(clips[i]->samples().empty()) << stem << i + 1;
         }
     }
     EXPECT_EQ(Bank().All().size(), fields.size() + 6);
@@ -92,7 +92,7 @@ TEST_F(SoundBankTest, EveryClipFieldHoldsAClipNamedAfterIt) {
 TEST_F(SoundBankTest, EveryClipSoundsDifferent) {
     std::set<std::pair<size_t, uint64_t>> fingerprints;
     for (const ClipRef& clip : Bank().All()) {
-        EXPECT_TRUE(fingerprints.insert({clip->samples.size(), Fnv1a(clip->samples)}).second)
+        EXPECT_TRUE(fingerprints.insert({clip->samples().size(), Fnv1a(clip->samples())}).second)
             << clip->name << " has the same samples as an earlier clip";
     }
 }
@@ -101,12 +101,12 @@ TEST_F(SoundBankTest, LevelsAreAudibleAndNotClippedFlat) {
     for (const ClipRef& clip : Bank().All()) {
         int peak = 0;
         size_t atLimit = 0;
-        for (int16_t s : clip->samples) {
+        for (int16_t s : clip->samples()) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));
             if (s >= 32767 || s <= -32767) ++atLimit;
         }
         EXPECT_GE(peak, 32767 * 3 / 10) << clip->name << " is too quiet";
-        EXPECT_LE(atLimit, clip->samples.size() / 1000) << clip->name << " clips";
+        EXPECT_LE(atLimit, clip->samples().size() / 1000) << clip->name << " clips";
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(SoundBankTest, OneShotsAreShortAndMusicLoopsLong) {
 
 TEST_F(SoundBankTest, MusicLoopsJoinWithoutAJump) {
     for (const ClipRef& clip : {Bank().Find("titleClip"), Bank().Find("gamePlayClip")}) {
-        const Samples& s = clip->samples;
+        const Samples& s = clip->samples();
         EXPECT_LE(std::abs(s.back() - s.front()), 1000) << clip->name;
     }
 }
@@ -136,7 +136,55 @@ TEST_F(SoundBankTest, RebuildingGivesTheSameSamples) {
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_NE(first[i], second[i]) << "a fresh build makes fresh clips";
-        EXPECT_TRUE(first[i]->samples == second[i]->samples) << first[i]->name;
+        EXPECT_TRUE(first[i]->samples() == second[i]->samples()) << first[i]->name;
+    }
+}
+
+// A fresh bank makes no samples: each clip knows its name, rate, length and loop from its definition
+// alone, and the samples it renders when first asked are those an eager synthesis of that row gives.
+TEST(SoundBankOnDemandTest, ClipsAreKnownWithoutSamplesAndRenderAsEagerSynthesisDoes) {
+    const SoundBank bank = BuildSoundBank();
+    size_t row = 0;
+    for (const ClipSlot& slot : ClipSlots()) {
+        for (int v = 1; v <= slot.variants; ++v, ++row) {
+            ASSERT_LT(row, bank.All().size());
+            const ClipRef& lazy = bank.All()[row];
+            const ClipDef def = slot.Define(v);
+            const ClipRef eager = Synthesize(slot.ClipName(v), def);
+            EXPECT_EQ(lazy->name, eager->name);
+            EXPECT_EQ(lazy->sampleRate, eager->sampleRate) << lazy->name;
+            EXPECT_EQ(lazy->frames(), eager->samples().size()) << lazy->name;
+            EXPECT_EQ(lazy->length(), eager->length()) << lazy->name;
+            EXPECT_EQ(lazy->seamlessLoop, def.loop) << lazy->name;
+            EXPECT_FALSE(lazy->hasSamples()) << lazy->name << " was synthesised before anyone asked";
+            EXPECT_TRUE(lazy->samples() == eager->samples()) << lazy->name;
+            EXPECT_TRUE(lazy->hasSamples()) << lazy->name;
+        }
+    }
+    EXPECT_EQ(row, bank.All().size());
+    EXPECT_TRUE(bank.Find("titleClip")->seamlessLoop);
+    EXPECT_FALSE(bank.Find("coinClip")->seamlessLoop);
+}
+
+// A clip's recipe runs once, and whatever it returns, the clip holds exactly the frames it announced.
+TEST(AudioClipTest, ARecipeRunsOnceAndItsSamplesMatchTheAnnouncedLength) {
+    const struct { size_t announced, made; } cases[] = {{4, 4}, {4, 2}, {2, 5}, {0, 3}};
+    for (const auto& c : cases) {
+        int runs = 0;
+        const platform::AudioClip clip("c", c.announced, [&] {
+            ++runs;
+            return Samples(c.made, 7);
+        });
+        EXPECT_FLOAT_EQ(clip.length(), static_cast<float>(c.announced) / kRate);
+        EXPECT_EQ(runs, 0);
+        const Samples expected = [&] {
+            Samples e(c.announced, 0);
+            std::fill_n(e.begin(), std::min(c.announced, c.made), 7);
+            return e;
+        }();
+        EXPECT_EQ(clip.samples(), expected) << c.announced << " from " << c.made;
+        EXPECT_EQ(clip.samples(), expected);
+        EXPECT_EQ(runs, 1);
     }
 }
 
@@ -161,8 +209,9 @@ TEST(ClipSynthTest, EveryWaveformPlaysAtItsPitch) {
     } cases[] = {{Wave::SINE, 441.0f}, {Wave::SQUARE, 220.0f}, {Wave::TRIANGLE, 1000.0f}, {Wave::SAW, 97.0f}, {Wave::SINE, 3520.0f}};
     for (const auto& c : cases) {
         const ClipRef clip = Synthesize("tone", {{Held(c.wave, c.freq, 1.0f)}, 0.5f});
-        ASSERT_EQ(clip->samples.size(), static_cast<size_t>(kRate));
-        EXPECT_NEAR(MeasuredPitch(clip->samples, 0.1f, 0.9f), c.freq, c.freq * 0.01f) << static_cast<int>(c.wave);
+        ASSERT_EQ(clip->samples().size(), static_cast<size_t>(kRate));
+        EXPECT_NEAR(MeasuredPitch(clip->samples(), 0.1f, 0.9f), c.freq, c.freq * 0.01f)
+            << static_cast<int>(c.wave);
     }
 }
 
@@ -172,14 +221,14 @@ TEST(ClipSynthTest, SweepGlidesExponentiallyToItsEndPitch) {
     const ClipRef clip = Synthesize("sweep", {{sweep}, 0.5f});
     for (const float from : {0.05f, 0.45f, 0.85f}) {
         const float expected = 200.0f * std::pow(4.0f, from + 0.05f);
-        EXPECT_NEAR(MeasuredPitch(clip->samples, from, from + 0.1f), expected, expected * 0.08f) << from;
+        EXPECT_NEAR(MeasuredPitch(clip->samples(), from, from + 0.1f), expected, expected * 0.08f) << from;
     }
 }
 
 TEST(ClipSynthTest, OneShotsFadeToSilenceAtBothEnds) {
     // A square wave at full level starting and stopping abruptly would click.
     const ClipRef clip = Synthesize("square", {{{.wave = Wave::SQUARE, .duration = 0.2f, .freq = 300.0f, .env = {0.0f, 0.0f, 1.0f, 0.0f}}}});
-    const Samples& s = clip->samples;
+    const Samples& s = clip->samples();
     EXPECT_EQ(s.front(), 0);
     EXPECT_EQ(s.back(), 0);
     EXPECT_LT(std::abs(s[1]), 1000);
@@ -190,7 +239,7 @@ TEST(ClipSynthTest, OneShotsFadeToSilenceAtBothEnds) {
 TEST(ClipSynthTest, LoopsWrapSegmentsPastTheEndRoundToTheStart) {
     ClipDef def{{Held(Wave::SINE, 500.0f, 0.2f)}, 0.5f, 0.5f, true};
     def.segments[0].start = 0.4f;
-    const Samples s = Synthesize("loop", def)->samples;
+    const Samples s = Synthesize("loop", def)->samples();
     ASSERT_EQ(s.size(), static_cast<size_t>(kRate / 2));
     const auto peakIn = [&](float from, float to) {
         int peak = 0;
@@ -209,8 +258,8 @@ TEST(ClipSynthTest, LowPassDarkensNoise) {
     const Segment white{.wave = Wave::NOISE, .duration = 0.5f, .env = {0.0f, 0.0f, 1.0f, 0.0f}};
     Segment dull = white;
     dull.lowPass = 800.0f;
-    const float whiteRate = MeasuredPitch(Synthesize("white", {{white}, 0.5f})->samples, 0.0f, 0.5f);
-    const float dullRate = MeasuredPitch(Synthesize("dull", {{dull}, 0.5f})->samples, 0.0f, 0.5f);
+    const float whiteRate = MeasuredPitch(Synthesize("white", {{white}, 0.5f})->samples(), 0.0f, 0.5f);
+    const float dullRate = MeasuredPitch(Synthesize("dull", {{dull}, 0.5f})->samples(), 0.0f, 0.5f);
     EXPECT_GT(whiteRate, 5000.0f);
     EXPECT_LT(dullRate, whiteRate / 4.0f);
     EXPECT_GT(dullRate, 100.0f);

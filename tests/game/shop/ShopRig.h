@@ -31,10 +31,7 @@ struct ShopRig {
         auto* audio = a->AddComponent<snackline::AudioSystem>();
         audio->uiSource =
             tw.world.CreateObject("uiSource", &a->transform())->AddComponent<platform::AudioSource>();
-        auto click = std::make_shared<platform::AudioClip>();
-        click->name = "buttonClick";
-        click->samples.assign(441, 0);
-        audio->buttonClick = click;
+        audio->buttonClick = std::make_shared<platform::AudioClip>("buttonClick", std::vector<int16_t>(441));
         tw.world.CreateObject("VibrationSystem")->AddComponent<snackline::VibrationSystem>();
         canvas = tw.world.CreateObject("Canvas");
         canvas->AddComponent<platform::Canvas>();

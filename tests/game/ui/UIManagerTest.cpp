@@ -104,10 +104,7 @@ std::shared_ptr<InGameData> SmallCatalogue() {
 }
 
 platform::ClipRef Clip(const std::string& name) {
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = name;
-    clip->samples.assign(4410, 0);
-    return clip;
+    return std::make_shared<platform::AudioClip>(name, std::vector<int16_t>(4410));
 }
 
 class UIManagerTest : public testing::Test {
