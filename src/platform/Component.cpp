@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/detail/WorldInternals.h"
 
 namespace platform {
 
@@ -17,25 +18,37 @@ World& Component::world() const { return owner_->world(); }
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    owner_->world().ComponentEnabledChanged(*this, on);
+    detail::WorldInternals::Of(world()).ComponentEnabledChanged(*this, on);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
+namespace {
+detail::Scheduler& SchedulerOf(const Component& c) {
+    return detail::WorldInternals::Of(c.world()).scheduler;
+}
+}  // namespace
+
 SequenceHandle Component::StartSequence(Sequence seq) {
-    return world().StartSequence(owner_->lifeRef(), std::move(seq));
+    return SchedulerOf(*this).StartSequence(owner_->lifeRef(), std::move(seq));
 }
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-    world().AddTimer(lifeRef(), this, name, delay, 0.0f, std::move(fn));
+    SchedulerOf(*this).AddTimer(lifeRef(), this, name, delay, 0.0f, std::move(fn));
 }
 
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
-    world().AddTimer(lifeRef(), this, name, delay, rate, std::move(fn));
+    SchedulerOf(*this).AddTimer(lifeRef(), this, name, delay, rate, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { world().CancelTimers(this, &name); }
-void Component::CancelInvoke() { world().CancelTimers(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return world().HasTimer(this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    SchedulerOf(*this).CancelTimers(this, &name);
+}
+void Component::CancelInvoke() {
+    SchedulerOf(*this).CancelTimers(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return SchedulerOf(*this).HasTimer(this, name);
+}
 
 }  // namespace platform

@@ -11,6 +11,10 @@
 
 namespace platform {
 
+namespace detail {
+struct WorldInternals;
+}
+
 class GameObject;
 class Transform;
 class World;
@@ -86,6 +90,7 @@ public:
 
 private:
     friend class World;
+    friend struct detail::WorldInternals;
     friend class GameObject;
     GameObject* owner_ = nullptr;
     LifeBlock* life_ = new LifeBlock();

@@ -2,6 +2,7 @@
 #include "platform/GameObject.h"
 
 #include "platform/World.h"
+#include "platform/detail/WorldInternals.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
     components_.push_back(std::move(c));
-    world_.ComponentAdded(ref);
+    detail::WorldInternals::Of(world_).ComponentAdded(ref);
 }
 
 void GameObject::SetActive(bool active) {
@@ -30,7 +31,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    world_.ActiveChanged(*this, now);
+    detail::WorldInternals::Of(world_).ActiveChanged(*this, now);
     // A hook that showed or hid this object meanwhile has already brought its children along.
     if (activeInHierarchy_ != now) return;
     for (Transform* child : transform_.children()) child->gameObject().UpdateActiveInHierarchy(now);

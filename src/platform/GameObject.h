@@ -13,6 +13,10 @@
 
 namespace platform {
 
+namespace detail {
+struct WorldInternals;
+}
+
 class World;
 class Scene;
 
@@ -86,6 +90,7 @@ public:
 
 private:
     friend class World;
+    friend struct detail::WorldInternals;
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
 

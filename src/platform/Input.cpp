@@ -3,12 +3,18 @@
 
 namespace platform {
 
+Input::Input(const std::vector<Key>& trackedKeys) {
+    for (Key k : trackedKeys)
+        if (k < Key::Count) tracked_[static_cast<int>(k)] = true;
+}
+
 const std::vector<PointerEvent>& Input::BeginFrame(double now) {
     frame_.swap(queue_);
     queue_.clear();
     for (bool& k : pressedThisFrame_) k = false;
     for (const KeyEvent& e : keyQueue_) {
         const int i = static_cast<int>(e.key);
+        if (e.key >= Key::Count || !tracked_[i]) continue;
         if (e.down && !held_[i]) pressedThisFrame_[i] = true;
         held_[i] = e.down;
     }

@@ -1,5 +1,6 @@
-// Input state of one frame: the pointer (mouse or first finger, in reference coordinates), keyboard
-// keys, and the touch gestures the game binds to: per-frame finger movement and swipes.
+// Input state of one frame: the pointer (mouse or first finger, in reference coordinates), the keyboard
+// keys the world's settings track, and the touch gestures the game binds to: per-frame finger movement
+// and swipes.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,22 @@
 
 namespace platform {
 
-enum class Key : uint8_t { A, D, Up, Down, Left, Right, Space, Escape, F11, Count };
+// Keys a backend can report (letters, digits, arrows, a few controls, function keys).
+// clang-format off
+enum class Key : uint8_t {
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up, Down, Left, Right, Space, Enter, Escape, Tab, Backspace,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+// clang-format on
 
 enum class PointerAction : uint8_t { Down, Move, Up };
 
 struct PointerEvent {
     PointerAction action;
-    Vector2 position;  // reference space (1080x1920, top-left origin)
+    Vector2 position;  // the world's reference space (WorldSettings::referenceSize, top-left origin)
 };
 
 struct KeyEvent {
@@ -25,6 +35,9 @@ struct KeyEvent {
 
 class Input {
 public:
+    // Keeps state for the tracked keys only; events of other keys are dropped as they are applied.
+    explicit Input(const std::vector<Key>& trackedKeys);
+
     // Backends queue what happened since the last frame; the world consumes it at the frame's start.
     void QueuePointer(PointerAction action, const Vector2& position) { queue_.push_back({action, position}); }
     void QueueKey(Key key, bool down) { keyQueue_.push_back({key, down}); }
@@ -46,6 +59,7 @@ public:
 private:
     std::vector<PointerEvent> queue_, frame_;
     std::vector<KeyEvent> keyQueue_;
+    bool tracked_[static_cast<int>(Key::Count)] = {};
     bool held_[static_cast<int>(Key::Count)] = {};
     bool pressedThisFrame_[static_cast<int>(Key::Count)] = {};
     bool pointerHeld_ = false;

@@ -3,6 +3,7 @@
 
 #include "platform/Tween.h"
 #include "platform/World.h"
+#include "platform/detail/WorldInternals.h"
 
 namespace platform {
 
@@ -10,7 +11,7 @@ std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
     if (auto next = h.promise().continuation) return next;
     if (SequenceState* s = h.promise().state) {
         s->finished = true;
-        s->done.CompleteAt(s->world->SequenceMoment());
+        s->done.CompleteAt(detail::WorldInternals::Of(*s->world).scheduler.SequenceMoment());
     }
     return std::noop_coroutine();
 }
@@ -20,9 +21,10 @@ void SequenceWait::await_suspend(Sequence::Handle h) noexcept {
     s->resumePoint = h;
     s->wait = kind;
     World& world = *s->world;
+    const detail::Scheduler& scheduler = detail::WorldInternals::Of(world).scheduler;
     // Measured from where the previous wait ended; a zero wait begun in the pass would end at once.
-    const Moment from = world.SequenceMoment();
-    if ((kind == WaitKind::GameSeconds || kind == WaitKind::RealSeconds) && world.inSequencePass() &&
+    const Moment from = scheduler.SequenceMoment();
+    if ((kind == WaitKind::GameSeconds || kind == WaitKind::RealSeconds) && scheduler.inSequencePass() &&
         seconds <= kSequenceTimeEpsilon)
         s->wait = WaitKind::Frame;
     s->frame = world.time.frameCount;
@@ -55,7 +57,7 @@ SequenceWait WaitTween(const TweenHandle& tween) {
 }
 
 void SequenceHandle::Stop() {
-    if (world_) world_->StopSequence(id_);
+    if (world_) detail::WorldInternals::Of(*world_).scheduler.StopSequence(id_);
 }
 
 }  // namespace platform

@@ -64,7 +64,7 @@ class Task {
 };
 
 struct TweenHandle;
-struct SequenceState;
+struct SequenceState;  // the scheduler's record of a started sequence (engine side)
 
 class Sequence {
   public:
@@ -132,23 +132,6 @@ class SequenceHandle {
 };
 
 enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, Frame, Tween, Task };
-
-// Scheduler record of one started sequence (and any sequence it awaits inline).
-struct SequenceState {
-    uint64_t id = 0;
-    World* world = nullptr;
-    LifeRef owner;
-    Sequence::Handle root;
-    std::coroutine_handle<> resumePoint;
-    WaitKind wait = WaitKind::None;
-    double until = 0;
-    uint64_t frame = 0;
-    uint32_t tweenId = 0;
-    uint32_t tweenGen = 0;
-    Task task;
-    Task done;
-    bool finished = false;
-};
 
 // Awaitables.
 struct SequenceWait {

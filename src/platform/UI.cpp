@@ -10,7 +10,8 @@
 namespace platform {
 
 Rect RectTransform::ScreenRect() const {
-    Rect parentRect{0, 0, kReferenceWidth, kReferenceHeight};
+    const Vector2 reference = world().settings.referenceSize;
+    Rect parentRect{0, 0, reference.x, reference.y};
     const Transform* p = transform().parent();
     if (p && !gameObject().GetComponent<Canvas>())
         if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parentRect = prt->ScreenRect();

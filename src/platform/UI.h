@@ -1,4 +1,4 @@
-// The UI model: rectangles laid out in a 1080x1920 reference space (origin top-left, y down),
+// The UI model: rectangles laid out in the world's reference space (origin top-left, y down),
 // images with fill and opacity, texts, buttons, toggles and sliders, and the event system that turns
 // pointer input into press, click, drag and end-of-drag events on the topmost element hit.
 #pragma once
@@ -12,6 +12,7 @@
 
 namespace platform {
 
+// This game's reference screen, the default of WorldSettings::referenceSize.
 inline constexpr float kReferenceWidth = 1080.0f;
 inline constexpr float kReferenceHeight = 1920.0f;
 

@@ -3,9 +3,15 @@
 
 #include <algorithm>
 
+#include "platform/detail/WorldInternals.h"
+
 namespace platform {
 
-World::World(Backend& backend) : backend_(backend) {
+World::World(Backend& backend, WorldSettings worldSettings)
+    : settings(std::move(worldSettings)),
+      backend_(backend),
+      internals_(std::make_unique<detail::WorldInternals>(*this)) {
+    contacts.sweepAxis = settings.sweepAxis;
     active_ = std::make_unique<Scene>();
     active_->name = "Untitled";
     persistent_ = std::make_unique<Scene>();
@@ -14,14 +20,11 @@ World::World(Backend& backend) : backend_(backend) {
 }
 
 World::~World() {
-    quitting_ = true;
     std::vector<GameObject*> all;
     for (auto& o : objects_)
         if (!o->transform().parent()) all.push_back(o.get());
     DestroyBatch(all);
-    for (auto& s : sequences_)
-        if (s->root) s->root.destroy();
-    sequences_.clear();
+    internals_.reset();  // the frames of sequences still suspended go after every object
 }
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
@@ -50,90 +53,17 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
     return root;
 }
 
+void World::BeginBuild() {
+    ++internals_->buildDepth;
+}
+
 void World::EndBuild() {
-    if (--buildDepth_ > 0) return;
-    // Wake in creation order; components added while waking are woken in the same pass.
-    for (size_t i = 0; i < pendingWake_.size(); ++i) {
-        Component* c = pendingWake_[i];
-        if (c && !c->destroyed_) Wake(*c);
-    }
-    pendingWake_.clear();
-}
-
-void World::ComponentAdded(Component& c) {
-    if (buildDepth_ > 0)
-        pendingWake_.push_back(&c);
-    else
-        Wake(c);
-}
-
-void World::Wake(Component& c) {
-    if (c.awoken_ || !c.gameObject().activeInHierarchy()) return;
-    c.awoken_ = true;
-    c.Awake();
-    if (c.enabled_ && !c.destroyed_ && c.gameObject().activeInHierarchy()) RunEnable(c);
-}
-
-void World::RunEnable(Component& c) {
-    if (c.enabledHookRan_ || c.destroyed_) return;
-    c.enabledHookRan_ = true;
-    c.OnEnable();
-    if (!c.started_ && !c.startQueued_) {
-        c.startQueued_ = true;
-        pendingStart_.push_back(&c);
-    }
-}
-
-void World::RunDisable(Component& c) {
-    if (!c.enabledHookRan_) return;
-    c.enabledHookRan_ = false;
-    c.OnDisable();
-}
-
-void World::ComponentEnabledChanged(Component& c, bool enabled) {
-    if (!c.awoken_ || !c.gameObject().activeInHierarchy()) return;
-    if (enabled)
-        RunEnable(c);
-    else
-        RunDisable(c);
-}
-
-void World::ActiveChanged(GameObject& go, bool active) {
-    // Index loop: a hook may add components to this object. One that shows or hides the object ends
-    // this pass: the nested change has told the remaining components.
-    for (size_t i = 0; i < go.components_.size() && go.activeInHierarchy() == active; ++i) {
-        Component& c = *go.components_[i];
-        if (c.destroyed_) continue;
-        if (active) {
-            if (!c.awoken_) {
-                if (buildDepth_ == 0) Wake(c);
-            } else if (c.enabled_) {
-                RunEnable(c);
-            }
-        } else {
-            RunDisable(c);
-        }
-    }
+    if (--internals_->buildDepth > 0) return;
+    internals_->WakePending();
 }
 
 void World::OnReparented(GameObject& go) {
-    Transform* parent = go.transform().parent();
-    Scene* scene = go.scene_;
-    auto& roots = scene->roots_;
-    auto it = std::find(roots.begin(), roots.end(), &go);
-    if (parent) {
-        if (it != roots.end()) roots.erase(it);
-        SetScene(go, parent->gameObject().scene());
-        go.UpdateActiveInHierarchy(parent->gameObject().activeInHierarchy());
-    } else {
-        if (it == roots.end()) roots.push_back(&go);
-        go.UpdateActiveInHierarchy(true);
-    }
-}
-
-void World::SetScene(GameObject& go, Scene* scene) {
-    go.scene_ = scene;
-    for (Transform* c : go.transform().children()) SetScene(c->gameObject(), scene);
+    internals_->OnReparented(go);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -144,19 +74,19 @@ void World::DontDestroyOnLoad(GameObject* go) {
     auto& roots = go->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
     persistent_->roots_.push_back(go);
-    SetScene(*go, persistent_.get());
+    detail::WorldInternals::SetScene(*go, persistent_.get());
 }
 
 void World::Destroy(GameObject* go) {
     if (!go || go->destroyPending_) return;
     go->destroyPending_ = true;
-    pendingDestroy_.push_back(go);
+    internals_->pendingDestroy.push_back(go);
 }
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
-    pendingComponentDestroy_.push_back(c);
+    internals_->pendingComponentDestroy.push_back(c);
 }
 
 GameObject* World::FindObject(const std::string& name) const {
@@ -187,12 +117,13 @@ void World::DestroyBatch(const std::vector<GameObject*>& roots) {
         doomedRoots.push_back(root);
     }
     if (doomed.empty()) return;
+    detail::WorldInternals& in = *internals_;
     // Phase 2: hooks. Objects still exist (and are still listed by their parents) while these run.
     for (GameObject* go : doomed) {
         go->destroyPending_ = true;
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
-            if (go->activeInHierarchy_) RunDisable(c);
+            if (go->activeInHierarchy_) in.RunDisable(c);
             c.destroyed_ = true;
         }
     }
@@ -203,12 +134,8 @@ void World::DestroyBatch(const std::vector<GameObject*>& roots) {
             c.life_->alive = false;
         }
     // Phase 3: forget every pointer to what goes, while the pointers are still valid.
-    auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
-    for (auto* list : {&updateList_, &lateList_, &pendingStart_, &pendingWake_, &pendingComponentDestroy_})
-        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [](GameObject* g) { return !g->life_->alive; }),
-                          pendingDestroy_.end());
+    in.ForgetComponents([](Component* c) { return c == nullptr || c->destroyed_; }, true);
+    std::erase_if(in.pendingDestroy, [](GameObject* g) { return !g->life_->alive; });
     // Phase 4: detach the roots, then free.
     std::vector<Scene*> scenes;
     for (GameObject* root : doomedRoots) {
@@ -297,243 +224,45 @@ void World::Step(float dt, float realDt) {
                 break;
         }
     }
-    RunStarts();        // 2
-    RunUpdates(false);  // 3
-    RunSequences();     // 4
-    RunTimers();
+    detail::WorldInternals& in = *internals_;
+    in.RunStarts();               // 2
+    in.RunUpdates(false);         // 3
+    in.scheduler.RunSequences();  // 4
+    in.scheduler.RunTimers();
     tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
     contacts.Step(time.deltaTime);                        // 6
     physics2D.Step(time.deltaTime);
-    RunUpdates(true);                                     // 7
+    in.RunUpdates(true);  // 7
     cameras.Step(time.unscaledDeltaTime);
-    RunCompletions();        // 8
+    in.scheduler.RunCompletions();  // 8
     frameServices.Run();
     backend_.Render(*this);  // 9
     EndOfFrame();            // 10
 }
 
-void World::RunStarts() {
-    if (pendingStart_.empty()) return;
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    for (Component* c : batch) {
-        if (!c) continue;
-        c->startQueued_ = false;
-        if (c->destroyed_ || c->started_) continue;
-        if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
-        c->started_ = true;
-        c->Start();
-        if (!c->inUpdateList_) {
-            c->inUpdateList_ = true;
-            updateList_.push_back(c);
-            lateList_.push_back(c);
-        }
-    }
-}
-
-void World::RunUpdates(bool late) {
-    auto& list = late ? lateList_ : updateList_;
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-        if (late) {
-            c->LateUpdate();
-            if (c->noLateUpdate_) {
-                list[i] = nullptr;
-                updateListDirty_ = true;
-            }
-        } else {
-            c->Update();
-            if (c->noUpdate_) {
-                list[i] = nullptr;
-                updateListDirty_ = true;
-            }
-        }
-    }
-}
-
-Moment World::SequenceMoment() const {
-    if (resuming_) return resumeMoment_;
-    return {time.frameCount, time.time, time.realtimeSinceStartup};
-}
-
-Moment World::WaitEnd(const SequenceState& s) const {
-    // The fraction of this frame that lay past the end of the wait, mapped onto both clocks.
-    auto within = [&](double now, double until, float dt) {
-        return dt > 0 ? std::clamp((now - until) / dt, 0.0, 1.0) : 0.0;
-    };
-    double past = 0;
-    switch (s.wait) {
-        case WaitKind::GameSeconds:
-            past = within(time.time, s.until, time.deltaTime);
-            break;
-        case WaitKind::RealSeconds:
-            past = within(time.realtimeSinceStartup, s.until, time.unscaledDeltaTime);
-            break;
-        case WaitKind::Task: {
-            const Moment at = s.task.completedAt();
-            if (at.frame != 0 && at.frame == time.frameCount) return at;
-            break;
-        }
-        default:
-            break;
-    }
-    return {time.frameCount, time.time - past * time.deltaTime,
-            time.realtimeSinceStartup - past * time.unscaledDeltaTime};
-}
-
-bool World::SequenceReady(const SequenceState& s) const {
-    switch (s.wait) {
-        case WaitKind::None:
-            return true;
-        case WaitKind::GameSeconds:
-            return time.time + kSequenceTimeEpsilon >= s.until;
-        case WaitKind::RealSeconds:
-            return time.realtimeSinceStartup + kSequenceTimeEpsilon >= s.until;
-        case WaitKind::Frame:
-            return time.frameCount > s.frame;
-        case WaitKind::Tween: {
-            TweenHandle h{const_cast<TweenSystem*>(&tweens), s.tweenId, s.tweenGen};
-            return !h.active();
-        }
-        case WaitKind::Task:
-            return s.task.done();
-    }
-    return true;
-}
-
-SequenceHandle World::StartSequence(LifeRef owner, Sequence seq) {
-    auto handle = seq.Release();
-    if (!handle) return {};
-    auto state = std::make_unique<SequenceState>();
-    SequenceState* s = state.get();
-    s->id = nextSequenceId_++;
-    s->world = this;
-    s->owner = std::move(owner);
-    s->root = handle;
-    s->done = Task::Pending();
-    handle.promise().state = s;
-    s->resumePoint = handle;
-    sequences_.push_back(std::move(state));
-    SequenceHandle result(this, s->id, s->done);
-    s->wait = WaitKind::None;
-    s->resumePoint.resume();  // runs up to the first wait
-    return result;
-}
-
-void World::StopSequence(uint64_t id) {
-    for (auto& s : sequences_)
-        if (s->id == id && !s->finished) {
-            s->finished = true;
-            s->done.Complete();
-        }
-}
-
-void World::RunSequences() {
-    // A resumed sequence may end the wait of another (its task), or of itself again (a wait shorter than
-    // what is left of the frame): the pass repeats until nothing more is ready. Sequences started
-    // meanwhile are looked at too; they resume only once what they wait for has really ended.
-    inSequencePass_ = true;
-    for (bool resumed = true; resumed;) {
-        resumed = false;
-        for (size_t i = 0; i < sequences_.size(); ++i) {
-            SequenceState* s = sequences_[i].get();
-            if (s->finished) continue;
-            if (!s->owner.Alive()) {
-                s->finished = true;
-                s->done.Complete();
-                continue;
-            }
-            if (!SequenceReady(*s)) continue;
-            resumeMoment_ = WaitEnd(*s);
-            resuming_ = true;
-            s->wait = WaitKind::None;
-            s->resumePoint.resume();
-            resuming_ = false;
-            resumed = true;
-        }
-    }
-    inSequencePass_ = false;
-    // Finished frames are destroyed here, never while they run.
-    auto it =
-        std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SequenceState>& s) {
-            if (!s->finished) return false;
-            if (s->root) s->root.destroy();
-            return true;
-        });
-    sequences_.erase(it, sequences_.end());
-}
-
-void World::AddTimer(LifeRef owner, const Component* component, std::string name, float delay, float rate,
-                     std::function<void()> fn) {
-    timers_.push_back({std::move(owner), component, std::move(name), time.time + std::max(0.0f, delay), rate,
-                       std::move(fn)});
-}
-
-void World::CancelTimers(const Component* component, const std::string* name) {
-    for (auto& t : timers_)
-        if (t.component == component && (!name || t.name == *name)) t.cancelled = true;
-}
-
-bool World::HasTimer(const Component* component, const std::string& name) const {
-    for (auto& t : timers_)
-        if (!t.cancelled && t.component == component && t.name == name && t.owner.Alive()) return true;
-    return false;
-}
-
-void World::RunTimers() {
-    if (timers_.empty()) return;
-    const size_t count = timers_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (timers_[i].cancelled) continue;
-        if (!timers_[i].owner.Alive()) {
-            timers_[i].cancelled = true;
-            continue;
-        }
-        if (time.time + kSequenceTimeEpsilon < timers_[i].at) continue;
-        // Moved out while it runs (the vector may grow meanwhile), and back for the next call.
-        std::function<void()> fn = std::move(timers_[i].fn);
-        const bool repeat = timers_[i].rate > 0;
-        if (repeat)
-            timers_[i].at += timers_[i].rate;
-        else
-            timers_[i].cancelled = true;
-        fn();
-        if (repeat) timers_[i].fn = std::move(fn);
-    }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
-                  timers_.end());
+size_t World::runningSequences() const {
+    return internals_->scheduler.runningSequences();
 }
 
 void World::Post(LifeRef owner, std::function<void()> fn) {
-    completions_.push_back({std::move(owner), std::move(fn)});
-}
-
-void World::RunCompletions() {
-    if (completions_.empty()) return;
-    completionsRunning_.swap(completions_);
-    for (auto& c : completionsRunning_)
-        if (c.owner.Alive()) c.fn();
-    completionsRunning_.clear();
+    internals_->scheduler.Post(std::move(owner), std::move(fn));
 }
 
 void World::EndOfFrame() {
-    if (!pendingComponentDestroy_.empty()) {
+    detail::WorldInternals& in = *internals_;
+    if (!in.pendingComponentDestroy.empty()) {
         std::vector<Component*> batch;
-        batch.swap(pendingComponentDestroy_);
+        batch.swap(in.pendingComponentDestroy);
         for (Component* c : batch) {
             GameObject* go = c->owner_;
             if (go->destroyPending_) continue;  // goes with its object below
-            if (go->activeInHierarchy_) RunDisable(*c);
+            if (go->activeInHierarchy_) in.RunDisable(*c);
             if (c->awoken_) c->OnDestroy();
             c->life_->alive = false;
         }
-        auto dead = [&](Component* c) {
-            return c == nullptr || (c->destroyed_ && !c->owner_->destroyPending_);
-        };
-        for (auto* list : {&updateList_, &lateList_, &pendingStart_, &pendingWake_})
-            list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+        in.ForgetComponents(
+            [](Component* c) { return c == nullptr || (c->destroyed_ && !c->owner_->destroyPending_); },
+            false);
         for (Component* c : batch) {
             GameObject* go = c->owner_;
             if (go->destroyPending_) continue;
@@ -542,15 +271,14 @@ void World::EndOfFrame() {
                         comps.end());
         }
     }
-    if (!pendingDestroy_.empty()) {
+    if (!in.pendingDestroy.empty()) {
         std::vector<GameObject*> batch;
-        batch.swap(pendingDestroy_);
+        batch.swap(in.pendingDestroy);
         DestroyBatch(batch);
     }
-    if (updateListDirty_) {
-        for (auto* list : {&updateList_, &lateList_})
-            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-        updateListDirty_ = false;
+    if (in.updateListDirty) {
+        for (auto* list : {&in.updateList, &in.lateList}) std::erase(*list, nullptr);
+        in.updateListDirty = false;
     }
     if (requestedScene_ >= 0) {
         const int index = requestedScene_;
@@ -570,7 +298,6 @@ void World::SetApplicationFocus(bool hasFocus) {
 }
 
 void World::Quit() {
-    quitting_ = true;
     std::vector<Component*> all;
     for (auto& o : objects_)
         for (auto& c : o->components_) all.push_back(c.get());

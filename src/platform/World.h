@@ -37,9 +37,6 @@ struct Time {
     uint64_t frameCount = 0;
 };
 
-// Clock comparisons allow this much rounding (the frame time is a float).
-inline constexpr double kSequenceTimeEpsilon = 1e-6;
-
 struct Screen {
     int width = 1080;  // pixels of the drawable area
     int height = 1920;
@@ -56,6 +53,21 @@ struct SceneInfo {
     int buildIndex = -1;
 };
 
+namespace detail {
+struct WorldInternals;
+}
+
+// What a game sets about its world before the first scene; the defaults are this game's own.
+struct WorldSettings {
+    // Size of the UI canvas in reference pixels (the whole screen, origin top-left).
+    Vector2 referenceSize{kReferenceWidth, kReferenceHeight};
+    // The keys Input keeps state for; events of other keys are ignored.
+    std::vector<Key> trackedKeys{Key::A,     Key::D,     Key::Up,     Key::Down, Key::Left,
+                                 Key::Right, Key::Space, Key::Escape, Key::F11};
+    // Axis along which contact pairs are swept (0 = x, 1 = y, 2 = z): the one objects spread along.
+    int sweepAxis = 2;
+};
+
 class Scene {
   public:
     std::string name;
@@ -65,20 +77,23 @@ class Scene {
 
   private:
     friend class World;
+    friend struct detail::WorldInternals;
     std::vector<GameObject*> roots_;
 };
 
 class World {
   public:
-    explicit World(Backend& backend);
+    // The settings hold for the world's life.
+    explicit World(Backend& backend, WorldSettings settings = {});
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
 
     Backend& backend() { return backend_; }
+    const WorldSettings settings;
     Time time;
     Screen screen;
-    Input input;
+    Input input{settings.trackedKeys};
     Log log{*this};
     EventStream events{*this};
     Device device{*this};
@@ -111,7 +126,7 @@ class World {
         return nullptr;
     }
     // Build scope: components added meanwhile are woken when the outermost scope closes.
-    void BeginBuild() { ++buildDepth_; }
+    void BeginBuild();
     void EndBuild();
 
     // Scenes. Registration order gives the build index.
@@ -137,81 +152,29 @@ class World {
     // enabled meanwhile hear from the next change; those disabled meanwhile no longer hear it.
     void SetApplicationFocus(bool hasFocus);
 
-    // Sequences and timed calls.
-    SequenceHandle StartSequence(LifeRef owner, Sequence seq);
-    void StopSequence(uint64_t id);
-    size_t runningSequences() const { return sequences_.size(); }
-    // The moment a wait begun now is measured from: inside the sequence pass, where the wait that let the
-    // running sequence resume ended; elsewhere the current time.
-    Moment SequenceMoment() const;
-    bool inSequencePass() const { return inSequencePass_; }
-    void AddTimer(LifeRef owner, const Component* component, std::string name, float delay, float rate,
-                  std::function<void()> fn);
-    void CancelTimers(const Component* component, const std::string* name);
-    bool HasTimer(const Component* component, const std::string& name) const;
-
+    // Sequences started by components that are still running.
+    size_t runningSequences() const;
     // Completions of asynchronous work (network, ad SDK), run in frame step 8 if the owner still lives.
     void Post(LifeRef owner, std::function<void()> fn);
 
-    // Engine internals used by objects and components.
-    void OnReparented(GameObject& go);
-    void ComponentAdded(Component& c);
-    void ComponentEnabledChanged(Component& c, bool enabled);
-    void ActiveChanged(GameObject& go, bool active);
-    void RunEnable(Component& c);
-    void RunDisable(Component& c);
-
   private:
-    struct Timer {
-        LifeRef owner;
-        const Component* component;
-        std::string name;
-        double at;
-        float rate;
-        std::function<void()> fn;
-        bool cancelled = false;
-    };
-    struct Completion {
-        LifeRef owner;
-        std::function<void()> fn;
-    };
-    void Wake(Component& c);
-    void RunStarts();
-    void RunUpdates(bool late);
-    void RunSequences();
-    void RunTimers();
-    void RunCompletions();
+    friend struct detail::WorldInternals;
+    friend class Transform;  // tells of a new parent through OnReparented
+    void OnReparented(GameObject& go);
     void EndOfFrame();
     void DestroyBatch(const std::vector<GameObject*>& roots);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
-    void SetScene(GameObject& go, Scene* scene);
     void DoLoadScene(int buildIndex);
-    bool SequenceReady(const SequenceState& s) const;
-    Moment WaitEnd(const SequenceState& s) const;
 
     Backend& backend_;
+    std::unique_ptr<detail::WorldInternals> internals_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
-    std::vector<Component*> pendingWake_;
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> updateList_, lateList_;
-    bool updateListDirty_ = false;
-    std::vector<std::unique_ptr<SequenceState>> sequences_;
-    std::vector<Timer> timers_;
-    std::vector<Completion> completions_, completionsRunning_;
     std::vector<SceneInfo> sceneInfos_;
     std::vector<SceneBuilder> builders_;
     std::unique_ptr<Scene> active_, persistent_;
     int requestedScene_ = -1;
-    int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
-    uint64_t nextSequenceId_ = 1;
     bool quitRequested_ = false;
-    bool quitting_ = false;
-    bool inSequencePass_ = false;
-    bool resuming_ = false;
-    Moment resumeMoment_;
 };
 
 }  // namespace platform

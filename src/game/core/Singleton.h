@@ -2,7 +2,13 @@
 // Singleton keeps the first live one and removes a later duplicate's object; PersistentSingleton also
 // keeps its object across scene loads. The registration clears when its component is destroyed, so a
 // scene loaded again registers its new instance normally, and every fresh world starts empty.
+// The registrations are per process: worlds one after another are fine, but while one world holds an
+// instance a second live world's instance is refused loudly (an error line, and an assert in debug builds).
 #pragma once
+
+#include <cassert>
+#include <string>
+#include <typeinfo>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -17,7 +23,17 @@ public:
 protected:
     static void SetInstance(T* t) { instance_ = t; }
     // Creation hook: registers this component.
-    void Awake() override { instance_ = static_cast<T*>(this); }
+    void Awake() override {
+        if (!HeldByAnotherWorld()) instance_ = static_cast<T*>(this);
+    }
+    // True (and reported) when the registration belongs to a component of another live world.
+    bool HeldByAnotherWorld() {
+        if (!instance_ || &instance_->world() == &this->world()) return false;
+        this->world().log.Error(std::string("A second live world registered an instance of ") +
+                                typeid(T).name() + "; the first world keeps it");
+        assert(!"one live world at a time registers instances");
+        return true;
+    }
     // Application-quit hook: unregisters, then removes the object.
     void OnApplicationQuit() override {
         instance_ = nullptr;
@@ -36,6 +52,7 @@ class Singleton : public StaticInstance<T> {
 protected:
     // A live instance already registered: this object removes itself and the registration stays.
     void Awake() override {
+        if (this->HeldByAnotherWorld()) return;
         T* current = StaticInstance<T>::Instance();
         if (current && current != static_cast<T*>(this)) {
             duplicate_ = true;

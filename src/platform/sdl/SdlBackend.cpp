@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/StoreLinks.h"
 #include "platform/sdl/AudioMixer.h"
@@ -23,37 +24,24 @@ namespace platform {
 namespace {
 
 bool MapKey(SDL_Keycode k, Key& out) {
-    switch (k) {
-        case SDLK_a:
-            out = Key::A;
+    auto from = [&](Key first, SDL_Keycode base) {
+        out = static_cast<Key>(static_cast<int>(first) + (k - base));
+        return true;
+    };
+    if (k >= SDLK_a && k <= SDLK_z) return from(Key::A, SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return from(Key::Num0, SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return from(Key::F1, SDLK_F1);
+    static constexpr std::pair<SDL_Keycode, Key> kOthers[] = {
+        {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},   {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},   {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter},
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_TAB, Key::Tab},     {SDLK_BACKSPACE, Key::Backspace},
+    };
+    for (const auto& [code, key] : kOthers)
+        if (k == code) {
+            out = key;
             return true;
-        case SDLK_d:
-            out = Key::D;
-            return true;
-        case SDLK_UP:
-            out = Key::Up;
-            return true;
-        case SDLK_DOWN:
-            out = Key::Down;
-            return true;
-        case SDLK_LEFT:
-            out = Key::Left;
-            return true;
-        case SDLK_RIGHT:
-            out = Key::Right;
-            return true;
-        case SDLK_SPACE:
-            out = Key::Space;
-            return true;
-        case SDLK_ESCAPE:
-            out = Key::Escape;
-            return true;
-        case SDLK_F11:
-            out = Key::F11;
-            return true;
-        default:
-            return false;
-    }
+        }
+    return false;
 }
 
 // Whether the desktop names an app for addresses of this scheme. SDL_OpenURL cannot tell on Linux: it

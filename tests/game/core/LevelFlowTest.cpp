@@ -315,6 +315,39 @@ TEST(SingletonBases, StaticInstanceTakesTheLatestSingletonKeepsTheFirstAndBothCl
     EXPECT_EQ(Probe::Instance(), nullptr);
 }
 
+TEST(SingletonBases, WorldsOneAfterAnotherEachRegisterTheirOwn) {
+    for (int round = 0; round < 3; ++round) {
+        TestWorld tw;
+        auto* s = tw.world.CreateObject("s")->AddComponent<Solo>();
+        auto* p = tw.world.CreateObject("p")->AddComponent<Probe>();
+        tw.Step();
+        EXPECT_EQ(Solo::Instance(), s) << round;
+        EXPECT_EQ(Probe::Instance(), p) << round;
+        EXPECT_NE(tw.world.FindObject("s"), nullptr) << "not taken for a duplicate of the last world's";
+    }
+    EXPECT_EQ(Solo::Instance(), nullptr) << "a world that goes takes its registrations with it";
+    EXPECT_EQ(Probe::Instance(), nullptr);
+}
+
+TEST(SingletonBasesDeathTest, ASecondLiveWorldIsRefusedLoudly) {
+    TestWorld first;
+    auto* s = first.world.CreateObject("s")->AddComponent<Solo>();
+    auto* p = first.world.CreateObject("p")->AddComponent<Probe>();
+    TestWorld second;
+    EXPECT_DEBUG_DEATH(second.world.CreateObject("s")->AddComponent<Solo>(), "one live world");
+    EXPECT_DEBUG_DEATH(second.world.CreateObject("p")->AddComponent<Probe>(), "one live world");
+#ifdef NDEBUG
+    second.Step();
+    EXPECT_EQ(Solo::Instance(), s);
+    EXPECT_EQ(Probe::Instance(), p);
+    EXPECT_TRUE(second.LogContains("A second live world registered an instance of"));
+    EXPECT_NE(second.world.FindObject("s"), nullptr) << "refused, not removed as a duplicate";
+#else
+    (void)s;
+    (void)p;
+#endif
+}
+
 TEST(HelpersTest, IsPrime) {
     const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {9, false},
                                           {25, false}, {29, true}, {49, false}};
