@@ -12,6 +12,7 @@
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/SandboxScene.h"
+#include "game/scenes/ShopScene.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 
@@ -85,7 +86,7 @@ void RegisterScenes(platform::World& world, GameContext& ctx) {
     });
     world.RegisterScene("Shop", [&ctx](platform::World& w) {
         AddServices(w, ctx);
-        AddPendingScene(w, "Shop");
+        BuildShopScene(w, ctx);
     });
     world.RegisterScene("StackingActivity", [&ctx](platform::World& w) {
         AddServices(w, ctx);
