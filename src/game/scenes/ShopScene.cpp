@@ -47,18 +47,18 @@ platform::Button* MakeButton(World& w, Transform* parent, const std::string& nam
     return button;
 }
 
-// A square solid picture, so the tab buttons can swap looks by picture.
+// Solid pictures of the tab buttons' shape, so the tabs can swap looks by picture.
 void RegisterTabPictures(World& w) {
     auto solid = [&](const char* name, uint32_t rgb) {
         if (w.pictures.Find(name)) return;
-        std::vector<uint8_t> px(4 * 4 * 4);
+        std::vector<uint8_t> px(32 * 11 * 4);
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = (rgb >> 16) & 0xFF;
             px[i + 1] = (rgb >> 8) & 0xFF;
             px[i + 2] = rgb & 0xFF;
             px[i + 3] = 0xFF;
         }
-        w.pictures.AddImage(name, 4, 4, std::move(px));
+        w.pictures.AddImage(name, 32, 11, std::move(px));
     };
     solid("shop_tab_selected", 0xFFD23F);
     solid("shop_tab_not_selected", 0x6C7488);
