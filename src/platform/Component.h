@@ -87,6 +87,9 @@ public:
     virtual void OnEndDrag(PointerEventData& /*e*/) {}
     // True when this component takes pointer events (the UI hit test looks for such components).
     virtual bool ReceivesPointer() const { return false; }
+    // True when this component wants drags: a drag that begins on a child (a button on a page strip)
+    // goes to the nearest such component up the parent chain, while a press alone still clicks the child.
+    virtual bool HandlesDrag() const { return false; }
 
 private:
     friend class World;

@@ -136,6 +136,14 @@ Component* EventSystem::HitTest(const Vector2& p) const {
     return nullptr;
 }
 
+Component* EventSystem::DragHandlerFor(Component* pressed) {
+    if (!pressed) return nullptr;
+    for (Transform* t = &pressed->transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (!c->destroyed() && c->enabled() && c->ReceivesPointer() && c->HandlesDrag()) return c.get();
+    return pressed;  // nothing up the chain asks for drags: the pressed element has them
+}
+
 void EventSystem::PointerDown(const Vector2& p) {
     down_ = true;
     dragging_ = false;
@@ -156,7 +164,7 @@ void EventSystem::PointerMove(const Vector2& p) {
     data_.position = p;
     if (!dragging_ && glm::length(p - data_.pressPosition) >= dragThreshold) {
         dragging_ = true;
-        dragTarget_ = pressTarget_;
+        dragTarget_ = DragHandlerFor(pressTarget_.Get());
         if (Component* t = dragTarget_.Get()) t->OnBeginDrag(data_);
     }
     if (dragging_)

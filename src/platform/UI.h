@@ -135,6 +135,7 @@ public:
     void AddListener(std::function<void(float)> fn) { onValueChanged_.push_back(std::move(fn)); }
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
+    bool HandlesDrag() const override { return true; }
 
 private:
     void SetFromPointer(const Vector2& p);
@@ -167,6 +168,9 @@ public:
     bool pressStartedOverUI() const { return down_ && pressOverGraphic_; }
 
 private:
+    // The nearest component from pressed up the parent chain that handles drags, else pressed.
+    static Component* DragHandlerFor(Component* pressed);
+
     World& world_;
     Ref<GameObject> selected_;
     Ref<Component> pressTarget_;

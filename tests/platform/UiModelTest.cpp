@@ -25,6 +25,10 @@ struct DragProbe : Component {
     void OnPointerClick(PointerEventData&) override { log.push_back("click"); }
 };
 
+struct DragStrip : DragProbe {
+    bool HandlesDrag() const override { return true; }
+};
+
 struct Ui {
     TestWorld tw;
     GameObject* canvas;
@@ -110,6 +114,28 @@ TEST(UiModel, DragsReportPressAndCurrentPositionsAndEndWithoutAClick) {
     EXPECT_EQ(probe->press, Vector2(500, 1000));
     EXPECT_EQ(probe->last, Vector2(560, 1000));
     EXPECT_FLOAT_EQ(ui.tw.world.input.fingerDelta().x, 0.0f) << "finger movement is per frame";
+}
+
+TEST(UiModel, ADragBeginningOnAButtonGoesToTheStripBehindItAndAPressAloneStillClicks) {
+    Ui ui;
+    auto* strip = ui.Element<DragStrip>("Strip", 540, 960, 1080, 600);
+    auto* button = ui.Element<Button>("Tile", 100, 100, 200, 200, &strip->gameObject());
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    // The button lies at (0..200, 660..860) on screen.
+    ui.tw.Tap({100, 760});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(strip->log.empty());
+    ui.tw.backend.Pointer(PointerAction::Down, {100, 760});
+    ui.tw.Step();
+    ui.tw.backend.Pointer(PointerAction::Move, {240, 760});
+    ui.tw.Step();
+    ui.tw.backend.Pointer(PointerAction::Up, {340, 760});
+    ui.tw.Step();
+    EXPECT_EQ(strip->log, (std::vector<std::string>{"begin", "drag", "end"}));
+    EXPECT_EQ(strip->press, Vector2(100, 760));
+    EXPECT_EQ(clicks, 1) << "a drag is no click";
+    EXPECT_FALSE(button->pressed());
 }
 
 TEST(UiModel, TogglesFlipOnClickAndTellOnlyRealChanges) {

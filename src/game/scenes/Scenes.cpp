@@ -14,6 +14,7 @@
 #include "game/scenes/PendingScene.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/SandboxScene.h"
+#include "game/scenes/ShopScene.h"
 #include "game/scenes/StackingScene.h"
 #include "game/scenes/StartupScene.h"
 #include "game/templates/TemplateLibrary.h"
@@ -96,7 +97,7 @@ void RegisterScenes(platform::World& world, GameContext& ctx) {
     });
     world.RegisterScene("Shop", [&ctx](platform::World& w) {
         AddServices(w, ctx);
-        AddPendingScene(w, "Shop");
+        BuildShopScene(w, ctx);
     });
     world.RegisterScene("StackingActivity", [&ctx](platform::World& w) {
         AddServices(w, ctx);

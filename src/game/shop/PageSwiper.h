@@ -27,6 +27,7 @@ class PageSwiper : public platform::Component {
     int currentPage = 1;  // from 1
 
     bool ReceivesPointer() const override { return true; }
+    bool HandlesDrag() const override { return true; }
     // Moves the strip with the finger from where it rested.
     void OnDrag(platform::PointerEventData& data) override;
     // Logs the drag as a fraction of the screen width (positive leftwards); a drag of at least

@@ -25,6 +25,7 @@
 #include "game/scenes/MainSceneUi.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/UIManager.h"
+#include "support/FakeAds.h"
 #include "support/TestWorld.h"
 
 namespace snackline {
@@ -34,46 +35,7 @@ using platform::GameObject;
 using platform::World;
 using testing_support::TestWorld;
 
-// An ad source whose availability the test sets; a rewarded video ends when the test says so.
-class FakeAds : public platform::Component, public IAdsProvider {
-  public:
-    bool interstitialReady = false;
-    bool rewardReady = false;
-    std::vector<double> interstitialShownAt;
-
-    void FinishVideo() { CompleteAdResult(onComplete_, onSkipped_, onFailed_, "rewarded"); }
-    bool videoPending() const { return static_cast<bool>(onComplete_); }
-
-    void Initialize() override {}
-    bool ShowBannerAd(const AdResultCallback&, const AdResultCallback&, const AdResultCallback&) override {
-        return false;
-    }
-    bool ShowInterstitial(const AdResultCallback&, const AdResultCallback&,
-                          const AdResultCallback&) override {
-        interstitialShownAt.push_back(world().time.time);
-        return true;
-    }
-    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s,
-                        const AdResultCallback& f) override {
-        if (!rewardReady) return false;
-        onComplete_ = c;
-        onSkipped_ = s;
-        onFailed_ = f;
-        return true;
-    }
-    void LoadBannerAD() override {}
-    void LoadInterstitialAD() override {}
-    void LoadRewardedAD() override {}
-    void LoadAppOpenAD() override {}
-    bool CheckRewardIsAvailable() override { return rewardReady; }
-    bool CheckInterstitialIsAvailable() override { return interstitialReady; }
-    bool CheckBannerIsAvailable() override { return false; }
-    void DestroyBanner() override {}
-    std::string DisplayText() const override { return "FakeAds"; }
-
-  private:
-    AdResultCallback onComplete_, onSkipped_, onFailed_;
-};
+using testing_support::FakeAds;
 
 std::shared_ptr<InGameData> SmallCatalogue() {
     auto data = std::make_shared<InGameData>();

@@ -1,0 +1,331 @@
+// Shop scene layout, in the 1080x1920 reference space (origin top-left, y down). The upper third is
+// left clear for the 3D preview; the tabs, the tile pages and the detail area fill a card below it.
+#include "game/scenes/ShopScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/scenes/GameContext.h"
+#include "game/scenes/UiWidgets.h"
+#include "game/shop/FoodShopManager.h"
+#include "game/shop/HandPanShopManager.h"
+#include "game/shop/PageSwiper.h"
+#include "game/shop/ShopManager.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+
+namespace snackline {
+
+using namespace widgets;
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::kReferenceWidth;
+using platform::Text;
+using platform::Transform;
+using platform::Vector3;
+using platform::World;
+
+namespace {
+
+constexpr float kTilesTop = 1020.0f;  // where the pages begin
+constexpr float kDetailY = 1790.0f;   // centre line of the detail areas
+const char* const kFoodTitles[] = {"PIZZA", "DONUT", "HOT DOG", "BURGER", "COFFEE"};
+
+platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label,
+                             float cx, float cy, float width, float height, Color color, float fontSize,
+                             std::function<void()> onClick) {
+    GameObject* go = Node(w, parent, name, cx, cy, width, height);
+    Paint(go, color, height / 2.0f, 7.0f, true);
+    auto* button = go->AddComponent<platform::Button>();
+    button->AddListener(std::move(onClick));
+    if (!label.empty())
+        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
+    return button;
+}
+
+// Solid pictures of the tab buttons' shape, so the tabs can swap looks by picture.
+void RegisterTabPictures(World& w) {
+    auto solid = [&](const char* name, uint32_t rgb) {
+        if (w.pictures.Find(name)) return;
+        std::vector<uint8_t> px(32 * 11 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = (rgb >> 16) & 0xFF;
+            px[i + 1] = (rgb >> 8) & 0xFF;
+            px[i + 2] = rgb & 0xFF;
+            px[i + 3] = 0xFF;
+        }
+        w.pictures.AddImage(name, 32, 11, std::move(px));
+    };
+    solid("shop_tab_selected", 0xFFD23F);
+    solid("shop_tab_not_selected", 0x6C7488);
+}
+
+// A tile: card, picture, price strip, highlight frame, equipped badge, lock mark.
+template <class Tile>
+Tile* MakeTile(World& w, Transform* parent, const std::string& name, float cx, float cy, float size) {
+    GameObject* go = Node(w, parent, name, cx, cy, size, size);
+    Paint(go, kCard, 30.0f, 6.0f, true);
+    go->AddComponent<platform::Button>();
+    auto* tile = go->AddComponent<Tile>();
+    Transform* t = &go->transform();
+    tile->render = Picture(w, t, "Render", size / 2, size / 2 - 10.0f, size * 0.8f, size * 0.8f, kWhite);
+    GameObject* bar = Node(w, t, "PriceBar", size / 2, size - 28.0f, size * 0.8f, 56.0f);
+    Paint(bar, kGreen, 28.0f, 5.0f);
+    tile->priceBar = bar;
+    tile->unlockPriceText =
+        Write(w, &bar->transform(), "PriceText", "", size * 0.4f, 28.0f, size * 0.8f, 56.0f, 40.0f);
+    Image* frame =
+        Picture(w, t, "Selected", size / 2, size / 2, size + 16.0f, size + 16.0f, Color(0, 0, 0, 0), 36.0f);
+    frame->outlineColor = kYellow;
+    frame->outlineWidth = 12.0f;
+    tile->selectedIndicator = frame;
+    Image* badge = Picture(w, t, "Equiped", size - 30.0f, 30.0f, 76.0f, 76.0f, kGreen, 38.0f, 5.0f);
+    Write(w, &badge->transform(), "Check", "\u2713", 38.0f, 38.0f, 76.0f, 76.0f, 52.0f);
+    tile->equipedIndicator = badge;
+    Image* lock =
+        Picture(w, t, "Locked", size / 2, size / 2, size, size, Color(0.1f, 0.1f, 0.2f, 0.55f), 30.0f);
+    Transform* l = &lock->transform();
+    Image* shackle =
+        Picture(w, l, "Shackle", size / 2, size / 2 - 30.0f, 70.0f, 80.0f, Color(0, 0, 0, 0), 35.0f);
+    shackle->outlineColor = kGrey;
+    shackle->outlineWidth = 12.0f;
+    Picture(w, l, "LockBody", size / 2, size / 2 + 20.0f, 100.0f, 76.0f, kGold, 14.0f, 5.0f);
+    tile->lockedIndicator = lock;
+    return tile;
+}
+
+// A strip of `pages` pages under parent, with a page dot per page; returns the strip's transform.
+Transform* PageStrip(World& w, Transform* parent, int pages, float top, float height, float dotsY) {
+    GameObject* strip = Node(w, parent, "PageStrip", kReferenceWidth * pages / 2.0f, top + height / 2.0f,
+                             kReferenceWidth * pages, height);
+    Paint(strip, Color(1, 1, 1, 0.01f), 0.0f, 0.0f, true);  // catches the drags between the tiles
+    auto* swiper = strip->AddComponent<PageSwiper>();
+    swiper->totalPages = pages;
+    for (int p = 0; p < pages && pages > 1; ++p) {
+        GameObject* dot =
+            Node(w, parent, "PageDot", 540.0f + (p - (pages - 1) / 2.0f) * 60.0f, dotsY, 36.0f, 36.0f);
+        Image* image = Paint(dot, p == 0 ? kYellow : kGrey, 18.0f, 4.0f);
+        auto* toggle = dot->AddComponent<platform::Toggle>();
+        toggle->interactable = false;
+        toggle->isOn = p == 0;
+        toggle->AddListener([image](bool on) { image->color = on ? kYellow : kGrey; });
+        swiper->indicators.push_back(toggle);
+    }
+    return &strip->transform();
+}
+
+Image* NoticeImage(World& w, Transform* root, const std::string& name, const std::string& text) {
+    Image* notice = Picture(w, root, name, 540.0f, 760.0f, 860.0f, 170.0f, kInk, 40.0f);
+    notice->color.a = 0.0f;
+    Text* t = Write(w, &notice->transform(), name + "Text", text, 430.0f, 85.0f, 840.0f, 120.0f, 58.0f);
+    auto* follow = notice->gameObject().AddComponent<FollowImageAlpha>();
+    follow->source = notice;
+    follow->text = t;
+    return notice;
+}
+
+void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
+    GameObject* panel = FullScreen(w, card, "EatablePanel");
+    shop->eatablePanel = panel;
+    Transform* p = &panel->transform();
+    Transform* strip = PageStrip(w, p, 5, kTilesTop, 620.0f, 1670.0f);
+    GameObject& go = shop->gameObject();
+    FoodShopManager* managers[] = {go.AddComponent<PizzaShopManager>(), go.AddComponent<DonutShopManager>(),
+                                   go.AddComponent<HotDogShopManager>(), go.AddComponent<BurgerShopManager>(),
+                                   go.AddComponent<CoffeeShopManager>()};
+    for (int f = 0; f < 5; ++f) {
+        FoodShopManager* m = managers[f];
+        m->shopManager = shop;
+        const float x0 = kReferenceWidth * f;
+        Write(w, strip, std::string("Title") + kFoodTitles[f], kFoodTitles[f], x0 + 540.0f, 40.0f, 600.0f,
+              80.0f, 56.0f, kYellow);
+        for (int i = 0; i < 4; ++i) {
+            const float cx = x0 + 165.0f + 250.0f * i;
+            const std::string name = std::string(kFoodTitles[f]) + "Tile" + std::to_string(i);
+            FoodItemButton* tile = nullptr;
+            switch (f) {
+                case 0:
+                    tile = MakeTile<PizzaItemButton>(w, strip, name, cx, 300.0f, 220.0f);
+                    break;
+                case 1:
+                    tile = MakeTile<DonutItemButton>(w, strip, name, cx, 300.0f, 220.0f);
+                    break;
+                case 2:
+                    tile = MakeTile<HotDogItemButton>(w, strip, name, cx, 300.0f, 220.0f);
+                    break;
+                case 3:
+                    tile = MakeTile<BurgerItemButton>(w, strip, name, cx, 300.0f, 220.0f);
+                    break;
+                default:
+                    tile = MakeTile<CoffeeShopButton>(w, strip, name, cx, 300.0f, 220.0f);
+                    break;
+            }
+            m->panelButtons.push_back(tile);
+        }
+    }
+    // The detail area.
+    GameObject* msg = Node(w, p, "UnlockAtMsg", 540.0f, kDetailY, 860.0f, 150.0f);
+    Paint(msg, Color(0.1f, 0.1f, 0.2f, 0.7f), 40.0f, 5.0f);
+    shop->unlockAtMsg = msg;
+    shop->unlockAtText =
+        Write(w, &msg->transform(), "UnlockAtText", "", 430.0f, 75.0f, 840.0f, 120.0f, 54.0f);
+    GameObject* buttons = FullScreen(w, p, "UnlockButtons");
+    shop->unlockButtons = buttons;
+    shop->buyButton =
+        MakeButton(w, &buttons->transform(), "BuyButton", "BUY", 330.0f, kDetailY, 380.0f, 150.0f, kGreen,
+                   72.0f, [shop] { shop->OnEatablesBuyButtonClickedHandler(); });
+    platform::Button* free =
+        MakeButton(w, &buttons->transform(), "FreeButton", "", 750.0f, kDetailY, 380.0f, 150.0f, kOrange,
+                   0.0f, [shop] { shop->OnEatablesFreeClickedHandler(); });
+    Image* play = Picture(w, &free->transform(), "VideoIcon", 90.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
+    Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
+    Write(w, &free->transform(), "FreeCoins", "+" + std::to_string(shop->coinsOnRewardVideo), 250.0f, 75.0f,
+          200.0f, 120.0f, 64.0f, kYellow);
+    GameObject* benefit = Node(w, p, "ButtonBenefit", 540.0f, kDetailY, 700.0f, 150.0f);
+    Paint(benefit, kGreen, 75.0f, 6.0f);
+    Write(w, &benefit->transform(), "BenefitText", "EQUIPPED \u2713", 350.0f, 75.0f, 680.0f, 120.0f, 64.0f);
+    shop->buttonBenefit = benefit;
+}
+
+HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, bool hands, int tiles) {
+    GameObject* panel = FullScreen(w, card, hands ? "HandPanel" : "PanPanel");
+    (hands ? shop->handPanel : shop->panPanel) = panel;
+    Transform* p = &panel->transform();
+    HandPanShopManager* m =
+        hands ? static_cast<HandPanShopManager*>(shop->gameObject().AddComponent<HandShopManager>())
+              : shop->gameObject().AddComponent<PanShopManager>();
+    m->shopManager = shop;
+    const int pages = std::max(1, (tiles + 2) / 3);
+    Transform* strip = PageStrip(w, p, pages, kTilesTop, 620.0f, 1670.0f);
+    Write(w, strip, "Title", hands ? "HANDS" : "PANS", 540.0f, 40.0f, 600.0f, 80.0f, 56.0f, kYellow);
+    for (int i = 0; i < tiles; ++i) {
+        const float cx = kReferenceWidth * (i / 3) + 200.0f + 340.0f * (i % 3);
+        const std::string name = std::string(hands ? "Hand" : "Pan") + "Tile" + std::to_string(i);
+        HandPanItemButton* tile = hands ? static_cast<HandPanItemButton*>(
+                                              MakeTile<HandItemButton>(w, strip, name, cx, 320.0f, 290.0f))
+                                        : MakeTile<PanItemButton>(w, strip, name, cx, 320.0f, 290.0f);
+        m->panelButtons.push_back(tile);
+    }
+    GameObject* unlock = FullScreen(w, p, "UnlockButtons");
+    m->unlockButtons = unlock;
+    platform::Button* free = MakeButton(w, &unlock->transform(), "FreeButton", "", 540.0f, kDetailY, 560.0f,
+                                        150.0f, kOrange, 0.0f, [m] { m->OnFreeButtonClicked(); });
+    Image* play =
+        Picture(w, &free->transform(), "VideoIcon", 100.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
+    Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
+    Write(w, &free->transform(), "FreeLabel", "UNLOCK", 340.0f, 75.0f, 360.0f, 120.0f, 64.0f);
+    GameObject* benefit = Node(w, p, "ButtonBenefit", 540.0f, kDetailY, 700.0f, 150.0f);
+    Paint(benefit, kGreen, 75.0f, 6.0f);
+    Write(w, &benefit->transform(), "BenefitText", "EQUIPPED \u2713", 350.0f, 75.0f, 680.0f, 120.0f, 64.0f);
+    m->buttonBenefit = benefit;
+    panel->SetActive(false);
+    return m;
+}
+
+void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
+    GameObject* panel = Modal(w, root, "WatchVideoConfirmationPanel");
+    Transform* p = &panel->transform();
+    shop->watchVideoConfirmationPanel = panel;
+    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 860.0f, 800.0f, 110.0f, 72.0f);
+    MakeButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
+               [shop] { shop->OnWatchVideoYesClickedHandler(); });
+    MakeButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
+               [shop] { shop->OnWatchVideoNoClickedHandler(); });
+}
+
+// A ring of coins that pops out of the counter.
+GameObject* CoinBurst(World& w, Transform* root, const std::string& state) {
+    GameObject* burst = Node(w, root, "CoinsBurst", 760.0f, 100.0f, 10.0f, 10.0f);
+    for (int i = 0; i < 8; ++i)
+        Picture(w, &burst->transform(), "Coin", 5.0f, 5.0f, 56.0f, 56.0f, kGold, 28.0f, 4.0f);
+    platform::AnimatorState pop;
+    pop.length = 0.6f;
+    pop.apply = [length = pop.length](Transform& t, float time, const Vector3&, const Vector3&) {
+        const float p = std::min(1.0f, time / length);
+        for (int i = 0; i < t.childCount(); ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(t.childCount());
+            auto* rt = t.GetChild(i)->gameObject().GetComponent<platform::RectTransform>();
+            rt->anchoredPosition =
+                platform::Vector2(5.0f + std::cos(a) * 160.0f * p, 5.0f + std::sin(a) * 160.0f * p);
+        }
+    };
+    burst->AddComponent<platform::Animator>()->states[state] = pop;
+    burst->SetActive(false);
+    return burst;
+}
+
+}  // namespace
+
+void FollowImageAlpha::LateUpdate() {
+    if (!source || !text) return;
+    text->color.a = source->color.a;
+    text->outlineColor.a = source->color.a;
+}
+
+ShopManager* BuildShopScene(World& world, const GameContext& context) {
+    RegisterTabPictures(world);
+    // The preview: a model turning at the origin, seen from the front and a little above, placed so it
+    // shows in the clear upper part of the screen.
+    GameObject* viewer = world.CreateObject("Viewer3D");
+    viewer->AddComponent<PreviewTurner>();
+    GameObject* look = world.CreateObject("PreviewLookAt");
+    look->transform().localPosition = Vector3(0.0f, -1.25f, 0.0f);
+    GameObject* camObject = world.CreateObject("ShopCamera");
+    camObject->transform().localPosition = Vector3(0.0f, 1.6f, -4.2f);
+    auto* cam = camObject->AddComponent<platform::VirtualCamera>();
+    cam->SetLookAt(&look->transform());
+    cam->lookOffset = Vector3(0.0f);
+    cam->blendTime = 0.0f;
+
+    GameObject* root = FullScreen(world, nullptr, "ShopCanvas");
+    root->AddComponent<platform::Canvas>()->sortingOrder = 10;
+    auto* shop = root->AddComponent<ShopManager>();
+    shop->InGameData = context.catalogue;
+    shop->Viewer3D = viewer;
+    shop->coinsOnRewardVideo = 50;
+    shop->tabButtonSelectedSprite.name = "shop_tab_selected";
+    shop->tabButtonNotSelectedSprite.name = "shop_tab_not_selected";
+    Transform* r = &root->transform();
+
+    Picture(world, r, "TopBar", 540.0f, 100.0f, 1080.0f, 200.0f, Color(0.1f, 0.1f, 0.2f, 0.55f));
+    Write(world, r, "Title", "SHOP", 540.0f, 100.0f, 400.0f, 120.0f, 90.0f, kYellow);
+    MakeButton(world, r, "CloseButton", "\u2715", 110.0f, 100.0f, 130.0f, 130.0f, kRed, 64.0f,
+               [shop] { shop->OnShopClosedClickedHandler(); });
+    Picture(world, r, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f,
+            5.0f);
+    Image* icon = Picture(world, r, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
+    Write(world, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f,
+          Color::Hex(0xB8860B));
+    shop->coinsValueText = Write(world, r, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
+
+    GameObject* card = Node(world, r, "ShopCard", 540.0f, 1400.0f, 1080.0f, 1040.0f);
+    Paint(card, Color::Hex(0x3B3F8F), 60.0f, 8.0f, true);
+    GameObject* tabs = FullScreen(world, r, "Tabs");
+    Transform* cardT = r;  // panels are laid out in screen coordinates over the card
+    auto tab = [&](const char* name, const char* label, float cx, void (ShopManager::*handler)()) {
+        platform::Button* b = MakeButton(world, &tabs->transform(), name, label, cx, 945.0f, 320.0f, 110.0f,
+                                         kWhite, 56.0f, [shop, handler] { (shop->*handler)(); });
+        b->GetComponent<Image>()->sprite = shop->tabButtonNotSelectedSprite;
+        return b;
+    };
+    shop->eatablePanelButton = tab("EatableTab", "FOOD", 195.0f, &ShopManager::OnEatableButtonClickedHandler);
+    shop->handPanelButton = tab("HandTab", "HANDS", 540.0f, &ShopManager::OnHandButtonClickedHandler);
+    shop->panPanelButton = tab("PanTab", "PANS", 885.0f, &ShopManager::OnPanButtonClickedHandler);
+
+    const InGameData* cat = context.catalogue.get();
+    BuildFoodTab(world, cardT, shop);
+    BuildGearTab(world, cardT, shop, true, cat ? static_cast<int>(cat->inGameHands.size()) : 0);
+    BuildGearTab(world, cardT, shop, false, cat ? static_cast<int>(cat->inGamePans.size()) : 0);
+    shop->coinsSpreadAnimation = CoinBurst(world, r, shop->UICoinsAnimation);
+    shop->notEnoughCoinsImg = NoticeImage(world, r, "NotEnoughCoinsNotice", "NOT ENOUGH COINS");
+    shop->rewardNAImg = NoticeImage(world, r, "NoVideoNotice", "NO VIDEO AVAILABLE");
+    BuildConfirmation(world, r, shop);
+    return shop;
+}
+
+}  // namespace snackline

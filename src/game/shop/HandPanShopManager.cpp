@@ -1,0 +1,136 @@
+// HandPanShopManager: refresh, press by state and the video reward, shared by hands and pans.
+#include "game/shop/HandPanShopManager.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "game/audio/AudioSystem.h"
+#include "game/data/DataManager.h"
+#include "game/shop/ShopManager.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace snackline {
+
+namespace {
+
+GameData* Record() {
+    DataManager* dm = DataManager::Instance();
+    return dm ? &dm->gameDta : nullptr;
+}
+
+void Show(platform::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+}  // namespace
+
+void HandPanShopManager::SetButtons() {
+    GameData* d = Record();
+    if (!shopManager || !shopManager->InGameData || !d) return;
+    for (size_t i = 0; i < panelButtons.size(); ++i) {
+        HandPanItemButton* tile = panelButtons[i];
+        if (!tile) continue;
+        tile->SetEntry(static_cast<int>(i), *shopManager->InGameData);
+        tile->SetButton();
+        tile->SetPressHandler([this] { OnItemButtonClickedHandler(); });
+        if (static_cast<int>(i) != d->*category_.equipped) continue;
+        shopManager->currentSelectedScriptGlobal = tile;
+        tile->Selected();
+        currentClickedItemButton = tile->button();
+        currentClickedScript = tile;
+        ItemButtonEquiped();
+    }
+}
+
+void HandPanShopManager::OnItemButtonClickedHandler() {
+    if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->buttonClick);
+    auto* tile = dynamic_cast<HandPanItemButton*>(ItemButton::Pressed(world()));
+    if (!tile) {
+        world().log.Error(std::string("Shop: a ") + category_.name + " press without its tile selected");
+        return;
+    }
+    prevClickedScript = currentClickedScript;
+    currentClickedItemButton = tile->button();
+    currentClickedScript = tile;
+    if (shopManager) shopManager->OnItemButtonClickedHandler(tile);
+    switch (tile->state) {
+        case ButtonState::UNLOCKED:
+            ItemButtonUnlocked();
+            break;
+        case ButtonState::BOUGHT:
+            ItemButtonBought();
+            break;
+        case ButtonState::EQUIPED:
+            ItemButtonEquiped();
+            break;
+        case ButtonState::LOCKED:
+            break;
+    }
+}
+
+void HandPanShopManager::ItemButtonUnlocked() {
+    ShowUnlockButtons();
+    if (shopManager && currentClickedScript) shopManager->Load3DViewer(currentClickedScript->shopModel);
+}
+
+void HandPanShopManager::ItemButtonBought() {
+    GameData* d = Record();
+    HandPanItemButton* tile = currentClickedScript;
+    if (!d || !tile) return;
+    d->*category_.equipped = tile->index;  // saved when the shop closes
+    SetButtons();
+    ShowBenefit();
+    if (shopManager) shopManager->Load3DViewer(tile->shopModel);
+}
+
+void HandPanShopManager::ItemButtonEquiped() {
+    ShowBenefit();
+    if (shopManager && currentClickedScript) shopManager->Load3DViewer(currentClickedScript->shopModel);
+}
+
+void HandPanShopManager::ShowUnlockButtons() {
+    Show(unlockButtons, true);
+    Show(buttonBenefit, false);
+}
+
+void HandPanShopManager::ShowBenefit() {
+    Show(unlockButtons, false);
+    Show(buttonBenefit, true);
+}
+
+void HandPanShopManager::OnFreeButtonClicked() {
+    if (shopManager) shopManager->AskForVideo([this] { GiveReward(); });
+}
+
+void HandPanShopManager::GiveReward() {
+    GameData* d = Record();
+    if (!d || !shopManager || !shopManager->InGameData || !currentClickedScript) return;
+    const int i = currentClickedScript->index;
+    const std::vector<InGameHand>& items = (*shopManager->InGameData).*category_.catalogue;
+    int32_t* watched = category_.watchedVideos(*d, i);
+    if (!watched || i < 0 || static_cast<size_t>(i) >= items.size()) {
+        world().log.Error(std::string("Shop: no ") + category_.name + " " + std::to_string(i) + " to reward");
+        return;
+    }
+    std::vector<int32_t>& owned = d->*category_.owned;
+    if (std::find(owned.begin(), owned.end(), i) != owned.end()) {
+        // Only a tile still to unlock offers the video; a reward arriving after the unlock counts nothing.
+        world().log.Info(std::string("Shop: ") + category_.name + " " + std::to_string(i) +
+                         " is owned already");
+        return;
+    }
+    const int required = items[static_cast<size_t>(i)].unlockingVideos;
+    *watched = *watched < INT32_MAX ? *watched + 1 : *watched;
+    if (*watched >= required) {
+        owned.push_back(i);
+        d->*category_.equipped = i;  // equipped the moment it unlocks
+    }
+    world().events.Emit(
+        "shop_video",
+        {{"gear", category_.name}, {"index", i}, {"watched", *watched}, {"required", required}});
+    if (DataManager* dm = DataManager::Instance()) dm->SaveData();
+    SetButtons();
+}
+
+}  // namespace snackline

@@ -1,0 +1,58 @@
+// The hands tab and the pans tab of the shop: one design bound to either category table. Tiles show
+// the videos watched over those required; a completed video counts for the tile pressed last and is
+// saved at once, and reaching the count owns and equips the hand or pan. Pressing an owned tile equips it.
+#pragma once
+
+#include <vector>
+
+#include "game/shop/HandPanItemButtons.h"
+#include "platform/Component.h"
+
+namespace snackline {
+
+class ShopManager;
+
+class HandPanShopManager : public platform::Component {
+  public:
+    ShopManager* shopManager = nullptr;
+    std::vector<HandPanItemButton*> panelButtons;   // position i shows hand (or pan) i
+    platform::GameObject* unlockButtons = nullptr;  // holds the free button
+    platform::GameObject* buttonBenefit = nullptr;
+    platform::Button* currentClickedItemButton = nullptr;
+    HandPanItemButton* currentClickedScript = nullptr;
+    HandPanItemButton* prevClickedScript = nullptr;
+
+    const HandPanShopCategory& category() const { return category_; }
+
+    // Rebuilds every tile and ends with the equipped one highlighted, previewed, with its benefit.
+    void SetButtons();
+    void OnItemButtonClickedHandler();
+    // With a video ready, opens the shop's confirmation with GiveReward as its action.
+    void OnFreeButtonClicked();
+    // One completed video for currentClickedScript: counted, owned and equipped on reaching the
+    // catalogue's count, saved, refreshed. A tile already owned counts nothing.
+    void GiveReward();
+
+    void ItemButtonUnlocked();
+    void ItemButtonBought();
+    void ItemButtonEquiped();
+    void ShowUnlockButtons();
+    void ShowBenefit();
+
+  protected:
+    explicit HandPanShopManager(const HandPanShopCategory& category) : category_(category) {}
+
+  private:
+    const HandPanShopCategory& category_;
+};
+
+class HandShopManager : public HandPanShopManager {
+  public:
+    HandShopManager() : HandPanShopManager(HandCategory()) {}
+};
+class PanShopManager : public HandPanShopManager {
+  public:
+    PanShopManager() : HandPanShopManager(PanCategory()) {}
+};
+
+}  // namespace snackline

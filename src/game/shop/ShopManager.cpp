@@ -1,0 +1,231 @@
+// ShopManager: tabs, highlight, food detail area, preview, paying, notices, the shared video
+// confirmation with the coin reward, and closing.
+#include "game/shop/ShopManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/core/Helpers.h"
+#include "game/data/DataManager.h"
+#include "game/shop/FoodShopManager.h"
+#include "game/shop/HandPanShopManager.h"
+#include "game/shop/ItemButton.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/World.h"
+
+namespace snackline {
+
+using platform::WaitSeconds;
+
+namespace {
+
+GameData* Record() {
+    DataManager* dm = DataManager::Instance();
+    return dm ? &dm->gameDta : nullptr;
+}
+
+void Show(platform::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void SetTabLook(platform::Button* tab, const platform::Sprite& sprite) {
+    if (!tab) return;
+    if (auto* image = tab->GetComponent<platform::Image>()) image->sprite = sprite;
+}
+
+}  // namespace
+
+void ShopManager::ClickFeedback(bool withHaptic) {
+    if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->buttonClick);
+    if (withHaptic)
+        if (VibrationSystem* vibration = VibrationSystem::Instance()) vibration->ButtonClickVibrate();
+}
+
+std::array<FoodShopManager*, 5> ShopManager::FoodManagers() const {
+    return {pizzaShopManager, donutShopManager, hotDogShopManager, burgerShopManager, coffeeShopManager};
+}
+
+void ShopManager::Start() {
+    pizzaShopManager = GetComponent<PizzaShopManager>();
+    donutShopManager = GetComponent<DonutShopManager>();
+    hotDogShopManager = GetComponent<HotDogShopManager>();
+    burgerShopManager = GetComponent<BurgerShopManager>();
+    coffeeShopManager = GetComponent<CoffeeShopManager>();
+    handShopManager = GetComponent<HandShopManager>();
+    panShopManager = GetComponent<PanShopManager>();
+    ShowCoins();
+    OnEatableButtonClickedHandler();
+}
+
+void ShopManager::ShowCoins() {
+    if (const GameData* d = Record())
+        if (coinsValueText) coinsValueText->text = std::to_string(d->coins);
+}
+
+void ShopManager::ShowTab(platform::GameObject* panel, platform::Button* tab) {
+    ClickFeedback();
+    for (platform::GameObject* p : {eatablePanel, handPanel, panPanel}) Show(p, p == panel);
+    for (platform::Button* b : {eatablePanelButton, handPanelButton, panPanelButton})
+        SetTabLook(b, b == tab ? tabButtonSelectedSprite : tabButtonNotSelectedSprite);
+}
+
+void ShopManager::OnEatableButtonClickedHandler() {
+    ShowTab(eatablePanel, eatablePanelButton);
+    SetEatablesButtons();
+}
+
+void ShopManager::OnHandButtonClickedHandler() {
+    ShowTab(handPanel, handPanelButton);
+    if (handShopManager) handShopManager->SetButtons();
+}
+
+void ShopManager::OnPanButtonClickedHandler() {
+    ShowTab(panPanel, panPanelButton);
+    if (panShopManager) panShopManager->SetButtons();
+}
+
+void ShopManager::SetEatablesButtons() {
+    for (FoodShopManager* m : FoodManagers())
+        if (m) m->SetButtons();
+}
+
+void ShopManager::OnItemButtonClickedHandler(ItemButton* script) {
+    previousSelectedScriptGlobal = currentSelectedScriptGlobal;
+    currentSelectedScriptGlobal = script;
+    if (previousSelectedScriptGlobal) previousSelectedScriptGlobal->UnSelect();
+    if (script) script->Selected();
+}
+
+void ShopManager::CutCoins(int value) {
+    GameData* d = Record();
+    if (!d) return;
+    world().log.Info("Item Bought for " + std::to_string(value) + " coins");
+    d->coins = std::max(0, d->coins - std::max(0, value));
+    ShowCoins();
+}
+
+void ShopManager::Notice(platform::Image* image, const char* name) {
+    if (!image) return;
+    // A zero-length tween applies at once whatever its delay, so the return to transparent is a timed call.
+    world().tweens.Fade(*image, 1.0f, 0.2f).OnComplete([this, image, name] {
+        Invoke(name, 0.5f, [image] { image->color.a = 0.0f; });
+    });
+}
+
+void ShopManager::NotEnoughCoinsDialogue() {
+    world().events.Emit("shop_notice", {{"notice", "not_enough_coins"}});
+    Notice(notEnoughCoinsImg, "NotEnoughCoinsHide");
+}
+
+void ShopManager::RewardNADialogue() {
+    world().events.Emit("shop_notice", {{"notice", "reward_not_available"}});
+    Notice(rewardNAImg, "RewardNAHide");
+}
+
+void ShopManager::ShowBenefit() {
+    Show(unlockAtMsg, false);
+    Show(unlockButtons, false);
+    Show(buttonBenefit, true);
+}
+
+void ShopManager::ShowUnlockButtons() {
+    Show(unlockAtMsg, false);
+    Show(unlockButtons, true);
+    Show(buttonBenefit, false);
+}
+
+void ShopManager::ShowUnlockedAtMsg(const std::string& name, const std::string& levelNo) {
+    Show(unlockAtMsg, true);
+    Show(unlockButtons, false);
+    Show(buttonBenefit, false);
+    if (unlockAtText) unlockAtText->text = name + " unlock at level " + levelNo;
+}
+
+void ShopManager::Load3DViewer(const TemplateRef& modelToShow) {
+    if (!Viewer3D) return;
+    platform::Transform& viewer = Viewer3D->transform();
+    if (viewer.childCount() > 0) Helpers::DestroyChildren(viewer);
+    if (modelToShow) modelToShow.build(world(), &viewer);
+}
+
+void ShopManager::AskForVideo(watchVideoConfirmation onYes) {
+    if (!AdsRewardAvailable()) {
+        RewardNADialogue();
+        return;
+    }
+    onConfirmationYesClicked = std::move(onYes);
+    Show(watchVideoConfirmationPanel, true);
+}
+
+void ShopManager::OnEatablesBuyButtonClickedHandler() {
+    ClickFeedback();
+    // Only a food tile says which food manager buys; a hand or pan tile highlighted buys nothing.
+    auto* tile = dynamic_cast<FoodItemButton*>(currentSelectedScriptGlobal);
+    if (!tile) return;
+    const size_t type = static_cast<size_t>(tile->itemType);
+    const auto managers = FoodManagers();
+    if (type < managers.size() && managers[type]) managers[type]->OnBuyButtonClicked();
+}
+
+void ShopManager::OnEatablesFreeClickedHandler() {
+    ClickFeedback();
+    AskForVideo([this] { CoinsReward(); });
+}
+
+void ShopManager::OnWatchVideoYesClickedHandler() {
+    ClickFeedback();
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    // The video may end after this scene is gone; the reward then belongs to nobody.
+    platform::Ref<ShopManager> self(this);
+    ads->ShowRewardAd([self](const std::string&) {
+        ShopManager* shop = self.Get();
+        if (!shop) return;
+        if (shop->onConfirmationYesClicked) {
+            auto action = shop->onConfirmationYesClicked;  // a later free press may replace it
+            action();
+        }
+        Show(shop->watchVideoConfirmationPanel, false);
+    });
+}
+
+void ShopManager::OnWatchVideoNoClickedHandler() {
+    ClickFeedback();
+    Show(watchVideoConfirmationPanel, false);
+}
+
+void ShopManager::CoinsReward() {
+    StartSequence(CoinsRewardSequence(coinsOnRewardVideo));
+}
+
+platform::Sequence ShopManager::CoinsRewardSequence(int coins) {
+    GameData* d = Record();
+    if (!d) co_return;
+    d->coins = Helpers::AddSaturated(d->coins, std::max(0, coins));
+    world().log.Info(std::to_string(d->coins));
+    world().events.Emit("coins", {{"coins", d->coins}});
+    if (coinsValueText) world().tweens.TextTo(*coinsValueText, std::to_string(d->coins), 1.0f);
+    Show(coinsSpreadAnimation, true);
+    if (coinsSpreadAnimation)
+        if (auto* animator = coinsSpreadAnimation->GetComponent<platform::Animator>())
+            animator->Play(UICoinsAnimation);
+    co_await WaitSeconds(0.6f);
+    Show(coinsSpreadAnimation, false);
+}
+
+void ShopManager::OnShopClosedClickedHandler() {
+    ClickFeedback();
+    if (DataManager* dm = DataManager::Instance()) dm->SaveData();
+    world().events.Emit("shop_close", {});
+    world().LoadScene("Main");
+}
+
+void PreviewTurner::Update() {
+    angle_ = std::fmod(angle_ + degreesPerSecond * world().time.deltaTime, 360.0f);
+    transform().SetLocalEulerAngles(platform::Vector3(0.0f, angle_, 0.0f));
+}
+
+}  // namespace snackline

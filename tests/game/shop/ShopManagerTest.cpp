@@ -1,0 +1,283 @@
+// The shop scene driven through its tiles and buttons: fresh-progress tile states, the donut opening at
+// level 11, buying with too few and with enough coins, equipping, the video unlock of a hand, fast
+// repeated taps, and the round trip shop -> save -> restart.
+#include "game/shop/ShopManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ShopRig.h"
+#include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/data/DataManager.h"
+#include "game/data/GameSaver.h"
+#include "game/scenes/GameContext.h"
+#include "game/scenes/ShopScene.h"
+#include "game/shop/FoodShopManager.h"
+#include "game/shop/HandPanShopManager.h"
+#include "support/FakeAds.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+using namespace snackline;
+using testing_support::FakeAds;
+
+namespace {
+
+// The shop scene over the small catalogue, a progress record given by the test, and fake ads.
+struct ShopSceneRig {
+    std::shared_ptr<testing_support::TempDir> dir;
+    testing_support::TestWorld tw;
+    GameContext ctx;
+    ShopManager* shop = nullptr;
+    FakeAds* ads = nullptr;
+
+    explicit ShopSceneRig(const GameData& record, std::shared_ptr<testing_support::TempDir> d = nullptr)
+        : dir(d ? d : std::make_shared<testing_support::TempDir>()) {
+        // Every preview model is one object named after it.
+        auto catalogue = testing_support::SmallCatalogue();
+        auto named = [](TemplateRef& ref) {
+            ref.build = [name = ref.name](platform::World& w, platform::Transform* parent) {
+                return w.CreateObject(name, parent);
+            };
+        };
+        for (InGameItem& item : catalogue->InGameItems)
+            for (Variation& v : item.variations) named(v.shopModel);
+        for (auto* list : {&catalogue->inGameHands, &catalogue->inGamePans})
+            for (InGameHand& h : *list) named(h.shopModel);
+        ctx.catalogue = catalogue;
+        platform::World& w = tw.world;
+        w.device.SetPersistentDataPath(dir->path);
+        w.BeginBuild();
+        w.CreateObject("DataManager")->AddComponent<DataManager>()->dataSO = ctx.catalogue;
+        platform::GameObject* a = w.CreateObject("AudioSystem");
+        auto* audio = a->AddComponent<AudioSystem>();
+        audio->uiSource = w.CreateObject("uiSource", &a->transform())->AddComponent<platform::AudioSource>();
+        audio->buttonClick = std::make_shared<platform::AudioClip>("buttonClick", std::vector<int16_t>(441));
+        w.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
+        auto* adsManager = w.CreateObject("AdsManager")->AddComponent<AdsManager>();
+        adsManager->accountName = AdsManager::Account::GooglePlay;
+        adsManager->providerFactories.push_back([this](AdsManager& m) -> IAdsProvider* {
+            ads = m.gameObject().AddComponent<FakeAds>();
+            return ads;
+        });
+        shop = BuildShopScene(w, ctx);
+        w.EndBuild();
+        DataManager::Instance()->gameDta = record;
+        tw.Step();
+    }
+    GameData& record() { return DataManager::Instance()->gameDta; }
+    FoodShopManager& food(ItemType t) { return *shop->FoodManagers()[static_cast<size_t>(t)]; }
+    ItemButton& tile(ItemType t, int i) { return *food(t).panelButtons[static_cast<size_t>(i)]; }
+    HandPanShopManager& hands() { return *shop->handShopManager; }
+    void Press(ItemButton& t) {
+        t.button()->Click();
+        tw.Step();
+    }
+    void Click(platform::Button* b) {
+        b->Click();
+        tw.Step();
+    }
+    bool Shown(platform::GameObject* go) const { return go && go->activeInHierarchy(); }
+    bool Highlighted(const ItemButton& t) const { return t.selectedIndicator->gameObject().activeSelf(); }
+    // The previewed model once the frame's removals are done.
+    std::string Preview() const {
+        platform::Transform& v = shop->Viewer3D->transform();
+        return v.childCount() == 1 ? v.GetChild(0)->gameObject().name
+                                   : "(" + std::to_string(v.childCount()) + ")";
+    }
+    int Clicks() const {
+        int n = 0;
+        for (const std::string& line : tw.world.events.lines())
+            if (line.find("\"clip\":\"buttonClick\"") != std::string::npos) ++n;
+        return n;
+    }
+};
+
+// What a restart would load from the save file.
+GameData Saved(const testing_support::TempDir& dir) {
+    LoadResult<GameData> r = GameSaver::Load<GameData>(dir.path, DataManager::kSaveName);
+    EXPECT_EQ(r.status, LoadStatus::Ok);
+    return r.record.value_or(GameData{});
+}
+
+GameData Fresh(int level = 1, ItemType food = ItemType::PIZZA, int coins = 0) {
+    GameData d = GameData::Fresh(3, 3);
+    d.level = level;
+    d.currentOngoingItem = food;
+    d.coins = coins;
+    return d;
+}
+
+TEST(ShopManager, FreshProgressOpensOnFoodWithTheEquippedPizzaHighlightedAndLaterFoodsLocked) {
+    ShopSceneRig s(Fresh());
+    EXPECT_TRUE(s.Shown(s.shop->eatablePanel));
+    EXPECT_FALSE(s.Shown(s.shop->handPanel));
+    EXPECT_EQ(s.shop->coinsValueText->text, "0");
+    ItemButton& pizza0 = s.tile(ItemType::PIZZA, 0);
+    EXPECT_EQ(pizza0.state, ButtonState::EQUIPED);
+    EXPECT_TRUE(s.Highlighted(pizza0));
+    EXPECT_EQ(s.shop->currentSelectedScriptGlobal, &pizza0);
+    EXPECT_TRUE(s.Shown(s.shop->buttonBenefit));
+    EXPECT_FALSE(s.Shown(s.shop->unlockButtons));
+    EXPECT_EQ(s.Preview(), "food0_0_model");
+    EXPECT_EQ(s.tile(ItemType::PIZZA, 1).state, ButtonState::UNLOCKED);
+    EXPECT_EQ(s.tile(ItemType::PIZZA, 1).unlockPriceText->text, "120");
+    EXPECT_EQ(s.tile(ItemType::PIZZA, 2).unlockPriceText->text, "Free");
+    for (ItemType t : {ItemType::DONUT, ItemType::HOTDOG, ItemType::BURGER, ItemType::COFFEE})
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(s.tile(t, i).state, ButtonState::LOCKED) << int(t) << " " << i;
+    EXPECT_EQ(s.Clicks(), 1) << "opening gives the click feedback once";
+}
+
+TEST(ShopManager, DonutsOpenAtLevelElevenAndALockedTileTellsItsOpeningLevel) {
+    struct Case {
+        int level;
+        ItemType pressed;
+        ButtonState donut0, donut1;
+        const char* message;  // after pressing tile 1 of `pressed`; empty: no message
+    };
+    const Case cases[] = {
+        {10, ItemType::DONUT, ButtonState::LOCKED, ButtonState::LOCKED, "Donut unlock at level 11"},
+        {11, ItemType::DONUT, ButtonState::EQUIPED, ButtonState::UNLOCKED, ""},
+        {25, ItemType::BURGER, ButtonState::EQUIPED, ButtonState::UNLOCKED, "Burger unlock at level 31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ShopSceneRig s(Fresh(c.level));
+        EXPECT_EQ(s.tile(ItemType::DONUT, 0).state, c.donut0);
+        EXPECT_EQ(s.tile(ItemType::DONUT, 1).state, c.donut1);
+        s.Press(s.tile(c.pressed, 1));
+        EXPECT_EQ(s.Shown(s.shop->unlockAtMsg), *c.message != '\0');
+        if (*c.message) {
+            EXPECT_EQ(s.shop->unlockAtText->text, c.message);
+        }
+        EXPECT_EQ(s.Preview(), "food" + std::to_string(int(c.pressed)) + "_1_model");
+    }
+}
+
+TEST(ShopManager, BuyingChargesOnlyWhatTheCoinsCoverAndOnlyOnceHoweverFastTheTaps) {
+    struct Case {
+        const char* name;
+        ItemType food;
+        int level, coins, taps;
+        bool bought;
+        int coinsAfter;
+    };
+    // Pizza tile 1 costs 120, every other food's tile 1 costs 50.
+    const Case cases[] = {
+        {"too few coins", ItemType::PIZZA, 1, 100, 1, false, 100},
+        {"enough coins", ItemType::PIZZA, 1, 300, 1, true, 180},
+        {"two taps in one frame", ItemType::PIZZA, 1, 300, 2, true, 180},
+        {"exactly the price", ItemType::PIZZA, 1, 120, 3, true, 0},
+        {"another food than the one played", ItemType::DONUT, 11, 120, 2, true, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopSceneRig s(Fresh(c.level, ItemType::PIZZA, c.coins));
+        ItemButton& t = s.tile(c.food, 1);
+        s.Press(t);
+        ASSERT_TRUE(s.Shown(s.shop->unlockButtons));
+        for (int i = 0; i < c.taps; ++i) s.shop->buyButton->Click();
+        s.tw.Step();
+        const FoodShopCategory& cat = FoodCategory(c.food);
+        const std::vector<int32_t>& owned = s.record().*cat.owned;
+        EXPECT_EQ(s.record().coins, c.coinsAfter);
+        EXPECT_EQ(s.shop->coinsValueText->text, std::to_string(c.coinsAfter));
+        EXPECT_EQ(std::count(owned.begin(), owned.end(), 1), c.bought ? 1 : 0);
+        EXPECT_EQ(s.record().*cat.equipped, c.bought ? 1 : 0);
+        EXPECT_EQ(t.state, c.bought ? ButtonState::EQUIPED : ButtonState::UNLOCKED);
+        EXPECT_EQ(s.tw.CountEvents("shop_notice"), c.bought ? 0 : 1);
+        if (c.bought) {
+            EXPECT_TRUE(s.tw.LogContains("Item Bought for " +
+                                         std::to_string(c.coinsAfter == 0 ? 120 : c.coins - c.coinsAfter) +
+                                         " coins"));
+            EXPECT_TRUE(s.Shown(s.shop->buttonBenefit)) << "the buy button goes, so no second charge";
+            EXPECT_TRUE(s.Highlighted(t));
+            // Saved at once: a restart finds the purchase.
+            EXPECT_EQ(Saved(*s.dir).coins, c.coinsAfter);
+        }
+    }
+}
+
+TEST(ShopManager, PressingABoughtTileEquipsItAndMovesTheMarkWithoutSaving) {
+    GameData d = Fresh();
+    d.unlockedPizzas = {0, 2};
+    ShopSceneRig s(d);
+    s.Press(s.tile(ItemType::PIZZA, 2));
+    EXPECT_EQ(s.record().currentSelectedPizza, 2);
+    EXPECT_EQ(s.tile(ItemType::PIZZA, 2).state, ButtonState::EQUIPED);
+    EXPECT_EQ(s.tile(ItemType::PIZZA, 0).state, ButtonState::BOUGHT);
+    EXPECT_TRUE(s.Shown(s.shop->buttonBenefit));
+    EXPECT_EQ(s.Clicks(), 2) << "one press, one click";
+    EXPECT_FALSE(std::filesystem::exists(s.dir->path / "userData.save")) << "equipping alone does not save";
+}
+
+TEST(ShopManager, AHandNeedingThreeVideosCountsSavesEachAndUnlocksOnTheThird) {
+    ShopSceneRig s(Fresh());
+    s.Click(s.shop->handPanelButton);
+    HandPanShopManager& h = s.hands();
+    ItemButton& hand2 = *h.panelButtons[2];  // needs 3 videos
+    EXPECT_EQ(hand2.unlockPriceText->text, "0/3");
+    EXPECT_EQ(h.panelButtons[0]->state, ButtonState::EQUIPED);
+    EXPECT_TRUE(s.Shown(h.buttonBenefit));
+    s.Press(hand2);
+    EXPECT_TRUE(s.Shown(h.unlockButtons));
+
+    s.ads->rewardReady = false;
+    h.OnFreeButtonClicked();
+    EXPECT_FALSE(s.Shown(s.shop->watchVideoConfirmationPanel));
+    EXPECT_EQ(s.tw.CountEvents("shop_notice"), 1);
+
+    s.ads->rewardReady = true;
+    for (int video = 1; video <= 3; ++video) {
+        SCOPED_TRACE(video);
+        s.Press(hand2);  // a refresh gives the tab back to the equipped hand
+        h.OnFreeButtonClicked();
+        ASSERT_TRUE(s.Shown(s.shop->watchVideoConfirmationPanel));
+        s.Click(s.shop->watchVideoConfirmationPanel->transform()
+                    .Find("YesButton")
+                    ->gameObject()
+                    .GetComponent<platform::Button>());
+        s.ads->FinishVideo();
+        s.tw.Step();
+        EXPECT_FALSE(s.Shown(s.shop->watchVideoConfirmationPanel));
+        EXPECT_EQ(s.record().handsData[2].watchedVideos, video);
+        EXPECT_EQ(Saved(*s.dir).handsData[2].watchedVideos, video) << "each video is saved";
+    }
+    EXPECT_EQ(hand2.state, ButtonState::EQUIPED);
+    EXPECT_EQ(h.panelButtons[0]->state, ButtonState::BOUGHT);
+    EXPECT_EQ(s.record().currentSelectedHand, 2);
+    // A late reward for the owned hand counts nothing and owns nothing twice.
+    h.GiveReward();
+    EXPECT_EQ(std::count(s.record().unlockedHands.begin(), s.record().unlockedHands.end(), 2), 1);
+}
+
+TEST(ShopManager, TheCoinVideoPaysOnceAndClosingSavesWhatWasEquippedForTheNextRun) {
+    GameData d = Fresh(1, ItemType::PIZZA, 10);
+    d.unlockedPans = {0, 1};
+    ShopSceneRig s(d);
+    s.ads->rewardReady = true;
+    s.Press(s.tile(ItemType::PIZZA, 1));  // a tile for sale shows the buy and free buttons
+    s.Click(
+        s.shop->unlockButtons->transform().Find("FreeButton")->gameObject().GetComponent<platform::Button>());
+    s.shop->OnWatchVideoYesClickedHandler();
+    s.ads->FinishVideo();
+    s.tw.StepSeconds(1.2);
+    EXPECT_EQ(s.record().coins, 10 + s.shop->coinsOnRewardVideo);
+    EXPECT_EQ(s.shop->coinsValueText->text, std::to_string(10 + s.shop->coinsOnRewardVideo));
+    EXPECT_FALSE(s.shop->coinsSpreadAnimation->activeSelf());
+    s.Click(s.shop->panPanelButton);
+    s.Press(*s.shop->panShopManager->panelButtons[1]);
+    EXPECT_EQ(s.record().currentPanSelected, 1);
+    s.shop->OnShopClosedClickedHandler();
+    s.tw.Step(2);
+    const GameData next = Saved(*s.dir);
+    EXPECT_EQ(next.currentPanSelected, 1);
+    EXPECT_EQ(next.coins, 10 + s.shop->coinsOnRewardVideo);
+}
+
+}  // namespace
