@@ -1,6 +1,7 @@
 // Sort-and-sweep contacts. Colliders stay sorted by their lower bound along the sweep axis between
-// frames, so the insertion sort costs little when things move smoothly. Pairs are kept sorted by
-// collider serial; enters and exits are the differences from the previous step.
+// frames, so the insertion sort costs little when things move smoothly. Enters and exits are the
+// differences from the previous step's pairs, found through a hash table of those, and dispatched
+// sorted by collider serial.
 #include "platform/Physics.h"
 
 #include <algorithm>
@@ -20,19 +21,29 @@ Bounds BoxCollider::ComputeBounds() const {
     Vector3 pos, scale;
     Quaternion r;
     transform().GetWorldPose(pos, r, scale);
-    Vector3 half = glm::abs(0.5f * size * scale);
+    Vector3 half = glm::abs(0.5f * size_ * scale);
     if (r.x == 0.0f && r.y == 0.0f && r.z == 0.0f) {
-        const Vector3 c = pos + center * scale;
+        const Vector3 c = pos + center() * scale;
         return {c - half, c + half};
     }
     // Rotated box: the axis-aligned box around its corners.
-    const Vector3 c = pos + r * (center * scale);
+    const Vector3 c = pos + r * (center() * scale);
     const glm::mat3 m = glm::mat3_cast(r);
     const Vector3 e = half;
     half = Vector3(std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
                    std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
                    std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z);
     return {c - half, c + half};
+}
+
+void Collider::SetCenter(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    // Only a moving collider takes its bounds again; a static one keeps those of its registration.
+    if (moving_) world().contacts.TransformMoved(gameObject().transform());
 }
 
 GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
@@ -46,8 +57,17 @@ void ContactSystem::Register(Collider& c) {
     if (c.slot_ >= 0) return;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.slot_ = static_cast<int>(entries_.size());
-    c.bounds_ = c.ComputeBounds();
-    entries_.push_back({c.bounds_.min[sweepAxis], c.bounds_.max[sweepAxis], &c, c.isStatic});
+    c.bounds_ = c.ComputeBounds();  // it may have moved while it was disabled
+    entries_.push_back(
+        {c.bounds_.min[sweepAxis], c.bounds_.max[sweepAxis], c.bounds_, &c, c.serial_, c.isStatic});
+    if (c.isStatic) return;
+    // A moving collider is listed on its transform, which counts it for itself and its parents: a move
+    // of any of them brings it to the next step's refresh.
+    Transform& t = c.gameObject().transform();
+    c.moving_ = true;
+    c.nextOnObject_ = t.colliders_;
+    t.colliders_ = &c;
+    t.CountMovingColliders(1);
 }
 
 void ContactSystem::Unregister(Collider& c) {
@@ -58,6 +78,15 @@ void ContactSystem::Unregister(Collider& c) {
     entries_[slot].c->slot_ = static_cast<int>(slot);
     entries_.pop_back();
     c.slot_ = -1;
+    if (c.moving_) {
+        Transform& t = c.gameObject().transform();
+        Collider** link = &t.colliders_;
+        while (*link != &c) link = &(*link)->nextOnObject_;
+        *link = c.nextOnObject_;
+        c.nextOnObject_ = nullptr;
+        c.moving_ = false;
+        t.CountMovingColliders(-1);
+    }
     // Pairs of the previous step must not point at it any more (it may be freed before the next step).
     if (c.pairs_ == 0) return;
     for (auto& p : previous_) {
@@ -75,18 +104,67 @@ void ContactSystem::Unregister(Rigidbody& b) {
 }
 
 void ContactSystem::Step(float dt) {
+    IntegrateBodies(dt);
+    RefreshBounds();
+    SortEntries();
+    Sweep();
+    Diff();
+    DispatchEvents();
+}
+
+void ContactSystem::IntegrateBodies(float dt) {
     for (Rigidbody* b : bodies_) {
         if (b->isKinematic || !b->isActiveAndEnabled()) continue;
         if (b->useGravity) b->velocity += gravity * dt;
         b->SetPosition(b->position() + b->velocity * dt);
     }
-    const int axis = sweepAxis;
-    for (Entry& e : entries_) {
-        if (e.fixed) continue;  // kept from registration
-        e.c->bounds_ = e.c->ComputeBounds();
-        e.lo = e.c->bounds_.min[axis];
-        e.hi = e.c->bounds_.max[axis];
+}
+
+void ContactSystem::TransformMoved(Transform& t) {
+    if (t.movedSlot_ >= 0) return;
+    t.movedSlot_ = static_cast<int32_t>(moved_.size());
+    moved_.push_back(&t);
+}
+
+void ContactSystem::ForgetMoved(Transform& t) {
+    moved_[static_cast<size_t>(t.movedSlot_)] = nullptr;
+    t.movedSlot_ = -1;
+}
+
+void ContactSystem::RefreshBounds() {
+    if (sweepAxis != entriesAxis_) {
+        // Another axis: every moving collider's extent along it (static ones keep theirs, as ever).
+        entriesAxis_ = sweepAxis;
+        for (Entry& e : entries_) {
+            if (e.fixed) continue;
+            e.lo = e.bounds.min[entriesAxis_];
+            e.hi = e.bounds.max[entriesAxis_];
+        }
     }
+    // Only the colliders at or under a transform that moved (or whose shape changed) since the last step
+    // take their bounds again: the others have the same transforms and shapes, hence the same bounds.
+    // A collider under two moved transforms is taken twice, to the same result.
+    for (Transform* t : moved_) {
+        if (!t) continue;  // destroyed since it moved
+        t->movedSlot_ = -1;
+        RefreshUnder(*t);
+    }
+    moved_.clear();
+}
+
+void ContactSystem::RefreshUnder(Transform& t) {
+    for (Collider* c = t.colliders_; c; c = c->nextOnObject_) {
+        c->bounds_ = c->ComputeBounds();
+        Entry& e = entries_[static_cast<size_t>(c->slot_)];
+        e.bounds = c->bounds_;
+        e.lo = e.bounds.min[entriesAxis_];
+        e.hi = e.bounds.max[entriesAxis_];
+    }
+    for (Transform* child : t.children_)
+        if (child->movingColliders_ != 0) RefreshUnder(*child);
+}
+
+void ContactSystem::SortEntries() {
     // Insertion sort by lower bound: nearly sorted from the last step. When the order is far off (the
     // first step after a scene was built, teleports) it gives up and sorts in n log n instead.
     const size_t n = entries_.size();
@@ -109,58 +187,97 @@ void ContactSystem::Step(float dt) {
         std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
         for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
     }
+}
+
+void ContactSystem::Sweep() {
     // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
     // ones, so a pile of level geometry at one spot (the money meter's tiles) costs nothing.
+    const size_t n = entries_.size();
     nextDynamic_.resize(n + 1);
     nextDynamic_[n] = static_cast<uint32_t>(n);
     for (size_t j = n; j-- > 0;) nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
     pairs_.clear();
     for (size_t i = 0; i < n; ++i) {
-        const float end = entries_[i].hi;
-        const bool staticA = entries_[i].fixed;
+        const Entry& ei = entries_[i];
+        const float end = ei.hi;
+        const bool staticA = ei.fixed;
         for (size_t j = staticA ? nextDynamic_[i + 1] : i + 1; j < n && entries_[j].lo < end;
              j = staticA ? nextDynamic_[j + 1] : j + 1) {
-            if (staticA && entries_[j].fixed) continue;  // level geometry never meets itself
-            Collider* a = entries_[i].c;
-            Collider* b = entries_[j].c;
-            if (!a->bounds_.Overlaps(b->bounds_)) continue;
+            const Entry& ej = entries_[j];
+            if (staticA && ej.fixed) continue;  // level geometry never meets itself
+            if (!ei.bounds.Overlaps(ej.bounds)) continue;
+            Collider* a = ei.c;
+            Collider* b = ej.c;
             if (&a->gameObject() == &b->gameObject()) continue;
             if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) continue;
-            if (a->serial_ < b->serial_)
-                pairs_.push_back({a->serial_, b->serial_, a, b});
+            if (ei.serial < ej.serial)
+                pairs_.push_back({ei.serial, ej.serial, a, b});
             else
-                pairs_.push_back({b->serial_, a->serial_, b, a});
+                pairs_.push_back({ej.serial, ei.serial, b, a});
         }
     }
-    std::sort(pairs_.begin(), pairs_.end());
+}
 
-    // Differences from the previous step, in pair order: exits and enters interleaved deterministically.
-    events_.clear();
-    eventIsEnter_.clear();
-    size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < previous_.size()) {
-        if (j == previous_.size() || (i < pairs_.size() && pairs_[i] < previous_[j])) {
-            events_.push_back(pairs_[i++]);
-            eventIsEnter_.push_back(1);
-        } else if (i == pairs_.size() || previous_[j] < pairs_[i]) {
-            events_.push_back(previous_[j++]);
-            eventIsEnter_.push_back(0);
-        } else {
-            ++i;
-            ++j;
-        }
+namespace {
+uint64_t PairHash(uint64_t a, uint64_t b) {
+    return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+}
+}  // namespace
+
+int32_t ContactSystem::FindPrevious(uint64_t a, uint64_t b) const {
+    const size_t mask = previousIndex_.size() - 1;
+    for (size_t h = PairHash(a, b) >> 32;; ++h) {
+        const uint32_t k = previousIndex_[h & mask];
+        if (k == 0) return -1;
+        const Pair& p = previous_[k - 1];
+        if (p.a == a && p.b == b) return static_cast<int32_t>(k - 1);
     }
-    // Pair counts follow the change of pairs (cheaper than touching every collider).
-    for (const Pair& p : previous_) {
+}
+
+void ContactSystem::Diff() {
+    // The previous step's pairs in a table at most half full.
+    size_t capacity = 16;
+    while (capacity < 2 * previous_.size()) capacity *= 2;
+    previousIndex_.assign(capacity, 0);
+    for (size_t k = 0; k < previous_.size(); ++k) {
+        size_t h = PairHash(previous_[k].a, previous_[k].b) >> 32;
+        while (previousIndex_[h & (capacity - 1)] != 0) ++h;
+        previousIndex_[h & (capacity - 1)] = static_cast<uint32_t>(k + 1);
+    }
+    stillOverlapping_.assign(previous_.size(), 0);
+
+    // Differences from the previous step: pairs new in this one enter, pairs gone from it exit. Pair
+    // counts follow the change of pairs (cheaper than touching every collider).
+    events_.clear();
+    for (const Pair& p : pairs_) {
+        const int32_t k = FindPrevious(p.a, p.b);
+        if (k < 0) {
+            events_.push_back({p, true});
+            ++p.ca->pairs_;
+            ++p.cb->pairs_;
+            continue;
+        }
+        stillOverlapping_[static_cast<size_t>(k)] = 1;
+        // A collider disabled and enabled again since the last step dropped its count and its place in
+        // the old pair: it counts the pair again.
+        const Pair& old = previous_[static_cast<size_t>(k)];
+        if (!old.ca) ++p.ca->pairs_;
+        if (!old.cb) ++p.cb->pairs_;
+    }
+    for (size_t k = 0; k < previous_.size(); ++k) {
+        if (stillOverlapping_[k]) continue;
+        const Pair& p = previous_[k];
+        events_.push_back({p, false});
         if (p.ca) --p.ca->pairs_;
         if (p.cb) --p.cb->pairs_;
     }
+    // In pair order: exits and enters interleaved deterministically.
+    std::sort(events_.begin(), events_.end());
     previous_.swap(pairs_);
-    for (const Pair& p : previous_) {
-        ++p.ca->pairs_;
-        ++p.cb->pairs_;
-    }
-    for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k], eventIsEnter_[k] != 0);
+}
+
+void ContactSystem::DispatchEvents() {
+    for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k].pair, events_[k].enter);
 }
 
 void ContactSystem::Dispatch(const Pair& p, bool enter) {

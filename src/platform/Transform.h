@@ -1,7 +1,11 @@
 // Position, rotation and scale of a scene object, and its place in the parent/child hierarchy.
-// Local values are plain fields; world values are derived from the parent chain on demand.
+// Local values are set through the transform, so that it can flag the change for the contacts: when
+// moving colliders sit at or under it, a change queues it once until the next contact step, which takes
+// the bounds of those colliders again (and of no others). World values are derived from the parent
+// chain on demand.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 
 namespace platform {
 
+class Collider;
 class GameObject;
 
 class Transform {
@@ -16,10 +21,23 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
-    Vector3 localPosition{0.0f};
-    Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 localScale{1.0f};
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& r) {
+        localRotation_ = r;
+        Moved();
+    }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }
@@ -33,14 +51,16 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform* other) const;
 
-    Vector3 position() const;
-    void SetPosition(const Vector3& world);
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetPosition(const Vector3& world) {
+        SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+    }
     Quaternion rotation() const;
     void SetRotation(const Quaternion& world);
     Vector3 eulerAngles() const { return ToEulerDegrees(rotation()); }
     void SetEulerAngles(const Vector3& d) { SetRotation(EulerDegrees(d)); }
-    Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation); }
-    void SetLocalEulerAngles(const Vector3& d) { localRotation = EulerDegrees(d); }
+    Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerDegrees(d)); }
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
@@ -62,9 +82,27 @@ public:
 
 private:
     friend class World;
+    friend class ContactSystem;
+    // The world pose may have changed: queue for the contacts if moving colliders are at or under this.
+    void Moved() {
+        if (movingColliders_ != 0 && movedSlot_ < 0) QueueMoved();
+    }
+    void QueueMoved();
+    // Adds to the count of moving colliders of this transform and of every parent.
+    void CountMovingColliders(int delta);
+
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Maintained by the contacts: the moving (not static) colliders enabled on this object, linked
+    // through the colliders; their number at and under this transform; the place in the list of moved
+    // transforms (-1: not in it).
+    Collider* colliders_ = nullptr;
+    uint32_t movingColliders_ = 0;
+    int32_t movedSlot_ = -1;
 };
 
 }  // namespace platform

@@ -21,7 +21,7 @@ struct Probe : Component {
 
 GameObject* Box(World& w, std::vector<std::string>& log, const std::string& name, Vector3 pos, bool trigger = true) {
     GameObject* go = w.CreateObject(name);
-    go->transform().localPosition = pos;
+    go->transform().SetLocalPosition(pos);
     go->AddComponent<BoxCollider>()->isTrigger = trigger;
     go->AddComponent<Probe>(&log);
     return go;
@@ -33,7 +33,7 @@ TEST(Contacts, EnterOncePerOverlapOnBothSidesThenExit) {
     GameObject* mover = Box(tw.world, log, "mover", {0, 0, -3});
     Box(tw.world, log, "gate", {0, 0, 0});
     for (int i = 0; i < 6; ++i) {
-        mover->transform().localPosition.z += 1.0f;
+        mover->transform().SetLocalPosition(mover->transform().localPosition() + Vector3(0, 0, 1));
         tw.Step();
     }
     // z = -2 (apart), -1 (touching faces: no overlap), 0, 1 (overlap), 2 (touching), 3.
@@ -141,8 +141,8 @@ TEST(Contacts, StaticCollidersKeepTheirBoundsAndNeverPairWithEachOther) {
     GameObject* mover = Box(tw.world, log, "mover", {0, 0, 0.2f});
     tw.Step();
     EXPECT_EQ(log.size(), 4u) << "a moving collider meets both";
-    s1->transform().localPosition.z = 50.0f;  // a static collider that moves anyway keeps its old bounds
-    mover->transform().localPosition.z = 50.0f;
+    s1->transform().SetLocalPosition({0, 0, 50});  // a static collider that moves anyway keeps its old bounds
+    mover->transform().SetLocalPosition({0, 0, 50});
     tw.Step();
     EXPECT_NE(std::find(log.begin(), log.end(), "mover>s1"), log.end());
 }

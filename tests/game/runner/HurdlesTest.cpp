@@ -173,7 +173,7 @@ struct EndBench : ChainBench {
         p.numbers["tiles"] = 10;
         f.tw.world.BeginBuild();
         platform::GameObject* zone = TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p);
-        zone->transform().localPosition = {0, 0, 600};
+        zone->transform().SetLocalPosition({0, 0, 600});
         f.tw.world.EndBuild();
         end = zone->transform().Find("EndTrigger")->gameObject().GetComponent<EndLevel>();
     }
@@ -182,7 +182,9 @@ struct EndBench : ChainBench {
 TEST(LevelEnd, EnteringSwitchesCamerasOnceStopsSteeringAndCentres) {
     EndBench b({1, 1}, 4);
     b.f.Play();
-    b.f.runner->transform().localPosition.x = 2.0f;
+    platform::Vector3 p = b.f.runner->transform().localPosition();
+    p.x = 2.0f;
+    b.f.runner->transform().SetLocalPosition(p);
     const size_t tweens = b.f.tw.world.tweens.ActiveCount();
     b.items[1]->OnTriggerEnter(*b.end->GetComponent<platform::Collider>());
     b.f.runner->OnTriggerEnter(*b.end->GetComponent<platform::Collider>());
@@ -262,7 +264,10 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     TemplateParams p;
     p.numbers["plates"] = 3;
     f.tw.world.BeginBuild();
-    TemplateLibrary::Find("LevelEnd")->build(f.tw.world, f.game->levelParent, p)->transform().localPosition = {0, 0, 60};
+    TemplateLibrary::Find("LevelEnd")
+        ->build(f.tw.world, f.game->levelParent, p)
+        ->transform()
+        .SetLocalPosition({0, 0, 60});
     f.tw.world.EndBuild();
     f.Play();
     f.tw.StepSeconds(20.0);
