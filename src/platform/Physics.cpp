@@ -12,28 +12,56 @@
 
 namespace platform {
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+namespace {
 
-void Collider::OnEnable() { world().contacts.Register(*this); }
-void Collider::OnDisable() { world().contacts.Unregister(*this); }
+float Along(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
-Bounds BoxCollider::ComputeBounds() const {
-    Vector3 pos, scale;
-    Quaternion r;
-    transform().GetWorldPose(pos, r, scale);
-    Vector3 half = glm::abs(0.5f * size_ * scale);
-    if (r.x == 0.0f && r.y == 0.0f && r.z == 0.0f) {
-        const Vector3 c = pos + center() * scale;
-        return {c - half, c + half};
-    }
-    // Rotated box: the axis-aligned box around its corners.
-    const Vector3 c = pos + r * (center() * scale);
+// A rotated box: the axis-aligned box around its corners. Apart, so that the common case stays short.
+[[gnu::noinline]] Bounds RotatedBoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
+                                          const Vector3& center, const Vector3& size) {
+    Vector3 half = glm::abs(0.5f * size * scale);
+    const Vector3 c = pos + r * (center * scale);
     const glm::mat3 m = glm::mat3_cast(r);
     const Vector3 e = half;
     half = Vector3(std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
                    std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
                    std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z);
     return {c - half, c + half};
+}
+
+uint64_t PairHash(uint64_t a, uint64_t b) {
+    return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+}
+
+}  // namespace
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+void Collider::OnEnable() {
+    world().contacts.Register(*this);
+}
+void Collider::OnDisable() {
+    world().contacts.Unregister(*this);
+}
+
+Bounds BoxCollider::ComputeBounds() const {
+    Vector3 pos, scale;
+    Quaternion r;
+    gameObject().transform().GetWorldPose(pos, r, scale);
+    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) return RotatedBoxBounds(pos, r, scale, center(), size_);
+    // Axis by axis: this runs for every collider that moved, every step.
+    Bounds b;
+    for (int i = 0; i < 3; ++i) {
+        const float half = std::fabs(0.5f * size_[i] * scale[i]);
+        const float c = pos[i] + center()[i] * scale[i];
+        b.min[i] = c - half;
+        b.max[i] = c + half;
+    }
+    return b;
 }
 
 void Collider::SetCenter(const Vector3& c) {
@@ -46,21 +74,34 @@ void Collider::ShapeChanged() {
     if (moving_) world().contacts.TransformMoved(gameObject().transform());
 }
 
-GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+GameObject* Collision::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-void Rigidbody::SetPosition(const Vector3& p) { transform().SetPosition(p); }
-void Rigidbody::OnEnable() { world().contacts.Register(*this); }
-void Rigidbody::OnDisable() { world().contacts.Unregister(*this); }
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
+void Rigidbody::SetPosition(const Vector3& p) {
+    transform().SetPosition(p);
+}
+void Rigidbody::OnEnable() {
+    world().contacts.Register(*this);
+}
+void Rigidbody::OnDisable() {
+    world().contacts.Unregister(*this);
+}
 
 void ContactSystem::Register(Collider& c) {
     if (c.slot_ >= 0) return;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.slot_ = static_cast<int>(entries_.size());
     c.bounds_ = c.ComputeBounds();  // it may have moved while it was disabled
-    entries_.push_back(
-        {c.bounds_.min[sweepAxis], c.bounds_.max[sweepAxis], c.bounds_, &c, c.serial_, c.isStatic});
-    if (c.isStatic) return;
+    entries_.push_back({Along(c.bounds_.min, sweepAxis), Along(c.bounds_.max, sweepAxis), c.bounds_, &c,
+                        c.serial_, c.isStatic});
+    if (c.isStatic) {
+        ++fixedEntries_;
+        return;
+    }
     // A moving collider is listed on its transform, which counts it for itself and its parents: a move
     // of any of them brings it to the next step's refresh.
     Transform& t = c.gameObject().transform();
@@ -74,6 +115,7 @@ void ContactSystem::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
     // Swap with the last: the order along the sweep axis is restored by the next step's sort.
     const size_t slot = static_cast<size_t>(c.slot_);
+    if (entries_[slot].fixed) --fixedEntries_;
     entries_[slot] = entries_.back();
     entries_[slot].c->slot_ = static_cast<int>(slot);
     entries_.pop_back();
@@ -120,10 +162,8 @@ void ContactSystem::IntegrateBodies(float dt) {
     }
 }
 
-void ContactSystem::TransformMoved(Transform& t) {
-    if (t.movedSlot_ >= 0) return;
-    t.movedSlot_ = static_cast<int32_t>(moved_.size());
-    moved_.push_back(&t);
+void ContactSystem::GrowMoved() {
+    moved_.resize(2 * moved_.size() + 64);
 }
 
 void ContactSystem::ForgetMoved(Transform& t) {
@@ -137,19 +177,27 @@ void ContactSystem::RefreshBounds() {
         entriesAxis_ = sweepAxis;
         for (Entry& e : entries_) {
             if (e.fixed) continue;
-            e.lo = e.bounds.min[entriesAxis_];
-            e.hi = e.bounds.max[entriesAxis_];
+            e.lo = Along(e.bounds.min, entriesAxis_);
+            e.hi = Along(e.bounds.max, entriesAxis_);
         }
     }
     // Only the colliders at or under a transform that moved (or whose shape changed) since the last step
     // take their bounds again: the others have the same transforms and shapes, hence the same bounds.
     // A collider under two moved transforms is taken twice, to the same result.
-    for (Transform* t : moved_) {
+    for (size_t k = 0; k < movedCount_; ++k) {
+        // When many moved (a chain), their objects are all over the heap: ask for them ahead.
+        if (k + 8 < movedCount_ && moved_[k + 8]) __builtin_prefetch(moved_[k + 8]);
+        if (k + 4 < movedCount_ && moved_[k + 4])
+            if (const Collider* c = moved_[k + 4]->colliders_) {
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            }
+        Transform* t = moved_[k];
         if (!t) continue;  // destroyed since it moved
         t->movedSlot_ = -1;
         RefreshUnder(*t);
     }
-    moved_.clear();
+    movedCount_ = 0;
 }
 
 void ContactSystem::RefreshUnder(Transform& t) {
@@ -157,8 +205,8 @@ void ContactSystem::RefreshUnder(Transform& t) {
         c->bounds_ = c->ComputeBounds();
         Entry& e = entries_[static_cast<size_t>(c->slot_)];
         e.bounds = c->bounds_;
-        e.lo = e.bounds.min[entriesAxis_];
-        e.hi = e.bounds.max[entriesAxis_];
+        e.lo = Along(e.bounds.min, entriesAxis_);
+        e.hi = Along(e.bounds.max, entriesAxis_);
     }
     for (Transform* child : t.children_)
         if (child->movingColliders_ != 0) RefreshUnder(*child);
@@ -184,45 +232,47 @@ void ContactSystem::SortEntries() {
         e.c->slot_ = static_cast<int>(j);
     }
     if (shifts > budget) {
-        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
         for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
     }
 }
 
 void ContactSystem::Sweep() {
-    // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
-    // ones, so a pile of level geometry at one spot (the money meter's tiles) costs nothing.
     const size_t n = entries_.size();
-    nextDynamic_.resize(n + 1);
-    nextDynamic_[n] = static_cast<uint32_t>(n);
-    for (size_t j = n; j-- > 0;) nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
+    if (fixedEntries_ != 0) {
+        // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
+        // ones, so a pile of level geometry at one spot (the money meter's tiles) costs nothing.
+        nextDynamic_.resize(n + 1);
+        nextDynamic_[n] = static_cast<uint32_t>(n);
+        for (size_t j = n; j-- > 0;)
+            nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
+    }
     pairs_.clear();
     for (size_t i = 0; i < n; ++i) {
         const Entry& ei = entries_[i];
         const float end = ei.hi;
-        const bool staticA = ei.fixed;
-        for (size_t j = staticA ? nextDynamic_[i + 1] : i + 1; j < n && entries_[j].lo < end;
-             j = staticA ? nextDynamic_[j + 1] : j + 1) {
-            const Entry& ej = entries_[j];
-            if (staticA && ej.fixed) continue;  // level geometry never meets itself
-            if (!ei.bounds.Overlaps(ej.bounds)) continue;
-            Collider* a = ei.c;
-            Collider* b = ej.c;
-            if (&a->gameObject() == &b->gameObject()) continue;
-            if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) continue;
-            if (ei.serial < ej.serial)
-                pairs_.push_back({ei.serial, ej.serial, a, b});
-            else
-                pairs_.push_back({ej.serial, ei.serial, b, a});
+        if (!ei.fixed) {
+            for (size_t j = i + 1; j < n && entries_[j].lo < end; ++j)
+                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
+        } else {
+            // Level geometry never meets itself: only the moving colliders after it.
+            for (size_t j = nextDynamic_[i + 1]; j < n && entries_[j].lo < end; j = nextDynamic_[j + 1])
+                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
         }
     }
 }
 
-namespace {
-uint64_t PairHash(uint64_t a, uint64_t b) {
-    return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+void ContactSystem::AddPair(const Entry& ei, const Entry& ej) {
+    Collider* a = ei.c;
+    Collider* b = ej.c;
+    if (&a->gameObject() == &b->gameObject()) return;
+    if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) return;
+    if (ei.serial < ej.serial)
+        pairs_.push_back({ei.serial, ej.serial, a, b});
+    else
+        pairs_.push_back({ej.serial, ei.serial, b, a});
 }
-}  // namespace
 
 int32_t ContactSystem::FindPrevious(uint64_t a, uint64_t b) const {
     const size_t mask = previousIndex_.size() - 1;

@@ -12,6 +12,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Transform.h"
 
 namespace platform {
 
@@ -29,8 +30,8 @@ struct Bounds {
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    // A collider that never moves (level geometry): read when it is enabled; its bounds are taken then and kept,
-    // and two static colliders are never paired.
+    // A collider that never moves (level geometry): read when it is enabled; its bounds are taken then and
+    // kept, and two static colliders are never paired.
     bool isStatic = false;
     // Centre of the shape in the object's own space; a change applies from the next contact step.
     const Vector3& center() const { return center_; }
@@ -53,7 +54,7 @@ private:
     Bounds bounds_;
     uint64_t serial_ = 0;
     int slot_ = -1;
-    int pairs_ = 0;  // overlapping pairs it is part of, as of the last step
+    int pairs_ = 0;                     // overlapping pairs it is part of, as of the last step
     bool moving_ = false;               // registered as a moving collider: listed on its transform
     Collider* nextOnObject_ = nullptr;  // the next moving collider listed on the same transform
 };
@@ -109,39 +110,21 @@ public:
     size_t pairCount() const { return previous_.size(); }  // overlapping pairs as of the last step
 
 private:
+    friend class Transform;
+    friend class Collider;
     struct Pair {
         uint64_t a, b;  // collider serials, a < b
         Collider* ca;
         Collider* cb;
         bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
-        bool SameAs(const Pair& o) const { return a == o.a && b == o.b; }
     };
     struct Event {
         Pair pair;
         bool enter;
         bool operator<(const Event& o) const { return pair < o.pair; }
     };
-    friend class Transform;
-    friend class Collider;
-    // The phases of Step, in order.
-    void IntegrateBodies(float dt);
-    void RefreshBounds();
-    void SortEntries();
-    void Sweep();
-    void Diff();
-    void DispatchEvents();
-    void Dispatch(const Pair& p, bool enter);
-    // Takes the bounds of the moving colliders at and under t again.
-    void RefreshUnder(Transform& t);
-    // previousIndex_ lookup of a pair of the previous step: its index in previous_, or -1.
-    int32_t FindPrevious(uint64_t a, uint64_t b) const;
-    // From transforms: t's world pose may have changed / t goes away.
-    void TransformMoved(Transform& t);
-    void ForgetMoved(Transform& t);
-
-    World& world_;
-    // Enabled colliders with their extent along the sweep axis, sorted by the lower end after each step.
-    // The bounds are copied in, so that the sweep reads this array alone.
+    // An enabled collider with its extent along the sweep axis. The bounds are copied in, so that the
+    // sweep reads this array alone.
     struct Entry {
         float lo, hi;
         Bounds bounds;
@@ -149,10 +132,42 @@ private:
         uint64_t serial;
         bool fixed;  // the collider's isStatic, copied so the sweep need not visit the collider
     };
+
+    // The phases of Step, in order.
+    void IntegrateBodies(float dt);
+    void RefreshBounds();
+    void SortEntries();
+    void Sweep();
+    void Diff();
+    void DispatchEvents();
+
+    // Takes the bounds of the moving colliders at and under t again.
+    void RefreshUnder(Transform& t);
+    // The pair of two overlapping colliders, unless they are on one object or both solid without a body.
+    void AddPair(const Entry& ei, const Entry& ej);
+    // previousIndex_ lookup of a pair of the previous step: its index in previous_, or -1.
+    int32_t FindPrevious(uint64_t a, uint64_t b) const;
+    void Dispatch(const Pair& p, bool enter);
+
+    // From transforms and shapes: t's world pose (or a shape on it) may have changed; t goes away.
+    void TransformMoved(Transform& t) {
+        if (t.movedSlot_ >= 0) return;
+        if (movedCount_ == moved_.size()) GrowMoved();  // apart: this runs on the first move of each step
+        t.movedSlot_ = static_cast<int32_t>(movedCount_);
+        moved_[movedCount_++] = &t;
+    }
+    void GrowMoved();
+    void ForgetMoved(Transform& t);
+
+    World& world_;
+    // Sorted by the lower end after each step.
     std::vector<Entry> entries_;
-    int entriesAxis_ = 2;  // the sweep axis that the entries' lo and hi are taken along
-    // Transforms with moving colliders at or under them that moved since the last step (null: gone since).
+    size_t fixedEntries_ = 0;  // of them static
+    int entriesAxis_ = 2;      // the sweep axis that the entries' lo and hi are taken along
+    // Transforms with moving colliders at or under them that moved since the last step (null: gone since):
+    // the first movedCount_ of moved_.
     std::vector<Transform*> moved_;
+    size_t movedCount_ = 0;
     std::vector<uint32_t> nextDynamic_;
     std::vector<Rigidbody*> bodies_;
     // This step's overlapping pairs in the order the sweep met them, and those of the previous step.

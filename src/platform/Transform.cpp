@@ -100,10 +100,7 @@ void Transform::Translate(const Vector3& v, Space space) {
     SetPosition(position() + worldDelta);
 }
 
-void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
-    position = localPosition_;
-    rotation = localRotation_;
-    scale = localScale_;
+void Transform::ApplyParents(Vector3& position, Quaternion& rotation, Vector3& scale) const {
     for (const Transform* p = parent_; p; p = p->parent_) {
         position = p->localPosition_ + p->localRotation_ * (p->localScale_ * position);
         rotation = p->localRotation_ * rotation;

@@ -78,7 +78,12 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     // Position, rotation and scale in world space in one walk up the parents.
-    void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
+    void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
+        position = localPosition_;
+        rotation = localRotation_;
+        scale = localScale_;
+        if (parent_) ApplyParents(position, rotation, scale);
+    }
 
 private:
     friend class World;
@@ -88,21 +93,24 @@ private:
         if (movingColliders_ != 0 && movedSlot_ < 0) QueueMoved();
     }
     void QueueMoved();
+    // Takes a pose given in the parent's space (as the local values are) up to world space.
+    void ApplyParents(Vector3& position, Quaternion& rotation, Vector3& scale) const;
     // Adds to the count of moving colliders of this transform and of every parent.
     void CountMovingColliders(int delta);
 
+    // What a move and the contacts read, together.
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
-    GameObject& owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    // Maintained by the contacts: the moving (not static) colliders enabled on this object, linked
-    // through the colliders; their number at and under this transform; the place in the list of moved
-    // transforms (-1: not in it).
-    Collider* colliders_ = nullptr;
+    // Maintained by the contacts: the number of moving (not static) colliders enabled at and under this
+    // transform; the place in the list of moved transforms (-1: not in it); the moving colliders on this
+    // object, linked through the colliders.
     uint32_t movingColliders_ = 0;
     int32_t movedSlot_ = -1;
+    Collider* colliders_ = nullptr;
+    GameObject& owner_;
+    std::vector<Transform*> children_;
 };
 
 }  // namespace platform
