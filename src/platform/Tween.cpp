@@ -243,10 +243,16 @@ void TweenSystem::Capture(uint32_t id) {
     switch (r.kind) {
         case Kind::Move:
         case Kind::Jump: c.from = static_cast<Transform*>(r.target)->position(); break;
-        case Kind::LocalMove: c.from = static_cast<Transform*>(r.target)->localPosition(); break;
+        case Kind::LocalMove:
+            c.from = static_cast<Transform*>(r.target)->localPosition();
+            break;
         case Kind::MoveAxis: r.fromF = static_cast<Transform*>(r.target)->position()[r.axis]; break;
-        case Kind::Scale: c.from = static_cast<Transform*>(r.target)->localScale(); break;
-        case Kind::LocalRotate: c.fromQ = static_cast<Transform*>(r.target)->localRotation(); break;
+        case Kind::Scale:
+            c.from = static_cast<Transform*>(r.target)->localScale();
+            break;
+        case Kind::LocalRotate:
+            c.fromQ = static_cast<Transform*>(r.target)->localRotation();
+            break;
         case Kind::Float: break;
         case Kind::FloatPtr: r.fromF = *static_cast<float*>(r.target); break;
         case Kind::Text: c.fromS = static_cast<Text*>(r.target)->text; break;
@@ -291,7 +297,9 @@ void TweenSystem::Apply(uint32_t id, float p) {
     Cold& c = cold_[id];
     switch (r.kind) {
         case Kind::Move: static_cast<Transform*>(r.target)->SetPosition(glm::mix(c.from, c.to, e)); break;
-        case Kind::LocalMove: static_cast<Transform*>(r.target)->SetLocalPosition(glm::mix(c.from, c.to, e)); break;
+        case Kind::LocalMove:
+            static_cast<Transform*>(r.target)->SetLocalPosition(glm::mix(c.from, c.to, e));
+            break;
         case Kind::Jump: {
             Vector3 pos = glm::mix(c.from, c.to, e);
             if (p < 1.0f) {
@@ -301,7 +309,9 @@ void TweenSystem::Apply(uint32_t id, float p) {
             static_cast<Transform*>(r.target)->SetPosition(pos);
             break;
         }
-        case Kind::Scale: static_cast<Transform*>(r.target)->SetLocalScale(glm::mix(c.from, c.to, e)); break;
+        case Kind::Scale:
+            static_cast<Transform*>(r.target)->SetLocalScale(glm::mix(c.from, c.to, e));
+            break;
         case Kind::LocalRotate:
             static_cast<Transform*>(r.target)->SetLocalRotation(glm::slerp(c.fromQ, c.toQ, e));
             break;
@@ -346,7 +356,8 @@ inline bool TweenSystem::ApplyProgress(uint32_t id, Rec& r, float progress) {
     const float p = backwards ? 1.0f - progress : progress;
     if (r.kind == Kind::FloatPtr || r.kind == Kind::Float) {
         // Plain values, inline: the most common tweens by far.
-        const float e = p >= 1.0f ? 1.0f : (r.ease == Ease::OutQuad ? p * (2.0f - p) : EvaluateEase(r.ease, p));
+        const float e =
+            p >= 1.0f ? 1.0f : (r.ease == Ease::OutQuad ? p * (2.0f - p) : EvaluateEase(r.ease, p));
         const float v = r.fromF + (r.toF - r.fromF) * e;
         if (r.kind == Kind::FloatPtr) {
             *static_cast<float*>(r.target) = v;
