@@ -45,9 +45,10 @@ class Drift : public Component {
 public:
     float speed = 1.0f;
     void Update() override {
+        const float dx = speed * world().time.deltaTime;
         Transform& t = transform();
         Vector3 p = t.localPosition();
-        p.x += speed * world().time.deltaTime;
+        p.x += dx;
         t.SetLocalPosition(p);
     }
 };

@@ -25,7 +25,11 @@ public:
 
     const Vector3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) {
-        localPosition_ = p;
+        // Axis by axis: a whole-vector copy of a value just changed in one axis makes the compiler store
+        // it in parts and load it whole, which stalls.
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localPosition_.z = p.z;
         Moved();
     }
     const Quaternion& localRotation() const { return localRotation_; }
@@ -35,7 +39,9 @@ public:
     }
     const Vector3& localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) {
-        localScale_ = s;
+        localScale_.x = s.x;  // axis by axis, as the position
+        localScale_.y = s.y;
+        localScale_.z = s.z;
         Moved();
     }
 
