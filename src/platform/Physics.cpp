@@ -108,7 +108,8 @@ void ContactSystem::Register(Collider& c) {
     c.moving_ = true;
     c.nextOnObject_ = t.colliders_;
     t.colliders_ = &c;
-    t.CountMovingColliders(1);
+    ++t.movingHere_;
+    if (t.parent_) t.parent_->CountMovingBelow(1);
 }
 
 void ContactSystem::Unregister(Collider& c) {
@@ -127,7 +128,8 @@ void ContactSystem::Unregister(Collider& c) {
         *link = c.nextOnObject_;
         c.nextOnObject_ = nullptr;
         c.moving_ = false;
-        t.CountMovingColliders(-1);
+        --t.movingHere_;
+        if (t.parent_) t.parent_->CountMovingBelow(-1);
     }
     // Pairs of the previous step must not point at it any more (it may be freed before the next step).
     if (c.pairs_ == 0) return;
@@ -183,7 +185,23 @@ void ContactSystem::RefreshBounds() {
     }
     // Only the colliders at or under a transform that moved (or whose shape changed) since the last step
     // take their bounds again: the others have the same transforms and shapes, hence the same bounds.
-    // A collider under two moved transforms is taken twice, to the same result.
+    const size_t moving = entries_.size() - fixedEntries_;
+    if (movedCount_ != 0 && 2 * movedCount_ >= moving) {
+        // Most of them moved (the game's chain under the runner): in the order of the entries, every moving
+        // one, is quicker than object by object.
+        for (size_t k = 0; k < movedCount_; ++k)
+            if (moved_[k]) moved_[k]->movedSlot_ = -1;
+        movedCount_ = 0;
+        for (Entry& e : entries_) {
+            if (e.fixed) continue;
+            e.c->bounds_ = e.c->ComputeBounds();
+            e.bounds = e.c->bounds_;
+            e.lo = Along(e.bounds.min, entriesAxis_);
+            e.hi = Along(e.bounds.max, entriesAxis_);
+        }
+        return;
+    }
+    ++refreshStep_;
     for (size_t k = 0; k < movedCount_; ++k) {
         // When many moved (a chain), their objects are all over the heap: ask for them ahead.
         if (k + 8 < movedCount_ && moved_[k + 8]) __builtin_prefetch(moved_[k + 8]);
@@ -201,6 +219,10 @@ void ContactSystem::RefreshBounds() {
 }
 
 void ContactSystem::RefreshUnder(Transform& t) {
+    // A subtree is taken once per step, though it may be under several moved transforms (an item that
+    // moved in a chain that moved).
+    if (t.refreshedStep_ == refreshStep_) return;
+    t.refreshedStep_ = refreshStep_;
     for (Collider* c = t.colliders_; c; c = c->nextOnObject_) {
         c->bounds_ = c->ComputeBounds();
         Entry& e = entries_[static_cast<size_t>(c->slot_)];
@@ -208,8 +230,9 @@ void ContactSystem::RefreshUnder(Transform& t) {
         e.lo = Along(e.bounds.min, entriesAxis_);
         e.hi = Along(e.bounds.max, entriesAxis_);
     }
+    if (t.movingBelow_ == 0) return;  // the parts of an item: not one of them needs looking at
     for (Transform* child : t.children_)
-        if (child->movingColliders_ != 0) RefreshUnder(*child);
+        if ((child->movingHere_ | child->movingBelow_) != 0) RefreshUnder(*child);
 }
 
 void ContactSystem::SortEntries() {

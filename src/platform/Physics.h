@@ -168,6 +168,7 @@ private:
     // the first movedCount_ of moved_.
     std::vector<Transform*> moved_;
     size_t movedCount_ = 0;
+    uint64_t refreshStep_ = 0;  // counts the refreshes, so that each takes a subtree once
     std::vector<uint32_t> nextDynamic_;
     std::vector<Rigidbody*> bodies_;
     // This step's overlapping pairs in the order the sweep met them, and those of the previous step.

@@ -8,16 +8,18 @@
 
 namespace platform {
 
+Transform::Transform(GameObject& owner) : contacts_(&owner.world().contacts), owner_(owner) {}
+
 Transform::~Transform() {
-    if (movedSlot_ >= 0) owner_.world().contacts.ForgetMoved(*this);
+    if (movedSlot_ >= 0) contacts_->ForgetMoved(*this);
 }
 
 void Transform::QueueMoved() {
-    owner_.world().contacts.TransformMoved(*this);
+    contacts_->TransformMoved(*this);
 }
 
-void Transform::CountMovingColliders(int delta) {
-    for (Transform* t = this; t; t = t->parent_) t->movingColliders_ += static_cast<uint32_t>(delta);
+void Transform::CountMovingBelow(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->movingBelow_ += static_cast<uint32_t>(delta);
 }
 
 Transform* Transform::Find(const std::string& childName) const {
@@ -37,16 +39,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         ws = lossyScale();
     }
     // The moving colliders of this subtree now count under the new parents instead of the old ones.
-    const int moving = static_cast<int>(movingColliders_);
+    const int moving = static_cast<int>(movingHere_ + movingBelow_);
     if (parent_) {
-        if (moving) parent_->CountMovingColliders(-moving);
+        if (moving) parent_->CountMovingBelow(-moving);
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
     }
     parent_ = newParent;
     if (parent_) {
         parent_->children_.push_back(this);
-        if (moving) parent_->CountMovingColliders(moving);
+        if (moving) parent_->CountMovingBelow(moving);
     }
     if (worldPositionStays) {
         SetPosition(wp);

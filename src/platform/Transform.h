@@ -14,11 +14,12 @@
 namespace platform {
 
 class Collider;
+class ContactSystem;
 class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     ~Transform();
@@ -96,25 +97,28 @@ private:
     friend class ContactSystem;
     // The world pose may have changed: queue for the contacts if moving colliders are at or under this.
     void Moved() {
-        if (movingColliders_ != 0 && movedSlot_ < 0) QueueMoved();
+        if ((movingHere_ | movingBelow_) != 0 && movedSlot_ < 0) QueueMoved();
     }
     void QueueMoved();
     // Takes a pose given in the parent's space (as the local values are) up to world space.
     void ApplyParents(Vector3& position, Quaternion& rotation, Vector3& scale) const;
-    // Adds to the count of moving colliders of this transform and of every parent.
-    void CountMovingColliders(int delta);
+    // Adds to the count of moving colliders below this transform and below every parent.
+    void CountMovingBelow(int delta);
 
     // What a move and the contacts read, together.
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
-    // Maintained by the contacts: the number of moving (not static) colliders enabled at and under this
-    // transform; the place in the list of moved transforms (-1: not in it); the moving colliders on this
-    // object, linked through the colliders.
-    uint32_t movingColliders_ = 0;
+    // Maintained by the contacts: the number of moving (not static) colliders enabled on this object and
+    // on the objects under it; the place in the list of moved transforms (-1: not in it); the contact step
+    // that last took the bounds of this subtree; the moving colliders on this object, linked through them.
+    uint32_t movingHere_ = 0;
+    uint32_t movingBelow_ = 0;
     int32_t movedSlot_ = -1;
+    uint64_t refreshedStep_ = 0;
     Collider* colliders_ = nullptr;
+    ContactSystem* contacts_;  // of the owner's world: a move reports there without visiting the object
     GameObject& owner_;
     std::vector<Transform*> children_;
 };

@@ -150,8 +150,18 @@ TEST(Contacts, StaticCollidersKeepTheirBoundsAndNeverPairWithEachOther) {
 }  // namespace
 
 // Bounds are taken again only for colliders whose transform, a parent's, or shape changed: every way of
-// moving a collider must reach the next step, and colliders left alone must keep their contacts.
+// moving a collider must reach the next step, and colliders left alone must keep their contacts. When
+// most colliders moved, the step takes them all in one pass instead; each case runs both ways, with
+// and without a crowd of colliders that stay put.
 namespace {
+
+constexpr int kCrowds[] = {0, 12};
+
+// Colliders that never move, far from everything: with them, few colliders move in a step.
+void AddCrowd(World& w, std::vector<std::string>& log, int n) {
+    for (int i = 0; i < n; ++i)
+        Box(w, log, "idle" + std::to_string(i), {100.0f + 3.0f * static_cast<float>(i), 0, 0});
+}
 
 struct Rig {
     std::vector<std::string> log;
@@ -209,63 +219,74 @@ TEST(ContactsRefresh, EveryWayOfMovingAColliderGivesItFreshBounds) {
          }},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Rig r;
-        Box(r.tw.world, r.log, "probe", c.probeAt);
-        r.tw.Step();
-        ASSERT_TRUE(r.log.empty());
-        c.change(r);
-        r.tw.Step();
-        EXPECT_EQ(r.log, (std::vector<std::string>{"child<probe", "probe<child"}));
-        const Bounds now = r.box->ComputeBounds();
-        EXPECT_EQ(r.box->bounds().min, now.min);
-        EXPECT_EQ(r.box->bounds().max, now.max);
-    }
+    for (const int crowd : kCrowds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", crowd " + std::to_string(crowd));
+            Rig r;
+            AddCrowd(r.tw.world, r.log, crowd);
+            Box(r.tw.world, r.log, "probe", c.probeAt);
+            r.tw.Step();
+            ASSERT_TRUE(r.log.empty());
+            c.change(r);
+            r.tw.Step();
+            EXPECT_EQ(r.log, (std::vector<std::string>{"child<probe", "probe<child"}));
+            const Bounds now = r.box->ComputeBounds();
+            EXPECT_EQ(r.box->bounds().min, now.min);
+            EXPECT_EQ(r.box->bounds().max, now.max);
+        }
 }
 
 TEST(ContactsRefresh, ReenabledColliderMeetsWhatIsAtItsNewPlaceOnly) {
-    std::vector<std::string> log;
-    TestWorld tw;
-    GameObject* mover = Box(tw.world, log, "mover", {0, 0, 0});
-    Box(tw.world, log, "old", {0, 0, 0.5f});
-    Box(tw.world, log, "new", {0, 0, 20});
-    tw.Step();
-    log.clear();
-    auto* box = mover->GetComponent<BoxCollider>();
-    box->SetEnabled(false);
-    tw.Step();
-    mover->transform().SetLocalPosition({0, 0, 20});
-    tw.Step();
-    box->SetEnabled(true);
-    tw.Step();
-    // A disabled collider leaves its pairs without exits; enabled again far away, it meets only "new".
-    EXPECT_EQ(log, (std::vector<std::string>{"mover<new", "new<mover"}));
+    for (const int crowd : kCrowds) {
+        SCOPED_TRACE(crowd);
+        std::vector<std::string> log;
+        TestWorld tw;
+        AddCrowd(tw.world, log, crowd);
+        GameObject* mover = Box(tw.world, log, "mover", {0, 0, 0});
+        Box(tw.world, log, "old", {0, 0, 0.5f});
+        Box(tw.world, log, "new", {0, 0, 20});
+        tw.Step();
+        log.clear();
+        auto* box = mover->GetComponent<BoxCollider>();
+        box->SetEnabled(false);
+        tw.Step();
+        mover->transform().SetLocalPosition({0, 0, 20});
+        tw.Step();
+        box->SetEnabled(true);
+        tw.Step();
+        // A disabled collider leaves its pairs without exits; enabled again far away, it meets only "new".
+        EXPECT_EQ(log, (std::vector<std::string>{"mover<new", "new<mover"}));
+    }
 }
 
 TEST(ContactsRefresh, CollidersLeftAloneKeepTheirContacts) {
-    std::vector<std::string> log;
-    TestWorld tw;
-    GameObject* still = Box(tw.world, log, "still", {0, 0, 0});
-    GameObject* mover = Box(tw.world, log, "mover", {0, 0, 0.5f});
-    GameObject* far = Box(tw.world, log, "far", {10, 0, 0});
-    tw.Step();
-    ASSERT_EQ(log.size(), 2u);
-    const Bounds before = still->GetComponent<BoxCollider>()->bounds();
-    for (int i = 0; i < 20; ++i) {
-        // The other side of the pair and unrelated colliders move; `still` is never touched, once set again
-        // to where it is.
-        mover->transform().SetLocalPosition({0, 0, 0.5f - 0.02f * static_cast<float>(i)});
-        far->transform().SetLocalPosition({10, 0, static_cast<float>(i)});
-        if (i == 10) still->transform().SetLocalPosition({0, 0, 0});
+    for (const int crowd : kCrowds) {
+        SCOPED_TRACE(crowd);
+        std::vector<std::string> log;
+        TestWorld tw;
+        AddCrowd(tw.world, log, crowd);
+        GameObject* still = Box(tw.world, log, "still", {0, 0, 0});
+        GameObject* mover = Box(tw.world, log, "mover", {0, 0, 0.5f});
+        GameObject* far = Box(tw.world, log, "far", {10, 0, 0});
         tw.Step();
+        ASSERT_EQ(log.size(), 2u);
+        const Bounds before = still->GetComponent<BoxCollider>()->bounds();
+        for (int i = 0; i < 20; ++i) {
+            // The other side of the pair and unrelated colliders move; `still` is never touched, once set
+            // again to where it is.
+            mover->transform().SetLocalPosition({0, 0, 0.5f - 0.02f * static_cast<float>(i)});
+            far->transform().SetLocalPosition({10, 0, static_cast<float>(i)});
+            if (i == 10) still->transform().SetLocalPosition({0, 0, 0});
+            tw.Step();
+        }
+        EXPECT_EQ(log.size(), 2u) << "no exit while the pair overlaps";
+        EXPECT_EQ(tw.world.contacts.pairCount(), 1u);
+        EXPECT_EQ(still->GetComponent<BoxCollider>()->bounds().min, before.min);
+        mover->transform().SetLocalPosition({0, 0, 5});
+        tw.Step();
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{"still<mover", "mover<still", "still>mover", "mover>still"}));
     }
-    EXPECT_EQ(log.size(), 2u) << "no exit while the pair overlaps";
-    EXPECT_EQ(tw.world.contacts.pairCount(), 1u);
-    EXPECT_EQ(still->GetComponent<BoxCollider>()->bounds().min, before.min);
-    mover->transform().SetLocalPosition({0, 0, 5});
-    tw.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"still<mover", "mover<still", "still>mover", "mover>still"}));
 }
 
 // Moved after the contacts of a frame and destroyed at its end: the next step must not look for it.
@@ -276,19 +297,23 @@ TEST(ContactsRefresh, ColliderMovedLateAndDestroyedLeavesNothingBehind) {
             world().Destroy(&gameObject());
         }
     };
-    std::vector<std::string> log;
-    TestWorld tw;
-    GameObject* parent = tw.world.CreateObject("parent");
-    GameObject* doomed = tw.world.CreateObject("doomed", &parent->transform());
-    doomed->AddComponent<BoxCollider>()->isTrigger = true;
-    doomed->AddComponent<MoveLateThenGo>();
-    Box(tw.world, log, "other", {0, 0, 1});
-    tw.Step();
-    tw.Step(2);
-    EXPECT_EQ(tw.world.contacts.colliderCount(), 1u);
-    EXPECT_EQ(tw.world.contacts.pairCount(), 0u);
-    parent->transform().SetLocalPosition({0, 0, 3});  // its subtree no longer holds a moving collider
-    tw.Step();
+    for (const int crowd : kCrowds) {
+        SCOPED_TRACE(crowd);
+        std::vector<std::string> log;
+        TestWorld tw;
+        AddCrowd(tw.world, log, crowd);
+        GameObject* parent = tw.world.CreateObject("parent");
+        GameObject* doomed = tw.world.CreateObject("doomed", &parent->transform());
+        doomed->AddComponent<BoxCollider>()->isTrigger = true;
+        doomed->AddComponent<MoveLateThenGo>();
+        Box(tw.world, log, "other", {0, 0, 1});
+        tw.Step();
+        tw.Step(2);
+        EXPECT_EQ(tw.world.contacts.colliderCount(), 1u + static_cast<size_t>(crowd));
+        EXPECT_EQ(tw.world.contacts.pairCount(), 0u);
+        parent->transform().SetLocalPosition({0, 0, 3});  // its subtree no longer holds a moving collider
+        tw.Step();
+    }
 }
 
 }  // namespace
