@@ -169,8 +169,9 @@ void ContactSystem::GrowMoved() {
 }
 
 void ContactSystem::ForgetMoved(Transform& t) {
-    moved_[static_cast<size_t>(t.movedSlot_)] = nullptr;
-    t.movedSlot_ = -1;
+    // Listed in this step, and not merely counted among all that moved.
+    if (t.listedStep_ == step_ && t.movedSlot_ < movedCount_ && moved_[t.movedSlot_] == &t)
+        moved_[t.movedSlot_] = nullptr;
 }
 
 void ContactSystem::RefreshBounds() {
@@ -185,13 +186,9 @@ void ContactSystem::RefreshBounds() {
     }
     // Only the colliders at or under a transform that moved (or whose shape changed) since the last step
     // take their bounds again: the others have the same transforms and shapes, hence the same bounds.
-    const size_t moving = entries_.size() - fixedEntries_;
-    if (movedCount_ != 0 && 2 * movedCount_ >= moving) {
-        // Most of them moved (the game's chain under the runner): in the order of the entries, every moving
-        // one, is quicker than object by object.
-        for (size_t k = 0; k < movedCount_; ++k)
-            if (moved_[k]) moved_[k]->movedSlot_ = -1;
-        movedCount_ = 0;
+    if (allMoved_) {
+        // As many colliders to visit as there are moving ones (the game's chain, which moves with the
+        // runner and item by item): every moving one in the order of the entries is quicker.
         for (Entry& e : entries_) {
             if (e.fixed) continue;
             e.c->bounds_ = e.c->ComputeBounds();
@@ -199,9 +196,17 @@ void ContactSystem::RefreshBounds() {
             e.lo = Along(e.bounds.min, entriesAxis_);
             e.hi = Along(e.bounds.max, entriesAxis_);
         }
-        return;
+    } else {
+        RefreshMoved();
     }
-    ++refreshStep_;
+    // The list is empty again: a new step number unlists every transform at once.
+    movedCount_ = 0;
+    movedReach_ = 0;
+    allMoved_ = false;
+    ++step_;
+}
+
+void ContactSystem::RefreshMoved() {
     for (size_t k = 0; k < movedCount_; ++k) {
         // When many moved (a chain), their objects are all over the heap: ask for them ahead.
         if (k + 8 < movedCount_ && moved_[k + 8]) __builtin_prefetch(moved_[k + 8]);
@@ -210,19 +215,15 @@ void ContactSystem::RefreshBounds() {
                 __builtin_prefetch(c);
                 __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
             }
-        Transform* t = moved_[k];
-        if (!t) continue;  // destroyed since it moved
-        t->movedSlot_ = -1;
-        RefreshUnder(*t);
+        if (Transform* t = moved_[k]) RefreshUnder(*t);  // null: destroyed since it moved
     }
-    movedCount_ = 0;
 }
 
 void ContactSystem::RefreshUnder(Transform& t) {
     // A subtree is taken once per step, though it may be under several moved transforms (an item that
     // moved in a chain that moved).
-    if (t.refreshedStep_ == refreshStep_) return;
-    t.refreshedStep_ = refreshStep_;
+    if (t.refreshedStep_ == step_) return;
+    t.refreshedStep_ = step_;
     for (Collider* c = t.colliders_; c; c = c->nextOnObject_) {
         c->bounds_ = c->ComputeBounds();
         Entry& e = entries_[static_cast<size_t>(c->slot_)];

@@ -141,7 +141,8 @@ private:
     void Diff();
     void DispatchEvents();
 
-    // Takes the bounds of the moving colliders at and under t again.
+    // Takes the bounds of the moving colliders at and under the listed transforms / under t again.
+    void RefreshMoved();
     void RefreshUnder(Transform& t);
     // The pair of two overlapping colliders, unless they are on one object or both solid without a body.
     void AddPair(const Entry& ei, const Entry& ej);
@@ -151,9 +152,16 @@ private:
 
     // From transforms and shapes: t's world pose (or a shape on it) may have changed; t goes away.
     void TransformMoved(Transform& t) {
-        if (t.movedSlot_ >= 0) return;
+        if (t.listedStep_ == step_) return;
+        t.listedStep_ = step_;
+        if (allMoved_) return;  // the refresh takes every moving collider anyway
+        movedReach_ += t.movingHere_ + t.movingBelow_;
+        if (movedReach_ >= entries_.size() - fixedEntries_) {
+            allMoved_ = true;  // as many to visit as there are moving colliders: no use listing more
+            return;
+        }
         if (movedCount_ == moved_.size()) GrowMoved();  // apart: this runs on the first move of each step
-        t.movedSlot_ = static_cast<int32_t>(movedCount_);
+        t.movedSlot_ = movedCount_;
         moved_[movedCount_++] = &t;
     }
     void GrowMoved();
@@ -168,7 +176,11 @@ private:
     // the first movedCount_ of moved_.
     std::vector<Transform*> moved_;
     size_t movedCount_ = 0;
-    uint64_t refreshStep_ = 0;  // counts the refreshes, so that each takes a subtree once
+    size_t movedReach_ = 0;  // the moving colliders at and under them, counted when they were listed
+    bool allMoved_ = false;  // so many that the refresh takes every moving collider, listed or not
+    // Counts the steps: a transform is in moved_ when it was listed in the current one, and each step's
+    // refresh takes a subtree once.
+    uint64_t step_ = 1;
     std::vector<uint32_t> nextDynamic_;
     std::vector<Rigidbody*> bodies_;
     // This step's overlapping pairs in the order the sweep met them, and those of the previous step.

@@ -11,7 +11,7 @@ namespace platform {
 Transform::Transform(GameObject& owner) : contacts_(&owner.world().contacts), owner_(owner) {}
 
 Transform::~Transform() {
-    if (movedSlot_ >= 0) contacts_->ForgetMoved(*this);
+    contacts_->ForgetMoved(*this);
 }
 
 void Transform::QueueMoved() {

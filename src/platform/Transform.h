@@ -95,9 +95,9 @@ public:
 private:
     friend class World;
     friend class ContactSystem;
-    // The world pose may have changed: queue for the contacts if moving colliders are at or under this.
+    // The world pose may have changed: tell the contacts if moving colliders are at or under this.
     void Moved() {
-        if ((movingHere_ | movingBelow_) != 0 && movedSlot_ < 0) QueueMoved();
+        if ((movingHere_ | movingBelow_) != 0) QueueMoved();
     }
     void QueueMoved();
     // Takes a pose given in the parent's space (as the local values are) up to world space.
@@ -111,11 +111,13 @@ private:
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     // Maintained by the contacts: the number of moving (not static) colliders enabled on this object and
-    // on the objects under it; the place in the list of moved transforms (-1: not in it); the contact step
-    // that last took the bounds of this subtree; the moving colliders on this object, linked through them.
+    // on the objects under it; the contact step in which it was last listed as moved, and its place in
+    // that list; the contact step that last took the bounds of this subtree; the moving colliders on this
+    // object, linked through them.
     uint32_t movingHere_ = 0;
     uint32_t movingBelow_ = 0;
-    int32_t movedSlot_ = -1;
+    uint64_t listedStep_ = 0;
+    size_t movedSlot_ = 0;
     uint64_t refreshedStep_ = 0;
     Collider* colliders_ = nullptr;
     ContactSystem* contacts_;  // of the owner's world: a move reports there without visiting the object

@@ -151,16 +151,40 @@ TEST(Contacts, StaticCollidersKeepTheirBoundsAndNeverPairWithEachOther) {
 
 // Bounds are taken again only for colliders whose transform, a parent's, or shape changed: every way of
 // moving a collider must reach the next step, and colliders left alone must keep their contacts. When
-// most colliders moved, the step takes them all in one pass instead; each case runs both ways, with
-// and without a crowd of colliders that stay put.
+// most colliders moved, the step takes them all in one pass instead; each case runs both ways, beside a
+// crowd of colliders far from everything that stay put (few move: the first way) or that move every
+// frame, each on its own and all with their parent, like a chain with its runner (the other way).
 namespace {
 
-constexpr int kCrowds[] = {0, 12};
+struct Crowd {
+    const char* name;
+    int count;
+    bool moving;
+};
+constexpr Crowd kCrowds[] = {
+    {"alone", 0, false}, {"in a still crowd", 12, false}, {"in a moving crowd", 12, true}};
 
-// Colliders that never move, far from everything: with them, few colliders move in a step.
-void AddCrowd(World& w, std::vector<std::string>& log, int n) {
-    for (int i = 0; i < n; ++i)
-        Box(w, log, "idle" + std::to_string(i), {100.0f + 3.0f * static_cast<float>(i), 0, 0});
+// Sways a quarter unit sideways every frame.
+struct Sway : Component {
+    void Update() override {
+        Vector3 p = transform().localPosition();
+        p.x += (++frames % 2) ? 0.25f : -0.25f;
+        transform().SetLocalPosition(p);
+    }
+    int frames = 0;
+};
+
+void AddCrowd(World& w, std::vector<std::string>& log, const Crowd& crowd) {
+    GameObject* root = w.CreateObject("crowd");
+    root->transform().SetLocalPosition({100, 0, 0});
+    if (crowd.moving) root->AddComponent<Sway>();
+    for (int i = 0; i < crowd.count; ++i) {
+        GameObject* go = w.CreateObject("idle" + std::to_string(i), &root->transform());
+        go->transform().SetLocalPosition({0, 0, 3.0f * static_cast<float>(i)});
+        go->AddComponent<BoxCollider>()->isTrigger = true;
+        go->AddComponent<Probe>(&log);
+        if (crowd.moving) go->AddComponent<Sway>();
+    }
 }
 
 struct Rig {
@@ -219,9 +243,9 @@ TEST(ContactsRefresh, EveryWayOfMovingAColliderGivesItFreshBounds) {
          }},
     };
     // clang-format on
-    for (const int crowd : kCrowds)
+    for (const Crowd& crowd : kCrowds)
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", crowd " + std::to_string(crowd));
+            SCOPED_TRACE(std::string(c.name) + ", " + crowd.name);
             Rig r;
             AddCrowd(r.tw.world, r.log, crowd);
             Box(r.tw.world, r.log, "probe", c.probeAt);
@@ -237,8 +261,8 @@ TEST(ContactsRefresh, EveryWayOfMovingAColliderGivesItFreshBounds) {
 }
 
 TEST(ContactsRefresh, ReenabledColliderMeetsWhatIsAtItsNewPlaceOnly) {
-    for (const int crowd : kCrowds) {
-        SCOPED_TRACE(crowd);
+    for (const Crowd& crowd : kCrowds) {
+        SCOPED_TRACE(crowd.name);
         std::vector<std::string> log;
         TestWorld tw;
         AddCrowd(tw.world, log, crowd);
@@ -260,8 +284,8 @@ TEST(ContactsRefresh, ReenabledColliderMeetsWhatIsAtItsNewPlaceOnly) {
 }
 
 TEST(ContactsRefresh, CollidersLeftAloneKeepTheirContacts) {
-    for (const int crowd : kCrowds) {
-        SCOPED_TRACE(crowd);
+    for (const Crowd& crowd : kCrowds) {
+        SCOPED_TRACE(crowd.name);
         std::vector<std::string> log;
         TestWorld tw;
         AddCrowd(tw.world, log, crowd);
@@ -297,8 +321,8 @@ TEST(ContactsRefresh, ColliderMovedLateAndDestroyedLeavesNothingBehind) {
             world().Destroy(&gameObject());
         }
     };
-    for (const int crowd : kCrowds) {
-        SCOPED_TRACE(crowd);
+    for (const Crowd& crowd : kCrowds) {
+        SCOPED_TRACE(crowd.name);
         std::vector<std::string> log;
         TestWorld tw;
         AddCrowd(tw.world, log, crowd);
@@ -309,7 +333,7 @@ TEST(ContactsRefresh, ColliderMovedLateAndDestroyedLeavesNothingBehind) {
         Box(tw.world, log, "other", {0, 0, 1});
         tw.Step();
         tw.Step(2);
-        EXPECT_EQ(tw.world.contacts.colliderCount(), 1u + static_cast<size_t>(crowd));
+        EXPECT_EQ(tw.world.contacts.colliderCount(), 1u + static_cast<size_t>(crowd.count));
         EXPECT_EQ(tw.world.contacts.pairCount(), 0u);
         parent->transform().SetLocalPosition({0, 0, 3});  // its subtree no longer holds a moving collider
         tw.Step();
