@@ -44,7 +44,13 @@ benchmark::Counter PerItem(double itemsPerIteration, benchmark::State& state) {
 class Drift : public Component {
 public:
     float speed = 1.0f;
-    void Update() override { transform().localPosition.x += speed * world().time.deltaTime; }
+    void Update() override {
+        const float dx = speed * world().time.deltaTime;
+        Transform& t = transform();
+        Vector3 p = t.localPosition();
+        p.x += dx;
+        t.SetLocalPosition(p);
+    }
 };
 
 void Frame_Updates(benchmark::State& state) {
@@ -95,12 +101,12 @@ void Contacts_Engine(benchmark::State& state) {
     world.BeginBuild();
     for (const Vector3& p : boxes.staticPos) {
         GameObject* go = world.CreateObject("TrackItem");
-        go->transform().localPosition = p;
+        go->transform().SetLocalPosition(p);
         go->AddComponent<BoxCollider>();
     }
     for (const Vector3& p : boxes.movingStart) {
         GameObject* go = world.CreateObject("ChainItem");
-        go->transform().localPosition = p;
+        go->transform().SetLocalPosition(p);
         go->AddComponent<BoxCollider>()->isTrigger = true;
         moving.push_back(&go->transform());
     }
@@ -108,7 +114,8 @@ void Contacts_Engine(benchmark::State& state) {
     uint64_t frame = 0;
     auto slide = [&] {
         const float off = SlideOffset(++frame);
-        for (size_t i = 0; i < moving.size(); ++i) moving[i]->localPosition.z = boxes.movingStart[i].z + off;
+        for (size_t i = 0; i < moving.size(); ++i)
+            moving[i]->SetLocalPosition(boxes.movingStart[i] + Vector3(0.0f, 0.0f, off));
     };
     slide();
     world.contacts.Step(kDt);  // the first step sorts from creation order; not the steady state
@@ -370,7 +377,10 @@ private:
 
 class Spinner : public Component {
 public:
-    void Update() override { transform().localRotation = EulerDegrees(Vector3(0.0f, 90.0f * static_cast<float>(world().time.time), 0.0f)); }
+    void Update() override {
+        transform().SetLocalRotation(
+            EulerDegrees(Vector3(0.0f, 90.0f * static_cast<float>(world().time.time), 0.0f)));
+    }
 };
 
 class Pulses : public Component {
@@ -380,7 +390,8 @@ public:
     void Start() override {
         auto& tweens = world().tweens;
         tweens.Scale(transform(), Vector3(1.2f), 0.4f).SetLoops(-1, LoopType::Yoyo);
-        tweens.LocalMove(transform(), transform().localPosition + Vector3(0.0f, 1.0f, 0.0f), 0.7f).SetLoops(-1, LoopType::Yoyo);
+        tweens.LocalMove(transform(), transform().localPosition() + Vector3(0.0f, 1.0f, 0.0f), 0.7f)
+            .SetLoops(-1, LoopType::Yoyo);
         tweens.FloatTo(lifeRef(), &glow, 1.0f, 0.5f).SetLoops(-1, LoopType::Restart);
         tweens.Float(lifeRef(), 0.0f, 1.0f, 0.9f, [this](float v) { level = v; }).SetLoops(-1, LoopType::Yoyo);
         StartSequence(Ticker());
@@ -425,14 +436,15 @@ std::vector<SceneFollower*> BuildAllocationScene(World& world) {
     for (int k = 0; k < 150; ++k) {
         GameObject* item = world.CreateObject("TrackItem");
         item->tag = "Item";
-        item->transform().localPosition = Vector3(-2.0f + 2.0f * static_cast<float>(k % 3), 0.0f, 10.0f + 4.0f * static_cast<float>(k));
+        item->transform().SetLocalPosition(
+            Vector3(-2.0f + 2.0f * static_cast<float>(k % 3), 0.0f, 10.0f + 4.0f * static_cast<float>(k)));
         item->AddComponent<BoxCollider>();
     }
     for (int g = 0; g < 15; ++g) {
         GameObject* gate = world.CreateObject("Gate");
         gate->tag = "Gate";
-        gate->transform().localPosition = Vector3(0.0f, 0.0f, 12.0f + 40.0f * static_cast<float>(g));
-        gate->AddComponent<BoxCollider>()->size = Vector3(4.0f, 3.0f, 1.0f);
+        gate->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 12.0f + 40.0f * static_cast<float>(g)));
+        gate->AddComponent<BoxCollider>()->SetSize(Vector3(4.0f, 3.0f, 1.0f));
     }
     for (int s = 0; s < 40; ++s) world.CreateObject("Prop")->AddComponent<Spinner>();
     for (int p = 0; p < 4; ++p) world.CreateObject("Pulse")->AddComponent<Pulses>();

@@ -45,8 +45,9 @@ void MainFrame(benchmark::State& state) {
         pc->seriesItems.push_back(it);
         const int count = pc->chainCount();
         it->transform().SetParent(count == 1 ? &pc->transform() : &pc->parent->transform());
-        it->transform().localPosition =
-            pc->initialItemPos->localPosition + platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1));
+        it->transform().SetLocalPosition(
+            pc->initialItemPos->localPosition() +
+            platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1)));
         it->index = count - 1;
         it->SetWorth(1);
     }

@@ -35,11 +35,11 @@ struct StackScene {
         world.log.echoToStderr = false;
         world.BeginBuild();
         GameObject* floor = world.CreateObject("floor");
-        floor->transform().localPosition = {FloorWidth(n) / 2.0f - 3.0f, -0.5f, 0.0f};
+        floor->transform().SetLocalPosition({FloorWidth(n) / 2.0f - 3.0f, -0.5f, 0.0f});
         floor->AddComponent<BoxCollider2D>()->size = {FloorWidth(n), 1.0f};
         for (int i = 0; i < n; ++i) {
             GameObject* box = world.CreateObject("box");
-            box->transform().localPosition = Vector3(BoxPosition(i), 0.0f);
+            box->transform().SetLocalPosition(Vector3(BoxPosition(i), 0.0f));
             box->AddComponent<BoxCollider2D>();
             box->AddComponent<Rigidbody2D>();
         }

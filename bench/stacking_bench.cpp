@@ -28,12 +28,12 @@ struct PizzaStacks {
         const Template pizza = TemplateLibrary::Get("StackPizza"), plate = TemplateLibrary::Get("StackPlate");
         for (int c = 0; c * kHigh < n; ++c) {
             // A little off-centre on each other, as a player stacks them, so some slide before they rest.
-            world.Instantiate(plate)->transform().localPosition = {3.0f * static_cast<float>(c), 0.0f, 0.0f};
+            world.Instantiate(plate)->transform().SetLocalPosition({3.0f * static_cast<float>(c), 0.0f, 0.0f});
             for (int i = c * kHigh; i < n && i < (c + 1) * kHigh; ++i) {
                 GameObject* p = world.Instantiate(pizza);
                 const float y = 0.45f + 0.27f * static_cast<float>(i - c * kHigh);
-                p->transform().localPosition = {
-                    3.0f * static_cast<float>(c) + 0.05f * static_cast<float>(i % 3), y, 0.0f};
+                p->transform().SetLocalPosition({
+                    3.0f * static_cast<float>(c) + 0.05f * static_cast<float>(i % 3), y, 0.0f});
             }
         }
         world.EndBuild();

@@ -111,8 +111,9 @@ bool FillChain(platform::World& world, int n) {
         pc->seriesItems.push_back(it);
         const int count = pc->chainCount();
         it->transform().SetParent(count == 1 ? &pc->transform() : &pc->parent->transform());
-        it->transform().localPosition = pc->initialItemPos->localPosition +
-                                        platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1));
+        it->transform().SetLocalPosition(
+            pc->initialItemPos->localPosition() +
+            platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1)));
         it->index = count - 1;
         it->SetWorth(1);
         ++added;

@@ -1,6 +1,7 @@
 // Sort-and-sweep contacts. Colliders stay sorted by their lower bound along the sweep axis between
-// frames, so the insertion sort costs little when things move smoothly. Pairs are kept sorted by
-// collider serial; enters and exits are the differences from the previous step.
+// frames, so the insertion sort costs little when things move smoothly. Enters and exits are the
+// differences from the previous step's pairs, found through a hash table of those, and dispatched
+// sorted by collider serial.
 #include "platform/Physics.h"
 
 #include <algorithm>
@@ -11,21 +12,16 @@
 
 namespace platform {
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+namespace {
 
-void Collider::OnEnable() { world().contacts.Register(*this); }
-void Collider::OnDisable() { world().contacts.Unregister(*this); }
+float Along(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
-Bounds BoxCollider::ComputeBounds() const {
-    Vector3 pos, scale;
-    Quaternion r;
-    transform().GetWorldPose(pos, r, scale);
+// A rotated box: the axis-aligned box around its corners. Apart, so that the common case stays short.
+[[gnu::noinline]] Bounds RotatedBoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
+                                          const Vector3& center, const Vector3& size) {
     Vector3 half = glm::abs(0.5f * size * scale);
-    if (r.x == 0.0f && r.y == 0.0f && r.z == 0.0f) {
-        const Vector3 c = pos + center * scale;
-        return {c - half, c + half};
-    }
-    // Rotated box: the axis-aligned box around its corners.
     const Vector3 c = pos + r * (center * scale);
     const glm::mat3 m = glm::mat3_cast(r);
     const Vector3 e = half;
@@ -35,29 +31,106 @@ Bounds BoxCollider::ComputeBounds() const {
     return {c - half, c + half};
 }
 
-GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+uint64_t PairHash(uint64_t a, uint64_t b) {
+    return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+}
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-void Rigidbody::SetPosition(const Vector3& p) { transform().SetPosition(p); }
-void Rigidbody::OnEnable() { world().contacts.Register(*this); }
-void Rigidbody::OnDisable() { world().contacts.Unregister(*this); }
+}  // namespace
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+void Collider::OnEnable() {
+    world().contacts.Register(*this);
+}
+void Collider::OnDisable() {
+    world().contacts.Unregister(*this);
+}
+
+Bounds BoxCollider::ComputeBounds() const {
+    Vector3 pos, scale;
+    Quaternion r;
+    gameObject().transform().GetWorldPose(pos, r, scale);
+    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) return RotatedBoxBounds(pos, r, scale, center(), size_);
+    // Axis by axis: this runs for every collider that moved, every step.
+    Bounds b;
+    for (int i = 0; i < 3; ++i) {
+        const float half = std::fabs(0.5f * size_[i] * scale[i]);
+        const float c = pos[i] + center()[i] * scale[i];
+        b.min[i] = c - half;
+        b.max[i] = c + half;
+    }
+    return b;
+}
+
+void Collider::SetCenter(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    // Only a moving collider takes its bounds again; a static one keeps those of its registration.
+    if (moving_) world().contacts.TransformMoved(gameObject().transform());
+}
+
+GameObject* Collision::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
+void Rigidbody::SetPosition(const Vector3& p) {
+    transform().SetPosition(p);
+}
+void Rigidbody::OnEnable() {
+    world().contacts.Register(*this);
+}
+void Rigidbody::OnDisable() {
+    world().contacts.Unregister(*this);
+}
 
 void ContactSystem::Register(Collider& c) {
     if (c.slot_ >= 0) return;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.slot_ = static_cast<int>(entries_.size());
-    c.bounds_ = c.ComputeBounds();
-    entries_.push_back({c.bounds_.min[sweepAxis], c.bounds_.max[sweepAxis], &c, c.isStatic});
+    c.bounds_ = c.ComputeBounds();  // it may have moved while it was disabled
+    entries_.push_back({Along(c.bounds_.min, sweepAxis), Along(c.bounds_.max, sweepAxis), c.bounds_, &c,
+                        c.serial_, c.isStatic});
+    if (c.isStatic) {
+        ++fixedEntries_;
+        return;
+    }
+    // A moving collider is listed on its transform, which counts it for itself and its parents: a move
+    // of any of them brings it to the next step's refresh.
+    Transform& t = c.gameObject().transform();
+    c.moving_ = true;
+    c.nextOnObject_ = t.colliders_;
+    t.colliders_ = &c;
+    ++t.movingHere_;
+    if (t.parent_) t.parent_->CountMovingBelow(1);
 }
 
 void ContactSystem::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
     // Swap with the last: the order along the sweep axis is restored by the next step's sort.
     const size_t slot = static_cast<size_t>(c.slot_);
+    if (entries_[slot].fixed) --fixedEntries_;
     entries_[slot] = entries_.back();
     entries_[slot].c->slot_ = static_cast<int>(slot);
     entries_.pop_back();
     c.slot_ = -1;
+    if (c.moving_) {
+        Transform& t = c.gameObject().transform();
+        Collider** link = &t.colliders_;
+        while (*link != &c) link = &(*link)->nextOnObject_;
+        *link = c.nextOnObject_;
+        c.nextOnObject_ = nullptr;
+        c.moving_ = false;
+        --t.movingHere_;
+        if (t.parent_) t.parent_->CountMovingBelow(-1);
+    }
     // Pairs of the previous step must not point at it any more (it may be freed before the next step).
     if (c.pairs_ == 0) return;
     for (auto& p : previous_) {
@@ -75,18 +148,95 @@ void ContactSystem::Unregister(Rigidbody& b) {
 }
 
 void ContactSystem::Step(float dt) {
+    IntegrateBodies(dt);
+    RefreshBounds();
+    SortEntries();
+    Sweep();
+    Diff();
+    DispatchEvents();
+}
+
+void ContactSystem::IntegrateBodies(float dt) {
     for (Rigidbody* b : bodies_) {
         if (b->isKinematic || !b->isActiveAndEnabled()) continue;
         if (b->useGravity) b->velocity += gravity * dt;
         b->SetPosition(b->position() + b->velocity * dt);
     }
-    const int axis = sweepAxis;
-    for (Entry& e : entries_) {
-        if (e.fixed) continue;  // kept from registration
-        e.c->bounds_ = e.c->ComputeBounds();
-        e.lo = e.c->bounds_.min[axis];
-        e.hi = e.c->bounds_.max[axis];
+}
+
+void ContactSystem::GrowMoved() {
+    moved_.resize(2 * moved_.size() + 64);
+}
+
+void ContactSystem::ForgetMoved(Transform& t) {
+    // Listed in this step, and not merely counted among all that moved.
+    if (t.listedStep_ == step_ && t.movedSlot_ < movedCount_ && moved_[t.movedSlot_] == &t)
+        moved_[t.movedSlot_] = nullptr;
+}
+
+void ContactSystem::RefreshBounds() {
+    if (sweepAxis != entriesAxis_) {
+        // Another axis: every moving collider's extent along it (static ones keep theirs, as ever).
+        entriesAxis_ = sweepAxis;
+        for (Entry& e : entries_) {
+            if (e.fixed) continue;
+            e.lo = Along(e.bounds.min, entriesAxis_);
+            e.hi = Along(e.bounds.max, entriesAxis_);
+        }
     }
+    // Only the colliders at or under a transform that moved (or whose shape changed) since the last step
+    // take their bounds again: the others have the same transforms and shapes, hence the same bounds.
+    if (allMoved_) {
+        // As many colliders to visit as there are moving ones (the game's chain, which moves with the
+        // runner and item by item): every moving one in the order of the entries is quicker.
+        for (Entry& e : entries_) {
+            if (e.fixed) continue;
+            e.c->bounds_ = e.c->ComputeBounds();
+            e.bounds = e.c->bounds_;
+            e.lo = Along(e.bounds.min, entriesAxis_);
+            e.hi = Along(e.bounds.max, entriesAxis_);
+        }
+    } else {
+        RefreshMoved();
+    }
+    // The list is empty again: a new step number unlists every transform at once.
+    movedCount_ = 0;
+    movedReach_ = 0;
+    allMoved_ = false;
+    ++step_;
+}
+
+void ContactSystem::RefreshMoved() {
+    for (size_t k = 0; k < movedCount_; ++k) {
+        // When many moved (a chain), their objects are all over the heap: ask for them ahead.
+        if (k + 8 < movedCount_ && moved_[k + 8]) __builtin_prefetch(moved_[k + 8]);
+        if (k + 4 < movedCount_ && moved_[k + 4])
+            if (const Collider* c = moved_[k + 4]->colliders_) {
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            }
+        if (Transform* t = moved_[k]) RefreshUnder(*t);  // null: destroyed since it moved
+    }
+}
+
+void ContactSystem::RefreshUnder(Transform& t) {
+    // A subtree is taken once per step, though it may be under several moved transforms (an item that
+    // moved in a chain that moved).
+    if (t.refreshedStep_ == step_) return;
+    t.refreshedStep_ = step_;
+    for (Collider* c = t.colliders_; c; c = c->nextOnObject_) {
+        c->bounds_ = c->ComputeBounds();
+        Entry& e = entries_[static_cast<size_t>(c->slot_)];
+        e.bounds = c->bounds_;
+        e.lo = Along(e.bounds.min, entriesAxis_);
+        e.hi = Along(e.bounds.max, entriesAxis_);
+    }
+    if (t.movingBelow_ == 0) return;  // the parts of an item: not one of them needs looking at
+    for (Transform* child : t.children_)
+        if ((child->movingHere_ | child->movingBelow_) != 0) RefreshUnder(*child);
+}
+
+void ContactSystem::SortEntries() {
     // Insertion sort by lower bound: nearly sorted from the last step. When the order is far off (the
     // first step after a scene was built, teleports) it gives up and sorts in n log n instead.
     const size_t n = entries_.size();
@@ -106,61 +256,102 @@ void ContactSystem::Step(float dt) {
         e.c->slot_ = static_cast<int>(j);
     }
     if (shifts > budget) {
-        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
         for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
     }
-    // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
-    // ones, so a pile of level geometry at one spot (the money meter's tiles) costs nothing.
-    nextDynamic_.resize(n + 1);
-    nextDynamic_[n] = static_cast<uint32_t>(n);
-    for (size_t j = n; j-- > 0;) nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
+}
+
+void ContactSystem::Sweep() {
+    const size_t n = entries_.size();
+    if (fixedEntries_ != 0) {
+        // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
+        // ones, so a pile of level geometry at one spot (the money meter's tiles) costs nothing.
+        nextDynamic_.resize(n + 1);
+        nextDynamic_[n] = static_cast<uint32_t>(n);
+        for (size_t j = n; j-- > 0;)
+            nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
+    }
     pairs_.clear();
     for (size_t i = 0; i < n; ++i) {
-        const float end = entries_[i].hi;
-        const bool staticA = entries_[i].fixed;
-        for (size_t j = staticA ? nextDynamic_[i + 1] : i + 1; j < n && entries_[j].lo < end;
-             j = staticA ? nextDynamic_[j + 1] : j + 1) {
-            if (staticA && entries_[j].fixed) continue;  // level geometry never meets itself
-            Collider* a = entries_[i].c;
-            Collider* b = entries_[j].c;
-            if (!a->bounds_.Overlaps(b->bounds_)) continue;
-            if (&a->gameObject() == &b->gameObject()) continue;
-            if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) continue;
-            if (a->serial_ < b->serial_)
-                pairs_.push_back({a->serial_, b->serial_, a, b});
-            else
-                pairs_.push_back({b->serial_, a->serial_, b, a});
-        }
-    }
-    std::sort(pairs_.begin(), pairs_.end());
-
-    // Differences from the previous step, in pair order: exits and enters interleaved deterministically.
-    events_.clear();
-    eventIsEnter_.clear();
-    size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < previous_.size()) {
-        if (j == previous_.size() || (i < pairs_.size() && pairs_[i] < previous_[j])) {
-            events_.push_back(pairs_[i++]);
-            eventIsEnter_.push_back(1);
-        } else if (i == pairs_.size() || previous_[j] < pairs_[i]) {
-            events_.push_back(previous_[j++]);
-            eventIsEnter_.push_back(0);
+        const Entry& ei = entries_[i];
+        const float end = ei.hi;
+        if (!ei.fixed) {
+            for (size_t j = i + 1; j < n && entries_[j].lo < end; ++j)
+                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
         } else {
-            ++i;
-            ++j;
+            // Level geometry never meets itself: only the moving colliders after it.
+            for (size_t j = nextDynamic_[i + 1]; j < n && entries_[j].lo < end; j = nextDynamic_[j + 1])
+                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
         }
     }
-    // Pair counts follow the change of pairs (cheaper than touching every collider).
-    for (const Pair& p : previous_) {
+}
+
+void ContactSystem::AddPair(const Entry& ei, const Entry& ej) {
+    Collider* a = ei.c;
+    Collider* b = ej.c;
+    if (&a->gameObject() == &b->gameObject()) return;
+    if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) return;
+    if (ei.serial < ej.serial)
+        pairs_.push_back({ei.serial, ej.serial, a, b});
+    else
+        pairs_.push_back({ej.serial, ei.serial, b, a});
+}
+
+int32_t ContactSystem::FindPrevious(uint64_t a, uint64_t b) const {
+    const size_t mask = previousIndex_.size() - 1;
+    for (size_t h = PairHash(a, b) >> 32;; ++h) {
+        const uint32_t k = previousIndex_[h & mask];
+        if (k == 0) return -1;
+        const Pair& p = previous_[k - 1];
+        if (p.a == a && p.b == b) return static_cast<int32_t>(k - 1);
+    }
+}
+
+void ContactSystem::Diff() {
+    // The previous step's pairs in a table at most half full.
+    size_t capacity = 16;
+    while (capacity < 2 * previous_.size()) capacity *= 2;
+    previousIndex_.assign(capacity, 0);
+    for (size_t k = 0; k < previous_.size(); ++k) {
+        size_t h = PairHash(previous_[k].a, previous_[k].b) >> 32;
+        while (previousIndex_[h & (capacity - 1)] != 0) ++h;
+        previousIndex_[h & (capacity - 1)] = static_cast<uint32_t>(k + 1);
+    }
+    stillOverlapping_.assign(previous_.size(), 0);
+
+    // Differences from the previous step: pairs new in this one enter, pairs gone from it exit. Pair
+    // counts follow the change of pairs (cheaper than touching every collider).
+    events_.clear();
+    for (const Pair& p : pairs_) {
+        const int32_t k = FindPrevious(p.a, p.b);
+        if (k < 0) {
+            events_.push_back({p, true});
+            ++p.ca->pairs_;
+            ++p.cb->pairs_;
+            continue;
+        }
+        stillOverlapping_[static_cast<size_t>(k)] = 1;
+        // A collider disabled and enabled again since the last step dropped its count and its place in
+        // the old pair: it counts the pair again.
+        const Pair& old = previous_[static_cast<size_t>(k)];
+        if (!old.ca) ++p.ca->pairs_;
+        if (!old.cb) ++p.cb->pairs_;
+    }
+    for (size_t k = 0; k < previous_.size(); ++k) {
+        if (stillOverlapping_[k]) continue;
+        const Pair& p = previous_[k];
+        events_.push_back({p, false});
         if (p.ca) --p.ca->pairs_;
         if (p.cb) --p.cb->pairs_;
     }
+    // In pair order: exits and enters interleaved deterministically.
+    std::sort(events_.begin(), events_.end());
     previous_.swap(pairs_);
-    for (const Pair& p : previous_) {
-        ++p.ca->pairs_;
-        ++p.cb->pairs_;
-    }
-    for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k], eventIsEnter_[k] != 0);
+}
+
+void ContactSystem::DispatchEvents() {
+    for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k].pair, events_[k].enter);
 }
 
 void ContactSystem::Dispatch(const Pair& p, bool enter) {

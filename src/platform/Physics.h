@@ -1,8 +1,10 @@
 // Contacts: box colliders (axis-aligned in world space), trigger enter/exit callbacks on both sides,
 // collision callbacks between solid colliders when a body is involved, and simple bodies with gravity.
 // Pairs are found by sort-and-sweep along one axis (the track's), so the cost grows with the number
-// of colliders and their overlaps along that axis, not with its square. Events are dispatched in
-// a fixed order: by the creation order of the two colliders.
+// of colliders and their overlaps along that axis, not with its square. Bounds are taken again only
+// for colliders whose transform (or a parent's) or shape changed since the last step: transforms and
+// shapes report their changes, so colliders that stay put cost nothing until the sweep. Events are
+// dispatched in a fixed order: by the creation order of the two colliders.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Transform.h"
 
 namespace platform {
 
@@ -27,10 +30,12 @@ struct Bounds {
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    // A collider that never moves (level geometry): read when it is enabled; its bounds are taken then and kept,
-    // and two static colliders are never paired.
+    // A collider that never moves (level geometry): read when it is enabled; its bounds are taken then and
+    // kept, and two static colliders are never paired.
     bool isStatic = false;
-    Vector3 center{0.0f};
+    // Centre of the shape in the object's own space; a change applies from the next contact step.
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& c);
     // World-space bounds as of the last contact step (or computed now with ComputeBounds).
     const Bounds& bounds() const { return bounds_; }
     virtual Bounds ComputeBounds() const = 0;
@@ -39,18 +44,33 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // For the shape's own values (center, size): their bounds are taken again at the next step.
+    void ShapeChanged();
+
 private:
     friend class ContactSystem;
+    Vector3 center_{0.0f};
     Bounds bounds_;
     uint64_t serial_ = 0;
     int slot_ = -1;
-    int pairs_ = 0;  // overlapping pairs it is part of, as of the last step
+    int pairs_ = 0;                     // overlapping pairs it is part of, as of the last step
+    bool moving_ = false;               // registered as a moving collider: listed on its transform
+    Collider* nextOnObject_ = nullptr;  // the next moving collider listed on the same transform
 };
 
 class BoxCollider : public Collider {
 public:
-    Vector3 size{1.0f};
+    // Edge lengths in the object's own space; a change applies from the next contact step.
+    const Vector3& size() const { return size_; }
+    void SetSize(const Vector3& s) {
+        size_ = s;
+        ShapeChanged();
+    }
     Bounds ComputeBounds() const override;
+
+private:
+    Vector3 size_{1.0f};
 };
 
 struct Collision {
@@ -90,27 +110,86 @@ public:
     size_t pairCount() const { return previous_.size(); }  // overlapping pairs as of the last step
 
 private:
+    friend class Transform;
+    friend class Collider;
     struct Pair {
         uint64_t a, b;  // collider serials, a < b
         Collider* ca;
         Collider* cb;
         bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
-        bool SameAs(const Pair& o) const { return a == o.a && b == o.b; }
     };
-    void Dispatch(const Pair& p, bool enter);
-
-    World& world_;
-    // Enabled colliders with their extent along the sweep axis, sorted by the lower end after each step.
+    struct Event {
+        Pair pair;
+        bool enter;
+        bool operator<(const Event& o) const { return pair < o.pair; }
+    };
+    // An enabled collider with its extent along the sweep axis. The bounds are copied in, so that the
+    // sweep reads this array alone.
     struct Entry {
         float lo, hi;
+        Bounds bounds;
         Collider* c;
+        uint64_t serial;
         bool fixed;  // the collider's isStatic, copied so the sweep need not visit the collider
     };
+
+    // The phases of Step, in order.
+    void IntegrateBodies(float dt);
+    void RefreshBounds();
+    void SortEntries();
+    void Sweep();
+    void Diff();
+    void DispatchEvents();
+
+    // Takes the bounds of the moving colliders at and under the listed transforms / under t again.
+    void RefreshMoved();
+    void RefreshUnder(Transform& t);
+    // The pair of two overlapping colliders, unless they are on one object or both solid without a body.
+    void AddPair(const Entry& ei, const Entry& ej);
+    // previousIndex_ lookup of a pair of the previous step: its index in previous_, or -1.
+    int32_t FindPrevious(uint64_t a, uint64_t b) const;
+    void Dispatch(const Pair& p, bool enter);
+
+    // From transforms and shapes: t's world pose (or a shape on it) may have changed; t goes away.
+    void TransformMoved(Transform& t) {
+        if (t.listedStep_ == step_) return;
+        t.listedStep_ = step_;
+        if (allMoved_) return;  // the refresh takes every moving collider anyway
+        movedReach_ += t.movingHere_ + t.movingBelow_;
+        if (movedReach_ >= entries_.size() - fixedEntries_) {
+            allMoved_ = true;  // as many to visit as there are moving colliders: no use listing more
+            return;
+        }
+        if (movedCount_ == moved_.size()) GrowMoved();  // apart: this runs on the first move of each step
+        t.movedSlot_ = movedCount_;
+        moved_[movedCount_++] = &t;
+    }
+    void GrowMoved();
+    void ForgetMoved(Transform& t);
+
+    World& world_;
+    // Sorted by the lower end after each step.
     std::vector<Entry> entries_;
+    size_t fixedEntries_ = 0;  // of them static
+    int entriesAxis_ = 2;      // the sweep axis that the entries' lo and hi are taken along
+    // Transforms with moving colliders at or under them that moved since the last step (null: gone since):
+    // the first movedCount_ of moved_.
+    std::vector<Transform*> moved_;
+    size_t movedCount_ = 0;
+    size_t movedReach_ = 0;  // the moving colliders at and under them, counted when they were listed
+    bool allMoved_ = false;  // so many that the refresh takes every moving collider, listed or not
+    // Counts the steps: a transform is in moved_ when it was listed in the current one, and each step's
+    // refresh takes a subtree once.
+    uint64_t step_ = 1;
     std::vector<uint32_t> nextDynamic_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<Pair> pairs_, previous_, events_;
-    std::vector<uint8_t> eventIsEnter_;
+    // This step's overlapping pairs in the order the sweep met them, and those of the previous step.
+    std::vector<Pair> pairs_, previous_;
+    // Open-addressing table of the previous step's pairs (index into previous_ + 1; 0 is empty), and
+    // which of them are still overlapping.
+    std::vector<uint32_t> previousIndex_;
+    std::vector<uint8_t> stillOverlapping_;
+    std::vector<Event> events_;
     uint64_t nextSerial_ = 1;
 };
 

@@ -10,11 +10,11 @@ namespace platform {
 namespace {
 void Capture(const GameObject& go, const glm::mat4& parent, ModelSnapshot& out) {
     const Transform& t = go.transform();
-    glm::mat4 local = glm::mat4_cast(t.localRotation);
-    local[0] *= t.localScale.x;
-    local[1] *= t.localScale.y;
-    local[2] *= t.localScale.z;
-    local[3] = glm::vec4(t.localPosition, 1.0f);
+    glm::mat4 local = glm::mat4_cast(t.localRotation());
+    local[0] *= t.localScale().x;
+    local[1] *= t.localScale().y;
+    local[2] *= t.localScale().z;
+    local[3] = glm::vec4(t.localPosition(), 1.0f);
     const glm::mat4 m = parent * local;
     if (go.activeSelf())
         for (auto& c : go.components()) {

@@ -46,8 +46,8 @@ void Animator::Play(const std::string& state) { Enter(state); }
 
 void Animator::Enter(const std::string& state) {
     if (!hasBase_) {
-        basePos_ = transform().localPosition;
-        baseScale_ = transform().localScale;
+        basePos_ = transform().localPosition();
+        baseScale_ = transform().localScale();
         hasBase_ = true;
     }
     current_ = state;

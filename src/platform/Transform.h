@@ -1,7 +1,11 @@
 // Position, rotation and scale of a scene object, and its place in the parent/child hierarchy.
-// Local values are plain fields; world values are derived from the parent chain on demand.
+// Local values are set through the transform, so that it can flag the change for the contacts: when
+// moving colliders sit at or under it, a change queues it once until the next contact step, which takes
+// the bounds of those colliders again (and of no others). World values are derived from the parent
+// chain on demand.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,17 +13,38 @@
 
 namespace platform {
 
+class Collider;
+class ContactSystem;
 class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
-    Vector3 localPosition{0.0f};
-    Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 localScale{1.0f};
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) {
+        // Axis by axis: a whole-vector copy of a value just changed in one axis makes the compiler store
+        // it in parts and load it whole, which stalls.
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localPosition_.z = p.z;
+        Moved();
+    }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& r) {
+        localRotation_ = r;
+        Moved();
+    }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_.x = s.x;  // axis by axis, as the position
+        localScale_.y = s.y;
+        localScale_.z = s.z;
+        Moved();
+    }
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }
@@ -33,14 +58,16 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform* other) const;
 
-    Vector3 position() const;
-    void SetPosition(const Vector3& world);
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetPosition(const Vector3& world) {
+        SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+    }
     Quaternion rotation() const;
     void SetRotation(const Quaternion& world);
     Vector3 eulerAngles() const { return ToEulerDegrees(rotation()); }
     void SetEulerAngles(const Vector3& d) { SetRotation(EulerDegrees(d)); }
-    Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation); }
-    void SetLocalEulerAngles(const Vector3& d) { localRotation = EulerDegrees(d); }
+    Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerDegrees(d)); }
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
@@ -58,12 +85,43 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     // Position, rotation and scale in world space in one walk up the parents.
-    void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
+    void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
+        position = localPosition_;
+        rotation = localRotation_;
+        scale = localScale_;
+        if (parent_) ApplyParents(position, rotation, scale);
+    }
 
 private:
     friend class World;
-    GameObject& owner_;
+    friend class ContactSystem;
+    // The world pose may have changed: tell the contacts if moving colliders are at or under this.
+    void Moved() {
+        if ((movingHere_ | movingBelow_) != 0) QueueMoved();
+    }
+    void QueueMoved();
+    // Takes a pose given in the parent's space (as the local values are) up to world space.
+    void ApplyParents(Vector3& position, Quaternion& rotation, Vector3& scale) const;
+    // Adds to the count of moving colliders below this transform and below every parent.
+    void CountMovingBelow(int delta);
+
+    // What a move and the contacts read, together.
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
+    // Maintained by the contacts: the number of moving (not static) colliders enabled on this object and
+    // on the objects under it; the contact step in which it was last listed as moved, and its place in
+    // that list; the contact step that last took the bounds of this subtree; the moving colliders on this
+    // object, linked through them.
+    uint32_t movingHere_ = 0;
+    uint32_t movingBelow_ = 0;
+    uint64_t listedStep_ = 0;
+    size_t movedSlot_ = 0;
+    uint64_t refreshedStep_ = 0;
+    Collider* colliders_ = nullptr;
+    ContactSystem* contacts_;  // of the owner's world: a move reports there without visiting the object
+    GameObject& owner_;
     std::vector<Transform*> children_;
 };
 

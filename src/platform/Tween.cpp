@@ -243,10 +243,16 @@ void TweenSystem::Capture(uint32_t id) {
     switch (r.kind) {
         case Kind::Move:
         case Kind::Jump: c.from = static_cast<Transform*>(r.target)->position(); break;
-        case Kind::LocalMove: c.from = static_cast<Transform*>(r.target)->localPosition; break;
+        case Kind::LocalMove:
+            c.from = static_cast<Transform*>(r.target)->localPosition();
+            break;
         case Kind::MoveAxis: r.fromF = static_cast<Transform*>(r.target)->position()[r.axis]; break;
-        case Kind::Scale: c.from = static_cast<Transform*>(r.target)->localScale; break;
-        case Kind::LocalRotate: c.fromQ = static_cast<Transform*>(r.target)->localRotation; break;
+        case Kind::Scale:
+            c.from = static_cast<Transform*>(r.target)->localScale();
+            break;
+        case Kind::LocalRotate:
+            c.fromQ = static_cast<Transform*>(r.target)->localRotation();
+            break;
         case Kind::Float: break;
         case Kind::FloatPtr: r.fromF = *static_cast<float*>(r.target); break;
         case Kind::Text: c.fromS = static_cast<Text*>(r.target)->text; break;
@@ -291,7 +297,9 @@ void TweenSystem::Apply(uint32_t id, float p) {
     Cold& c = cold_[id];
     switch (r.kind) {
         case Kind::Move: static_cast<Transform*>(r.target)->SetPosition(glm::mix(c.from, c.to, e)); break;
-        case Kind::LocalMove: static_cast<Transform*>(r.target)->localPosition = glm::mix(c.from, c.to, e); break;
+        case Kind::LocalMove:
+            static_cast<Transform*>(r.target)->SetLocalPosition(glm::mix(c.from, c.to, e));
+            break;
         case Kind::Jump: {
             Vector3 pos = glm::mix(c.from, c.to, e);
             if (p < 1.0f) {
@@ -301,11 +309,85 @@ void TweenSystem::Apply(uint32_t id, float p) {
             static_cast<Transform*>(r.target)->SetPosition(pos);
             break;
         }
-        case Kind::Scale: static_cast<Transform*>(r.target)->localScale = glm::mix(c.from, c.to, e); break;
-        case Kind::LocalRotate: static_cast<Transform*>(r.target)->localRotation = glm::slerp(c.fromQ, c.toQ, e); break;
+        case Kind::Scale:
+            static_cast<Transform*>(r.target)->SetLocalScale(glm::mix(c.from, c.to, e));
+            break;
+        case Kind::LocalRotate:
+            static_cast<Transform*>(r.target)->SetLocalRotation(glm::slerp(c.fromQ, c.toQ, e));
+            break;
         case Kind::Text: static_cast<Text*>(r.target)->text = BlendText(c.fromS, c.toS, e); break;
         default: break;
     }
+}
+
+// The phases of Step, defined first so that they are inlined into it.
+inline TweenSystem::Advanced TweenSystem::Advance(const Slot& slot, float dt, float realDt) {
+    Rec& r = recs_[slot.id];
+    if (!r.alive || r.gen != slot.gen) return Advanced::Gone;  // killed since it was listed
+    if (!r.owner.Alive()) {
+        Free(slot.id);
+        return Advanced::Gone;
+    }
+    r.elapsed += r.realTime ? realDt : dt;
+    if (r.elapsed < r.delay) return Advanced::Waiting;
+    if (!r.started) Capture(slot.id);
+    return Advanced::Running;
+}
+
+inline TweenSystem::Progress TweenSystem::Loops(Rec& r) {
+    if (r.duration <= 0.0f) return {1.0f, true};
+    float local = r.elapsed - r.delay;
+    bool finished = false;
+    if (local >= r.duration) {
+        // Leftover time of a finished loop carries into the next one within the same step.
+        while (local >= r.duration && (r.loops < 0 || r.loopIndex + 1 < r.loops)) {
+            local -= r.duration;
+            r.elapsed -= r.duration;
+            ++r.loopIndex;
+        }
+        finished = local >= r.duration;
+    }
+    return {finished ? 1.0f : local * r.invDuration, finished};
+}
+
+inline bool TweenSystem::ApplyProgress(uint32_t id, Rec& r, float progress) {
+    const bool backwards = r.loopType == LoopType::Yoyo && (r.loopIndex % 2 == 1);
+    const bool callsOut = r.kind == Kind::Float || r.hasUpdate;
+    const float p = backwards ? 1.0f - progress : progress;
+    if (r.kind == Kind::FloatPtr || r.kind == Kind::Float) {
+        // Plain values, inline: the most common tweens by far.
+        const float e =
+            p >= 1.0f ? 1.0f : (r.ease == Ease::OutQuad ? p * (2.0f - p) : EvaluateEase(r.ease, p));
+        const float v = r.fromF + (r.toF - r.fromF) * e;
+        if (r.kind == Kind::FloatPtr) {
+            *static_cast<float*>(r.target) = v;
+        } else if (const auto& setter = cold_[id].setter) {
+            setter(v);
+        }
+    } else {
+        Apply(id, p);
+    }
+    return callsOut;
+}
+
+[[gnu::always_inline]] inline bool TweenSystem::Callbacks(const Slot& slot, bool finished, bool callsOut) {
+    if (callsOut) {
+        // A setter or update callback may create or kill tweens: look the record up again.
+        Rec* r = Find(slot.id, slot.gen);
+        if (!r) return false;
+        if (r->hasUpdate) {
+            std::function<void()> fn = std::move(cold_[slot.id].onUpdate);
+            fn();
+            r = Find(slot.id, slot.gen);
+            if (!r) return false;
+            if (!cold_[slot.id].onUpdate) cold_[slot.id].onUpdate = std::move(fn);
+        }
+    }
+    if (!finished) return true;
+    auto fn = std::move(cold_[slot.id].onComplete);
+    Free(slot.id);
+    if (fn) fn();
+    return false;
 }
 
 void TweenSystem::Step(float dt, float realDt) {
@@ -316,70 +398,18 @@ void TweenSystem::Step(float dt, float realDt) {
     size_t kept = 0;  // survivors are compacted in place, in order
     for (size_t i = 0; i < count; ++i) {
         const Slot slot = active_[i];
-        Rec* r = &recs_[slot.id];
-        if (!r->alive || r->gen != slot.gen) continue;
-        if (!r->owner.Alive()) {
-            Free(slot.id);
-            continue;
-        }
-        r->elapsed += r->realTime ? realDt : dt;
-        if (r->elapsed < r->delay) {
+        // One tween at a time through every phase: a callback sees the tweens before it fully stepped
+        // and those after it not yet.
+        const Advanced advanced = Advance(slot, dt, realDt);
+        if (advanced == Advanced::Gone) continue;
+        if (advanced == Advanced::Waiting) {
             active_[kept++] = slot;
             continue;
         }
-        if (!r->started) Capture(slot.id);
-        float local = r->elapsed - r->delay;
-        bool finished = false;
-        float progress;
-        if (r->duration <= 0.0f) {
-            finished = true;
-            progress = 1.0f;
-        } else {
-            if (local >= r->duration) {
-                // Leftover time of a finished loop carries into the next one within the same step.
-                while (local >= r->duration && (r->loops < 0 || r->loopIndex + 1 < r->loops)) {
-                    local -= r->duration;
-                    r->elapsed -= r->duration;
-                    ++r->loopIndex;
-                }
-                finished = local >= r->duration;
-            }
-            progress = finished ? 1.0f : local * r->invDuration;
-        }
-        const bool backwards = r->loopType == LoopType::Yoyo && (r->loopIndex % 2 == 1);
-        const bool callsOut = r->kind == Kind::Float || r->hasUpdate;
-        const float p = backwards ? 1.0f - progress : progress;
-        if (r->kind == Kind::FloatPtr || r->kind == Kind::Float) {
-            // Plain values, inline: the most common tweens by far.
-            const float e = p >= 1.0f ? 1.0f : (r->ease == Ease::OutQuad ? p * (2.0f - p) : EvaluateEase(r->ease, p));
-            const float v = r->fromF + (r->toF - r->fromF) * e;
-            if (r->kind == Kind::FloatPtr) {
-                *static_cast<float*>(r->target) = v;
-            } else if (const auto& setter = cold_[slot.id].setter) {
-                setter(v);
-            }
-        } else {
-            Apply(slot.id, p);
-        }
-        if (callsOut) {
-            // A setter or update callback may create or kill tweens: look the record up again.
-            r = Find(slot.id, slot.gen);
-            if (!r) continue;
-            if (r->hasUpdate) {
-                std::function<void()> fn = std::move(cold_[slot.id].onUpdate);
-                fn();
-                r = Find(slot.id, slot.gen);
-                if (!r) continue;
-                if (!cold_[slot.id].onUpdate) cold_[slot.id].onUpdate = std::move(fn);
-            }
-        }
-        if (finished) {
-            auto fn = std::move(cold_[slot.id].onComplete);
-            Free(slot.id);
-            if (fn) fn();
-        } else {
-            active_[kept++] = slot;
-        }
+        Rec& r = recs_[slot.id];
+        const Progress progress = Loops(r);
+        const bool callsOut = ApplyProgress(slot.id, r, progress.value);
+        if (Callbacks(slot, progress.finished, callsOut)) active_[kept++] = slot;
     }
     // Anything appended meanwhile (none: new tweens go to pending_) is kept after the survivors.
     active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.begin() + static_cast<std::ptrdiff_t>(count));

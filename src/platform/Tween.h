@@ -113,6 +113,30 @@ private:
         std::function<void()> onComplete, onUpdate;
         std::string fromS, toS;
     };
+    struct Slot {
+        uint32_t id, gen;
+    };
+    // The phases of Step for one tween, in order.
+    enum class Advanced : uint8_t { Gone, Waiting, Running };
+    // Advance: the tween's clock moves on by this step's game or real time. A tween whose owner went is
+    // freed without a call (Gone), one still in its delay waits (Waiting); the first running step takes
+    // the start value from the target.
+    Advanced Advance(const Slot& slot, float dt, float realDt);
+    // Loops: finished loops are counted off; gives the progress through the current one (1 once the last
+    // one is over) and whether the tween finished.
+    struct Progress {
+        float value;
+        bool finished;
+    };
+    Progress Loops(Rec& r);
+    // Apply: the eased value at that progress (backwards on the odd loops of a yoyo) goes to the target
+    // (r is record id; a setter may move the records, so r is not used after the value is set). True
+    // when the tween calls out (a setter or an update callback), as it did before any call.
+    bool ApplyProgress(uint32_t id, Rec& r, float progress);
+    // Callbacks: the update callback, then, once finished, the tween is freed and its completion called.
+    // False when the tween is done with (finished, or killed by a callback).
+    bool Callbacks(const Slot& slot, bool finished, bool callsOut);
+
     TweenHandle Create(Kind kind, LifeRef owner, void* target, float duration);
     TweenHandle Instant(TweenHandle h);
     Rec* Find(uint32_t id, uint32_t gen);
@@ -123,9 +147,6 @@ private:
     std::vector<Rec> recs_;
     std::vector<Cold> cold_;
     std::vector<uint32_t> free_;
-    struct Slot {
-        uint32_t id, gen;
-    };
     std::vector<Slot> active_;
     std::vector<Slot> pending_;
 };

@@ -8,8 +8,8 @@
 namespace platform {
 
 void TweenAnimation::Awake() {
-    restPos_ = transform().localPosition;
-    restScale_ = transform().localScale;
+    restPos_ = transform().localPosition();
+    restScale_ = transform().localScale();
     if (auto* g = GetComponent<Graphic>()) restAlpha_ = g->color.a;
 }
 
@@ -23,11 +23,11 @@ void TweenAnimation::Restart() {
     Transform& t = transform();
     switch (type) {
         case Type::Scale:
-            t.localScale = restScale_;
+            t.SetLocalScale(restScale_);
             handle_ = world().tweens.Scale(t, restScale_ * endValue, duration);
             break;
         case Type::LocalMove:
-            t.localPosition = restPos_;
+            t.SetLocalPosition(restPos_);
             handle_ = world().tweens.LocalMove(t, restPos_ + endValue, duration);
             break;
         case Type::Fade:

@@ -19,7 +19,7 @@ Rect RectTransform::ScreenRect() const {
     const float ay0 = parentRect.y + parentRect.h * anchorMin.y;
     const float ax1 = parentRect.x + parentRect.w * anchorMax.x;
     const float ay1 = parentRect.y + parentRect.h * anchorMax.y;
-    const Vector3 s = transform().localScale;
+    const Vector3 s = transform().localScale();
     const float w = (ax1 - ax0 + sizeDelta.x) * s.x;
     const float h = (ay1 - ay0 + sizeDelta.y) * s.y;
     // The pivot sits at the anchor reference point plus the anchored position.

@@ -126,17 +126,17 @@ TEST(ObjectModel, DestroyingManyObjectsFromCallbacksIsSafe) {
 TEST(ObjectModel, WorldAndLocalPositionsFollowTheParent) {
     TestWorld tw;
     GameObject* a = tw.world.CreateObject("a");
-    a->transform().localPosition = {1, 2, 3};
+    a->transform().SetLocalPosition({1, 2, 3});
     a->transform().SetEulerAngles({0, 90, 0});
     GameObject* b = tw.world.CreateObject("b", &a->transform());
-    b->transform().localPosition = {0, 0, 1};
+    b->transform().SetLocalPosition({0, 0, 1});
     const Vector3 p = b->transform().position();
     EXPECT_NEAR(p.x, 2.0f, 1e-5);
     EXPECT_NEAR(p.z, 3.0f, 1e-5);
     b->transform().SetParent(nullptr);  // keeps its world position
-    EXPECT_NEAR(b->transform().localPosition.x, 2.0f, 1e-5);
+    EXPECT_NEAR(b->transform().localPosition().x, 2.0f, 1e-5);
     b->transform().SetParent(&a->transform(), false);
-    EXPECT_NEAR(b->transform().localPosition.x, 2.0f, 1e-5);
+    EXPECT_NEAR(b->transform().localPosition().x, 2.0f, 1e-5);
 }
 
 TEST(ObjectModel, GetComponentInChildrenSkipsInactiveUnlessAsked) {

@@ -42,14 +42,14 @@ struct Physics2DTest : ::testing::Test {
                        const char* name = "floor") {
         GameObject* go = w.CreateObject(name);
         go->tag = tag;
-        go->transform().localPosition = Vector3(center, 0.0f);
+        go->transform().SetLocalPosition(Vector3(center, 0.0f));
         go->AddComponent<BoxCollider2D>()->size = size;
         go->AddComponent<Probe>(&log);
         return go;
     }
     GameObject* Box(const std::string& name, Vector2 pos, BodyType2D type = BodyType2D::Dynamic) {
         GameObject* go = w.CreateObject(name);
-        go->transform().localPosition = Vector3(pos, 0.0f);
+        go->transform().SetLocalPosition(Vector3(pos, 0.0f));
         go->AddComponent<BoxCollider2D>();
         go->AddComponent<Rigidbody2D>()->SetBodyType(type);
         go->AddComponent<Probe>(&log);
@@ -69,7 +69,11 @@ TEST_F(Physics2DTest, BoxDroppedOnAFloorComesToRestOnItAndKeepsItsZ) {
     EXPECT_FALSE(w.physics2D.active()) << "no Box2D world without bodies";
     Ground({0, 0}, {10, 1});
     GameObject* box = Box("box", {0, 3});
-    box->transform().localPosition.z = 7.0f;
+    {
+        platform::Vector3 p = box->transform().localPosition();
+        p.z = 7.0f;
+        box->transform().SetLocalPosition(p);
+    }
     tw.StepSeconds(3.0);
     auto* rb = box->GetComponent<Rigidbody2D>();
     EXPECT_NEAR(At(box).y, 1.0f, 0.03f) << "half a unit over the floor's top at 0.5";
@@ -98,7 +102,7 @@ TEST_F(Physics2DTest, BoxOverAnEdgeStaysSlidesOffOrTopples) {
         GameObject* platform = t.world.CreateObject("platform");
         platform->AddComponent<BoxCollider2D>()->size = {2.0f, 0.5f};
         GameObject* box = t.world.CreateObject("box");
-        box->transform().localPosition = {c.x, 1.5f, 0.0f};
+        box->transform().SetLocalPosition({c.x, 1.5f, 0.0f});
         box->AddComponent<BoxCollider2D>();
         auto* rb = box->AddComponent<Rigidbody2D>();
         rb->SetFreezeRotation(c.freezeRotation);
@@ -132,7 +136,11 @@ TEST_F(Physics2DTest, CollisionEnterReachesBothSidesOnceWithTheOtherTagAndContac
     EXPECT_NEAR(c.point.y, 0.5f, 0.03f);
     EXPECT_NEAR(c.normal.y, 1.0f, 1e-4f) << "from the floor towards the box";
     EXPECT_NEAR(box->GetComponent<Probe>()->last.point.x, 0.0f, 0.01f);
-    box->transform().localPosition.x = 20.0f;  // teleported away: the contact ends
+    {
+        platform::Vector3 p = box->transform().localPosition();
+        p.x = 20.0f;
+        box->transform().SetLocalPosition(p);
+    }  // teleported away: the contact ends
     tw.Step(2);
     EXPECT_EQ(log.back(), "box-floor");
 }
@@ -173,7 +181,7 @@ struct Wrecker : Component {
         world().Destroy(&c.gameObject());
         world().Destroy(victim);
         GameObject* spawned = world().CreateObject("spawned");
-        spawned->transform().localPosition = {0.0f, 10.0f, 0.0f};
+        spawned->transform().SetLocalPosition({0.0f, 10.0f, 0.0f});
         spawned->AddComponent<CircleCollider2D>();
         spawned->AddComponent<Rigidbody2D>();
     }
@@ -204,13 +212,13 @@ TEST_F(Physics2DTest, CollidersJoinTheirBodyWhateverTheOrderTheyWake) {
             TestWorld t;
             auto build = [&](World& world, Transform* parent) {
                 GameObject* go = world.CreateObject("box", parent);
-                go->transform().localPosition = {0.0f, 5.0f, 0.0f};
+                go->transform().SetLocalPosition({0.0f, 5.0f, 0.0f});
                 if (order == Order::ColliderFirst) go->AddComponent<BoxCollider2D>();
                 go->AddComponent<Rigidbody2D>();
                 if (order == Order::BodyFirst) go->AddComponent<BoxCollider2D>();
                 if (order == Order::ColliderOnChild) {
                     GameObject* child = world.CreateObject("part", &go->transform());
-                    child->transform().localPosition = {1.0f, 0.0f, 0.0f};
+                    child->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
                     child->AddComponent<BoxCollider2D>();
                 }
                 return go;
@@ -254,7 +262,7 @@ TEST_F(Physics2DTest, ASceneSteppedTwiceGivesIdenticalPoses) {
         std::vector<GameObject*> bodies;
         for (int i = 0; i < 9; ++i) {
             GameObject* go = t.world.CreateObject("b" + std::to_string(i));
-            go->transform().localPosition = {0.37f * static_cast<float>(i % 3) - 0.4f, 1.5f + 1.1f * i, 0.0f};
+            go->transform().SetLocalPosition({0.37f * static_cast<float>(i % 3) - 0.4f, 1.5f + 1.1f * i, 0.0f});
             go->transform().SetLocalEulerAngles({0.0f, 0.0f, 13.0f * static_cast<float>(i)});
             if (i % 3 == 2)
                 go->AddComponent<CircleCollider2D>();
@@ -282,7 +290,11 @@ TEST_F(Physics2DTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
     GameObject* box = Box("box", {2, 0.5f});
     tw.Step(30);
     for (int i = 0; i < 120; ++i) {
-        pusher->transform().localPosition.x += 2.0f * tw.dt;  // as a tween would
+        {
+            platform::Vector3 p = pusher->transform().localPosition();
+            p.x = p.x + (2.0f * tw.dt);
+            pusher->transform().SetLocalPosition(p);
+        }  // as a tween would
         tw.Step();
         EXPECT_GT(At(box).x - At(pusher).x, 1.0f)
             << "frame " << i << ": the pusher never passes into the box";
@@ -302,7 +314,7 @@ TEST_F(Physics2DTest, FixedStepGivesTheSamePosesAtAnyFrameRate) {
         GameObject* floor = t.world.CreateObject("floor");
         floor->AddComponent<BoxCollider2D>()->size = {10.0f, 1.0f};
         GameObject* box = t.world.CreateObject("box");
-        box->transform().localPosition = {0.0f, 2.0f, 0.0f};
+        box->transform().SetLocalPosition({0.0f, 2.0f, 0.0f});
         box->AddComponent<BoxCollider2D>();
         box->AddComponent<Rigidbody2D>()->SetVelocity({3.0f, 0.0f});
         t.Step(fps);
@@ -319,14 +331,18 @@ TEST_F(Physics2DTest, FixedStepGivesTheSamePosesAtAnyFrameRate) {
 // The stacking game's pizza: hangs without gravity from a moving plate, then drops when let go.
 TEST_F(Physics2DTest, BodiesFollowTransformsMovedByOthersAndTeleportWhenSet) {
     GameObject* plate = w.CreateObject("plate");
-    plate->transform().localPosition = {0.0f, 5.0f, 0.0f};
+    plate->transform().SetLocalPosition({0.0f, 5.0f, 0.0f});
     GameObject* pizza = w.CreateObject("pizza", &plate->transform());
-    pizza->transform().localPosition = {0.0f, -0.5f, 0.0f};
+    pizza->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
     pizza->AddComponent<CircleCollider2D>();
     auto* rb = pizza->AddComponent<Rigidbody2D>();
     rb->SetGravityScale(0.0f);
     for (int i = 0; i < 60; ++i) {
-        plate->transform().localPosition.x += 0.05f;
+        {
+            platform::Vector3 p = plate->transform().localPosition();
+            p.x = p.x + (0.05f);
+            plate->transform().SetLocalPosition(p);
+        }
         tw.Step();
     }
     EXPECT_NEAR(rb->position().x, 3.0f, 1e-4f);
@@ -368,7 +384,7 @@ TEST_F(Physics2DTest, MassComesFromDensityUnlessSetAndBadSizesAreLogged) {
 
     Ground({0, -3}, {10, 1});
     GameObject* flat = w.CreateObject("flat");
-    flat->transform().localPosition = {3.0f, 0.0f, 0.0f};
+    flat->transform().SetLocalPosition({3.0f, 0.0f, 0.0f});
     flat->AddComponent<BoxCollider2D>()->size = {0.0f, 1.0f};
     flat->AddComponent<Rigidbody2D>();
     tw.StepSeconds(2.0);

@@ -273,9 +273,9 @@ TEST(Tweens, LoopsCarryLeftoverTimeAndYoyoReturns) {
         .SetEase(Ease::Linear)
         .SetLoops(2, LoopType::Yoyo);
     tw.Step();  // 0.15 s: first loop done, 0.05 s into the way back
-    EXPECT_NEAR(a->transform().localPosition.x, 0.5f, 1e-4);
+    EXPECT_NEAR(a->transform().localPosition().x, 0.5f, 1e-4);
     tw.Step();
-    EXPECT_NEAR(a->transform().localPosition.x, 0.0f, 1e-6);
+    EXPECT_NEAR(a->transform().localPosition().x, 0.0f, 1e-6);
 }
 
 TEST(Tweens, JumpArcsAndLands) {
@@ -314,9 +314,9 @@ TEST(Tweens, TweenAnimationRestartsFromItsRestPose) {
     anim->Restart();
     tw.Step(2);
     anim->Restart();
-    EXPECT_EQ(go->transform().localScale, Vector3(1.0f));
+    EXPECT_EQ(go->transform().localScale(), Vector3(1.0f));
     tw.Step(20);
-    EXPECT_EQ(go->transform().localScale, Vector3(1.0f)) << "yoyo back to rest";
+    EXPECT_EQ(go->transform().localScale(), Vector3(1.0f)) << "yoyo back to rest";
     EXPECT_FALSE(anim->isPlaying());
 }
 

@@ -53,8 +53,8 @@ bool ReadPng(const std::string& path, Png& out) {
 
 GameObject* Shape(World& w, PrimitiveType type, Color c, Vector3 pos, Vector3 scale = Vector3(1.0f)) {
     GameObject* go = w.CreateObject("shape");
-    go->transform().localPosition = pos;
-    go->transform().localScale = scale;
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(scale);
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = type;
     r->material.color = c;
@@ -92,7 +92,7 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     w.pictures.AddImage("sign", 32, 16, std::move(sign));
     GameObject* board =
         Shape(w, PrimitiveType::Quad, Color(1, 1, 1, 1), {-2.6f, 2.6f, 6.0f}, {2.0f, 1.0f, 1.0f});
-    board->transform().localRotation = EulerDegrees({-90.0f, 0.0f, 0.0f});
+    board->transform().SetLocalRotation(EulerDegrees({-90.0f, 0.0f, 0.0f}));
     board->GetComponent<MeshRenderer>()->material.mainTexture = "sign";
     board->GetComponent<MeshRenderer>()->material.unlit = true;
     Shape(w, PrimitiveType::Cube, Color::Hex(0xFF7043), {-4.2f, 0.2f, 10}, {0.3f, 0.4f, 40});
@@ -107,21 +107,21 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     Shape(w, PrimitiveType::Cube, Color(0.2f, 0.6f, 1.0f, 0.45f), {0.0f, 1.2f, 7.0f}, {6.0f, 2.4f, 0.3f});
 
     GameObject* sign3d = w.CreateObject("label");
-    sign3d->transform().localPosition = kLabel;
+    sign3d->transform().SetLocalPosition(kLabel);
     auto* labelText = sign3d->AddComponent<Text>();
     labelText->text = "GO";
     labelText->fontSize = 100;  // one world unit
 
     // A red label whose left half lies under a translucent dark pill of the interface.
     GameObject* covered = w.CreateObject("covered label");
-    covered->transform().localPosition = kCoveredLabel;
+    covered->transform().SetLocalPosition(kCoveredLabel);
     auto* coveredText = covered->AddComponent<Text>();
     coveredText->text = "$270";
     coveredText->fontSize = 60;
     coveredText->color = Color::Hex(0xFF2020);
 
     GameObject* blob = w.CreateObject("blob");
-    blob->transform().localPosition = {-1.0f, 0.5f, 2.6f};
+    blob->transform().SetLocalPosition({-1.0f, 0.5f, 2.6f});
     auto* skinned = blob->AddComponent<SkinnedMeshRenderer>();
     skinned->mesh = PrimitiveType::Sphere;
     skinned->material.color = Color::Hex(0x00ACC1);
@@ -131,7 +131,7 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     skinned->SetBlendShapeWeight(1, 40.0f);
 
     GameObject* burst = w.CreateObject("burst");
-    burst->transform().localPosition = {1.0f, 1.0f, 2.5f};
+    burst->transform().SetLocalPosition({1.0f, 1.0f, 2.5f});
     auto* ps = burst->AddComponent<ParticleSystem>();
     ps->startColor = Color::Hex(0xFFEB3B);
     ps->duration = 5.0f;
@@ -147,13 +147,13 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     auto* part = w.CreateObject("bun", &model->transform());
     part->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Sphere;
     part->GetComponent<MeshRenderer>()->material.color = Color::Hex(0xF9A825);
-    part->transform().localScale = {1.0f, 0.6f, 1.0f};
+    part->transform().SetLocalScale({1.0f, 0.6f, 1.0f});
     w.pictures.AddModel("bun", CaptureModel(*model), 128);
 
     GameObject* target = w.CreateObject("look");
-    target->transform().localPosition = kCameraTarget;
+    target->transform().SetLocalPosition(kCameraTarget);
     GameObject* cam = w.CreateObject("camera");
-    cam->transform().localPosition = kCameraPos;
+    cam->transform().SetLocalPosition(kCameraPos);
     auto* vc = cam->AddComponent<VirtualCamera>();
     vc->SetLookAt(&target->transform());
     vc->fieldOfView = kFov;

@@ -75,7 +75,7 @@ struct GameFixture {
         p.tag = tag;
         tw.world.BeginBuild();
         platform::GameObject* go = info->build(tw.world, &game->levelParent->transform(), p);
-        go->transform().localPosition = {x, 0.0f, z};
+        go->transform().SetLocalPosition({x, 0.0f, z});
         tw.world.EndBuild();
         return go;
     }

@@ -60,8 +60,8 @@ void StackingActivityManager::SpawnNewPizza() {
     if (!itemToSpawn || !topPlate) return;
     platform::GameObject* pizza = world().Instantiate(itemToSpawn, topPlate);
     if (!pizza) return;
-    pizza->transform().localPosition = platform::Vector3(0.0f);
-    pizza->transform().localRotation = platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    pizza->transform().SetLocalPosition(platform::Vector3(0.0f));
+    pizza->transform().SetLocalRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     itemSpawned = pizza;
     // While it hangs it is carried by the plate: kinematic, so it moves exactly with it.
     if (auto* rb = pizza->GetComponent<platform::Rigidbody2D>()) {

@@ -85,7 +85,8 @@ void Item::UpdatePositionImmediate() {
 }
 
 void Item::UpdatePositionLerped() {
-    if (playerController) UpdatePositionLerped(playerController->transform().localPosition.x, world().time.deltaTime);
+    if (playerController)
+        UpdatePositionLerped(playerController->transform().localPosition().x, world().time.deltaTime);
 }
 
 platform::Sequence Item::PopWait() { co_await platform::WaitRealSeconds(0.05f); }

@@ -35,8 +35,10 @@ public:
     // The same step with the runner's local x and the frame time given (the chain step passes them once).
     void UpdatePositionLerped(float runnerLocalX, float dt) {
         const float f = speedFollow * dt;
-        platform::Vector3& p = transform().localPosition;
+        platform::Transform& t = transform();
+        platform::Vector3 p = t.localPosition();
         p.x += (runnerLocalX - p.x) * (f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f));
+        t.SetLocalPosition(p);
     }
     // Restarts the pop; the task completes 50 ms (real time) later.
     platform::Task PopAnimation();

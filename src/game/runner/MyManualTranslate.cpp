@@ -43,13 +43,13 @@ void MyManualTranslate::UpdatePosition(float factor) {
 void MyManualTranslate::ResetPosition() {
     platform::Transform* moved = Moved();
     if (!moved) return;
-    const platform::Vector3 remembered = moved->localPosition;
+    const platform::Vector3 remembered = moved->localPosition();
     if (space == platform::Space::Self)
-        moved->localPosition = defaultPosition;
+        moved->SetLocalPosition(defaultPosition);
     else
         moved->SetPosition(defaultPosition);
-    remainingDelta = moved->localPosition - remembered;
-    moved->localPosition = remembered;
+    remainingDelta = moved->localPosition() - remembered;
+    moved->SetLocalPosition(remembered);
 }
 
 }  // namespace snackline

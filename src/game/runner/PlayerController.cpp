@@ -78,7 +78,7 @@ void PlayerController::MoveChilds() {
     const size_t n = seriesItems.size();
     if (n == 0) return;
     if (Item* first = seriesItems[0].Get()) first->UpdatePositionImmediate();
-    const float x = transform().localPosition.x;
+    const float x = transform().localPosition().x;
     const float dt = world().time.deltaTime;
     for (size_t i = 1; i < n; ++i) {
         Item* item = seriesItems[i].Get();
@@ -103,9 +103,9 @@ void PlayerController::MakeChild(Item* item) {
     SetCashInHand(item->worth, false);
     const int count = chainCount();
     item->transform().SetParent(count == 1 ? &transform() : (parent ? &parent->transform() : &transform()));
-    const Vector3 slot = initialItemPos ? initialItemPos->localPosition : Vector3(0.0f);
-    item->transform().localPosition = slot + Vector3(0, 0, item->itemGap * static_cast<float>(count - 1));
-    item->transform().localRotation = platform::Quaternion(1, 0, 0, 0);
+    const Vector3 slot = initialItemPos ? initialItemPos->localPosition() : Vector3(0.0f);
+    item->transform().SetLocalPosition(slot + Vector3(0, 0, item->itemGap * static_cast<float>(count - 1)));
+    item->transform().SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
     item->index = count - 1;
     world().events.Emit("item_joined", {{"item", item->id()}, {"index", item->index}, {"worth", item->worth},
                                         {"cash", totalCashInHand}});
@@ -210,7 +210,7 @@ void PlayerController::TakeAwayHurdle(int index, TakeawayHurdle* figure) {
     RemoveFromChain(hit);
     if (figure && figure->handTransform) {
         hit->transform().SetParent(figure->handTransform);
-        hit->transform().localPosition = figure->handTransform->localPosition;
+        hit->transform().SetLocalPosition(figure->handTransform->localPosition());
     }
 }
 
@@ -321,7 +321,8 @@ void SeriesParent::Start() { playerController = PlayerController::Instance(); }
 void SeriesParent::LateUpdate() {
     if (!playerController) return;
     platform::Transform& t = transform();
-    t.SetPosition(Vector3(t.localPosition.x, t.localPosition.y, playerController->transform().position().z));
+    t.SetPosition(
+        Vector3(t.localPosition().x, t.localPosition().y, playerController->transform().position().z));
 }
 
 }  // namespace snackline

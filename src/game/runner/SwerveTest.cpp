@@ -23,13 +23,13 @@ void SwerveTest::Update() {
     const platform::Input& input = world().input;
     const float dt = world().time.deltaTime;
     if (input.GetKeyDown(Key::A))
-        parent->localRotation = platform::EulerDegrees(Vector3(0.0f, parent->eulerAngles().y - 90.0f, 0.0f));
+        parent->SetLocalRotation(platform::EulerDegrees(Vector3(0.0f, parent->eulerAngles().y - 90.0f, 0.0f)));
     if (input.GetKeyDown(Key::D))
-        parent->localRotation = platform::EulerDegrees(Vector3(0.0f, parent->eulerAngles().y + 90.0f, 0.0f));
+        parent->SetLocalRotation(platform::EulerDegrees(Vector3(0.0f, parent->eulerAngles().y + 90.0f, 0.0f)));
     // Read after the turns, so that a drive in the frame of a turn already goes the new way.
     const Vector3 drive = transform().forward() * speed * 2.0f * dt;
-    if (input.GetKey(Key::Up)) parent->localPosition += drive;
-    if (input.GetKey(Key::Down)) parent->localPosition -= drive;
+    if (input.GetKey(Key::Up)) parent->SetLocalPosition(parent->localPosition() + (drive));
+    if (input.GetKey(Key::Down)) parent->SetLocalPosition(parent->localPosition() - (drive));
     if (!rb) return;
     if (input.GetKey(Key::Right) && WorldX(*rb) < maxX) Swerve(1.0f);
     if (input.GetKey(Key::Left) && WorldX(*rb) > minX) Swerve(-1.0f);

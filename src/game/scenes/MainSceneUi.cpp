@@ -96,7 +96,7 @@ platform::AnimatorState FloatAway(Vector2 base) {
         text->color.a = alpha;
         text->outlineColor.a = alpha;
         const float pop = p < 0.15f ? 0.7f + 2.0f * p : 1.0f;
-        t.localScale = platform::Vector3(pop, pop, 1.0f);
+        t.SetLocalScale(platform::Vector3(pop, pop, 1.0f));
     };
     return state;
 }

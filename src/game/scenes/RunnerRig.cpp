@@ -19,8 +19,8 @@ PlayerController* BuildRunner(World& world) {
     runner->tag = TagsManager::player;
     auto* box = runner->AddComponent<platform::BoxCollider>();
     box->isTrigger = true;
-    box->center = Vector3(0, course::kRunnerBoxHeight / 2, 0.4f);
-    box->size = Vector3(2.2f, course::kRunnerBoxHeight, 2.2f);
+    box->SetCenter(Vector3(0, course::kRunnerBoxHeight / 2, 0.4f));
+    box->SetSize(Vector3(2.2f, course::kRunnerBoxHeight, 2.2f));
     auto* pc = runner->AddComponent<PlayerController>();
     pc->speedForward = 10.0f;
     pc->maxItemSpeed = 10.0f;

@@ -20,7 +20,7 @@ namespace {
 // where forward is. The camera hangs off the body, so it follows swerves and turns alike.
 SwerveTest* BuildRig(World& world, Transform* track) {
     GameObject* rig = world.CreateObject("SwerveRig");
-    rig->transform().localPosition = Vector3(0, 0, 2.0f);
+    rig->transform().SetLocalPosition(Vector3(0, 0, 2.0f));
     auto* swerve = rig->AddComponent<SwerveTest>();
     swerve->speed = 5.0f;  // forward at 10 a second, as fast as the runner
     swerve->minX = -3.5f;  // the body stays half its width inside the rails

@@ -274,9 +274,9 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     GameObject* viewer = world.CreateObject("Viewer3D");
     viewer->AddComponent<PreviewTurner>();
     GameObject* look = world.CreateObject("PreviewLookAt");
-    look->transform().localPosition = Vector3(0.0f, -1.25f, 0.0f);
+    look->transform().SetLocalPosition(Vector3(0.0f, -1.25f, 0.0f));
     GameObject* camObject = world.CreateObject("ShopCamera");
-    camObject->transform().localPosition = Vector3(0.0f, 1.6f, -4.2f);
+    camObject->transform().SetLocalPosition(Vector3(0.0f, 1.6f, -4.2f));
     auto* cam = camObject->AddComponent<platform::VirtualCamera>();
     cam->SetLookAt(&look->transform());
     cam->lookOffset = Vector3(0.0f);

@@ -92,7 +92,7 @@ void BuildStage(World& w, StackingActivityManager* m, const StackingSceneValues&
 
     // The plate's swing is authored motion: a yoyo between -amplitude and +amplitude.
     GameObject* plate = w.Instantiate(TemplateLibrary::Get("TopPlate"));
-    plate->transform().localPosition = Vector3(-v.swingAmplitude, v.plateHeight, 0.0f);
+    plate->transform().SetLocalPosition(Vector3(-v.swingAmplitude, v.plateHeight, 0.0f));
     auto* swing = plate->AddComponent<platform::TweenAnimation>();
     swing->type = platform::TweenAnimation::Type::LocalMove;
     swing->endValue = Vector3(2.0f * v.swingAmplitude, 0.0f, 0.0f);

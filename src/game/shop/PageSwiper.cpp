@@ -18,17 +18,19 @@ void PageSwiper::Start() {
 
 platform::Vector3 PageSwiper::StripPosition() const {
     if (auto* rt = GetComponent<platform::RectTransform>())
-        return {rt->anchoredPosition.x, rt->anchoredPosition.y, transform().localPosition.z};
-    return transform().localPosition;
+        return {rt->anchoredPosition.x, rt->anchoredPosition.y, transform().localPosition().z};
+    return transform().localPosition();
 }
 
 void PageSwiper::PlaceStrip(const platform::Vector3& position) {
     if (auto* rt = GetComponent<platform::RectTransform>()) {
         rt->anchoredPosition = {position.x, position.y};
-        transform().localPosition.z = position.z;
+        platform::Vector3 local = transform().localPosition();
+        local.z = position.z;
+        transform().SetLocalPosition(local);
         return;
     }
-    transform().localPosition = position;
+    transform().SetLocalPosition(position);
 }
 
 void PageSwiper::OnDrag(platform::PointerEventData& data) {

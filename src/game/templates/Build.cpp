@@ -8,8 +8,8 @@ namespace snackline::build {
 GameObject* Part(platform::World& w, Transform* parent, const std::string& name, PrimitiveType mesh, Color color,
                  Vector3 pos, Vector3 size, Vector3 eulerDeg) {
     GameObject* go = w.CreateObject(name, parent);
-    go->transform().localPosition = pos;
-    go->transform().localScale = size;
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(size);
     if (eulerDeg != Vector3(0.0f)) go->transform().SetLocalEulerAngles(eulerDeg);
     auto* r = go->AddComponent<platform::MeshRenderer>();
     r->mesh = mesh;
@@ -20,8 +20,8 @@ GameObject* Part(platform::World& w, Transform* parent, const std::string& name,
 platform::SkinnedMeshRenderer* MorphPart(platform::World& w, Transform* parent, const std::string& name,
                                          PrimitiveType mesh, Color color, Vector3 pos, Vector3 size) {
     GameObject* go = w.CreateObject(name, parent);
-    go->transform().localPosition = pos;
-    go->transform().localScale = size;
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(size);
     auto* r = go->AddComponent<platform::SkinnedMeshRenderer>();
     r->mesh = mesh;
     r->material.color = color;
@@ -35,7 +35,7 @@ void AddShape(platform::SkinnedMeshRenderer* r, const std::string& name, Vector3
 
 GameObject* Marker(platform::World& w, Transform* parent, const std::string& name, Vector3 pos) {
     GameObject* go = w.CreateObject(name, parent);
-    go->transform().localPosition = pos;
+    go->transform().SetLocalPosition(pos);
     return go;
 }
 
@@ -47,18 +47,18 @@ GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string&
                        Vector3 center, Vector3 size) {
     GameObject* go = w.CreateObject(name, parent);
     go->tag = tag;
-    go->transform().localPosition = center;
+    go->transform().SetLocalPosition(center);
     auto* box = go->AddComponent<platform::BoxCollider>();
     box->isTrigger = true;
     box->isStatic = true;  // course pieces stay where the layout put them
-    box->size = size;
+    box->SetSize(size);
     return go;
 }
 
 platform::Text* Label(platform::World& w, Transform* parent, const std::string& name, const std::string& text,
                       Vector3 pos, float size, Color color) {
     GameObject* go = w.CreateObject(name, parent);
-    go->transform().localPosition = pos;
+    go->transform().SetLocalPosition(pos);
     auto* t = go->AddComponent<platform::Text>();
     t->text = text;
     t->fontSize = size * 100.0f;  // world labels: 100 font units per world unit
@@ -69,7 +69,7 @@ platform::Text* Label(platform::World& w, Transform* parent, const std::string& 
 platform::ParticleSystem* Burst(platform::World& w, Transform* parent, const std::string& name, Color color,
                                 Vector3 pos, int count) {
     GameObject* go = w.CreateObject(name, parent);
-    go->transform().localPosition = pos;
+    go->transform().SetLocalPosition(pos);
     auto* p = go->AddComponent<platform::ParticleSystem>();
     p->startColor = color;
     p->count = count;

@@ -117,14 +117,14 @@ GameObject* BuildTakeAway(World& w, Transform* parent, const TemplateParams&) {
     eat.length = 1.2f;
     eat.apply = [](Transform& t, float time, const Vector3& basePos, const Vector3&) {
         // Bob while chewing.
-        t.localPosition = basePos + Vector3(0, 0.15f * std::fabs(std::sin(time * 10.0f)), 0);
+        t.SetLocalPosition(basePos + Vector3(0, 0.15f * std::fabs(std::sin(time * 10.0f)), 0));
     };
     anim->states["Eat"] = eat;
     platform::AnimatorState idle;
     idle.loop = true;
     idle.length = 2.0f;
     idle.apply = [](Transform& t, float time, const Vector3& basePos, const Vector3&) {
-        t.localPosition = basePos + Vector3(0.25f * std::sin(time * 3.14159f), 0, 0);
+        t.SetLocalPosition(basePos + Vector3(0.25f * std::sin(time * 3.14159f), 0, 0));
     };
     anim->states["Idle"] = idle;
     anim->defaultState = "Idle";
@@ -154,7 +154,7 @@ GameObject* BuildHammer(World& w, Transform* parent, const TemplateParams&) {
     pound.length = 1.0f;
     pound.apply = [](Transform& t, float time, const Vector3& basePos, const Vector3&) {
         const float k = time < 0.2f ? time / 0.2f : (time < 0.35f ? 1.0f : 1.0f - (time - 0.35f) / 0.65f);
-        t.localPosition = basePos - Vector3(0, 1.4f * std::max(0.0f, k), 0);
+        t.SetLocalPosition(basePos - Vector3(0, 1.4f * std::max(0.0f, k), 0));
     };
     anim->states["Pound"] = pound;
     anim->defaultState = "Pound";
@@ -260,8 +260,8 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
         auto* box = tile->AddComponent<platform::BoxCollider>();
         box->isTrigger = true;
         box->isStatic = true;
-        box->center = Vector3(0, (low + high) / 2 - (y - 0.15f), -depth / 2);
-        box->size = Vector3(3.4f, high - low, 2.0f);
+        box->SetCenter(Vector3(0, (low + high) / 2 - (y - 0.15f), -depth / 2));
+        box->SetSize(Vector3(3.4f, high - low, 2.0f));
         auto* mt = tile->AddComponent<MoneyMeterTile>();
         mt->poppingAnimation = Pop(tile, 1.15f, 0.08f);
     }

@@ -29,8 +29,8 @@ T* ItemRoot(World& w, Transform* parent, const std::string& name, GameObject*& r
     root->tag = TagsManager::item;
     auto* box = root->AddComponent<platform::BoxCollider>();
     box->isTrigger = true;
-    box->center = Vector3(0, 0.6f, 0);
-    box->size = Vector3(1.6f, 1.2f, 1.6f);
+    box->SetCenter(Vector3(0, 0.6f, 0));
+    box->SetSize(Vector3(1.6f, 1.2f, 1.6f));
     T* item = root->AddComponent<T>();
     item->tweenAnimation = Pop(root);
     item->fryParticles = Burst(w, &root->transform(), "FryParticles", Color::Hex(0xFF8A1E), Vector3(0, 0.6f, 0));

@@ -44,7 +44,7 @@ GameObject* Stretch(World& w, Transform* parent, float length, Vector3 pos, Vect
     TemplateParams params;
     params.numbers["length"] = length;
     GameObject* track = TemplateLibrary::Find("Track")->build(w, parent, params);
-    track->transform().localPosition = pos;
+    track->transform().SetLocalPosition(pos);
     track->transform().SetLocalEulerAngles(eulerDeg);
     return track;
 }

@@ -53,7 +53,7 @@ GameObject* BuildStackPizza(World& w, Transform* parent, const TemplateParams&) 
     Part(w, &model->transform(), "Cheese", PrimitiveType::Cylinder, kCheese, Vector3(0, 0.08f, 0),
          Vector3(1.3f, 0.03f, 1.3f));
     GameObject* toppings = Group(w, &model->transform(), "Toppings", Vector3(0, 0.1f, 0));
-    toppings->transform().localScale = Vector3(kPizzaWidth / 1.4f);  // the runner's pizza is 1.4 wide
+    toppings->transform().SetLocalScale(Vector3(kPizzaWidth / 1.4f));  // the runner's pizza is 1.4 wide
     EquippedToppings(w, &toppings->transform());
     Pop(model, 1.15f, 0.08f);  // the squash of the drop, on the model so the body keeps its size
     return root;

@@ -20,7 +20,7 @@ platform::Template MakeLayoutTemplate(std::shared_ptr<const LevelLayout> layout)
             for (auto& [k, v] : e.numbers) params.numbers[k] = v;
             platform::GameObject* go = info->build(world, &root->transform(), params);
             if (!go) continue;
-            go->transform().localPosition = e.position;
+            go->transform().SetLocalPosition(e.position);
             if (e.rotationY != 0.0f) go->transform().SetLocalEulerAngles({0.0f, e.rotationY, 0.0f});
         }
         return root;

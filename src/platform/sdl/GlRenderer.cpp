@@ -103,11 +103,11 @@ constexpr float kNear = 0.2f, kFar = 1000.0f;
 constexpr float kCoarseRadiusPixels = 22.0f;
 
 glm::mat4 LocalMatrix(const Transform& t) {
-    glm::mat4 m = glm::mat4_cast(t.localRotation);
-    m[0] *= t.localScale.x;
-    m[1] *= t.localScale.y;
-    m[2] *= t.localScale.z;
-    m[3] = glm::vec4(t.localPosition, 1.0f);
+    glm::mat4 m = glm::mat4_cast(t.localRotation());
+    m[0] *= t.localScale().x;
+    m[1] *= t.localScale().y;
+    m[2] *= t.localScale().z;
+    m[3] = glm::vec4(t.localPosition(), 1.0f);
     return m;
 }
 

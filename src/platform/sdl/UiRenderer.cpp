@@ -346,7 +346,7 @@ void UiRenderer::DrawTrack(const Rect& r, const Look& look, bool on) {
 
 void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
-    const Vector3 s = text.transform().localScale;
+    const Vector3 s = text.transform().localScale();
     if (std::abs(s.x) < 1e-3f || std::abs(s.y) < 1e-3f) return;
     TextStyle style;
     style.pixelSize = static_cast<int>(std::lround(text.fontSize * area_.scale));

@@ -83,12 +83,14 @@ TEST(Chain, FollowRatesShrinkAlongTheChainAndClampAtOne) {
     const std::pair<int, float> rates[] = {{1, 11.0f}, {2, 6.0f}, {5, 3.0f}, {10, 2.0f}};
     for (auto [i, rate] : rates) EXPECT_FLOAT_EQ(f.runner->seriesItems[i]->speedFollow, rate) << i;
     // With a frame of 0.2 s item 1's fraction (11 × 0.2) clamps to 1: it lands on the runner's x at once.
-    f.runner->transform().localPosition.x = 2.0f;
+    platform::Vector3 p = f.runner->transform().localPosition();
+    p.x = 2.0f;
+    f.runner->transform().SetLocalPosition(p);
     f.tw.dt = 0.2f;
     f.tw.world.Step(0.2f);
     f.runner->MoveChilds();
-    EXPECT_FLOAT_EQ(f.runner->seriesItems[1]->transform().localPosition.x, 2.0f);
-    EXPECT_LT(f.runner->seriesItems[10]->transform().localPosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(f.runner->seriesItems[1]->transform().localPosition().x, 2.0f);
+    EXPECT_LT(f.runner->seriesItems[10]->transform().localPosition().x, 2.0f);
     EXPECT_FLOAT_EQ(f.runner->seriesItems[0]->transform().position().x, 2.0f) << "item 0 follows exactly";
 }
 

@@ -74,7 +74,7 @@ TEST(GoneObjects, TheRunnerOutlivesItsCamerasChainParentAndServingZone) {
     f.tw.world.BeginBuild();
     platform::GameObject* zone = TemplateLibrary::Find("LevelEnd")->build(f.tw.world, nullptr, p);
     zone->name = "ServingZone";
-    zone->transform().localPosition = {0, 0, 600};
+    zone->transform().SetLocalPosition({0, 0, 600});
     f.tw.world.EndBuild();
     std::vector<Item*> items;
     for (int i = 0; i < 2; ++i)

@@ -269,7 +269,11 @@ TEST(Hurdles, AKnockedOffItemCollectedAgainKeepsItsWorth) {
     for (int frame = 0; frame < 300 && f.runner->chainCount() < 3; ++frame) {
         for (Item* fallen : {items[2], items[3]})
             if (!f.runner->Contains(fallen)) {
-                f.runner->transform().localPosition.x = fallen->transform().position().x;
+                {
+                    platform::Vector3 p = f.runner->transform().localPosition();
+                    p.x = fallen->transform().position().x;
+                    f.runner->transform().SetLocalPosition(p);
+                }
                 break;
             }
         f.tw.Step();
@@ -292,7 +296,7 @@ struct EndBench : ChainBench {
         f.tw.world.BeginBuild();
         platform::GameObject* zone =
             TemplateLibrary::Find("LevelEnd")->build(f.tw.world, &f.game->levelParent->transform(), p);
-        zone->transform().localPosition = {0, 0, 600};
+        zone->transform().SetLocalPosition({0, 0, 600});
         f.tw.world.EndBuild();
         end = zone->transform().Find("EndTrigger")->gameObject().GetComponent<EndLevel>();
     }
@@ -301,7 +305,11 @@ struct EndBench : ChainBench {
 TEST(LevelEnd, EnteringSwitchesCamerasOnceStopsSteeringAndCentres) {
     EndBench b({1, 1}, 4);
     b.f.Play();
-    b.f.runner->transform().localPosition.x = 2.0f;
+    {
+        platform::Vector3 p = b.f.runner->transform().localPosition();
+        p.x = 2.0f;
+        b.f.runner->transform().SetLocalPosition(p);
+    }
     const size_t tweens = b.f.tw.world.tweens.ActiveCount();
     b.items[1]->OnTriggerEnter(*b.end->GetComponent<platform::Collider>());
     b.f.runner->OnTriggerEnter(*b.end->GetComponent<platform::Collider>());
@@ -391,7 +399,7 @@ TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     TemplateLibrary::Find("LevelEnd")
         ->build(f.tw.world, &f.game->levelParent->transform(), p)
         ->transform()
-        .localPosition = {0, 0, 60};
+        .SetLocalPosition({0, 0, 60});
     f.tw.world.EndBuild();
     f.Play();
     f.tw.StepSeconds(20.0);
@@ -427,7 +435,7 @@ TEST_P(MeterRun, TheClimbPopsTheTilesTheCashReached) {
     f.tw.world.BeginBuild();
     platform::GameObject* zone =
         TemplateLibrary::Find("LevelEnd")->build(f.tw.world, &f.game->levelParent->transform(), p);
-    zone->transform().localPosition = {0, 0, 60};
+    zone->transform().SetLocalPosition({0, 0, 60});
     f.tw.world.EndBuild();
     f.Play();
     for (int frame = 0; frame < 1800 && f.game->currentGameState != GameState::OVER; ++frame) f.tw.Step();

@@ -44,7 +44,7 @@ platform::Template TestPiece(Vector3 endPos, float endYaw = 0.0f) {
         auto* chunk = root->AddComponent<Chunk>();
         chunk->start = &w.CreateObject("Start", &root->transform())->transform();
         GameObject* end = w.CreateObject("End", &root->transform());
-        end->transform().localPosition = endPos;
+        end->transform().SetLocalPosition(endPos);
         end->transform().SetLocalEulerAngles({0.0f, endYaw, 0.0f});
         chunk->end = &end->transform();
         return root;
@@ -67,7 +67,7 @@ struct Generator {
     LevelGenerator* gen = tw.world.CreateObject("LevelGenerator")->AddComponent<LevelGenerator>();
 
     Generator(std::vector<platform::Template> pieces, Vector3 at = Vector3(0.0f), float yaw = 0.0f) {
-        start->localPosition = at;
+        start->SetLocalPosition(at);
         start->SetLocalEulerAngles({0.0f, yaw, 0.0f});
         gen->chunks = std::move(pieces);
         gen->levelParent = parent;
@@ -205,7 +205,7 @@ struct Rig {
         rb->SetBodyType(platform::BodyType2D::Kinematic);
         rb->SetGravityScale(0.0f);
         body->AddComponent<platform::BoxCollider2D>();
-        body->transform().localPosition = {startX, 0.0f, 0.0f};
+        body->transform().SetLocalPosition({startX, 0.0f, 0.0f});
         swerve->speed = 5.0f;
         swerve->minX = minX;
         swerve->maxX = maxX;
