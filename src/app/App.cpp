@@ -27,7 +27,7 @@ namespace {
 
 std::string DefaultDataDir() {
 #ifdef SNACKLINE_HAS_SDL
-    const std::string pref = platform::SdlBackend::PrefPath();
+    std::string pref = platform::SdlBackend::PrefPath();
     if (!pref.empty()) return pref;
 #endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/snackline";
@@ -70,8 +70,8 @@ std::string SceneProblem(const std::string& name) {
 
 // One run of the game on a backend. frames < 0: until the bot is done or the backend quits. atExit runs
 // at every way out of a started run, with the world as the last frame left it.
-int Play(platform::Backend& backend, const AppOptions& o, bool realTime, std::function<float()> frameSeconds,
-         std::function<bool(platform::World&)> atExit = {}) {
+int Play(platform::Backend& backend, const AppOptions& o, bool realTime, const std::function<float()>& frameSeconds,
+         const std::function<bool(platform::World&)>& atExit = {}) {
     platform::World world(backend);
     if (!o.events.empty() && !world.events.Open(o.events)) {
         std::fprintf(stderr, "snackline: cannot write the events stream to %s\n", o.events.c_str());

@@ -23,9 +23,7 @@ const CLI::Validator kFrameTime(
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; }, "");
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     snackline::AppOptions o;
     CLI::App app{
         "Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
@@ -81,4 +79,19 @@ int main(int argc, char** argv) {
     if (*show) return snackline::SaveShow(saveFile);
     if (*content) return snackline::ContentCheck(o.contentDir);
     return snackline::RunGame(o);
+}
+
+}  // namespace
+
+// Anything the run did not expect ends it with one line instead of an abort (the save on disk is never
+// half written: saves go through a temporary file).
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "snackline: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "snackline: stopped by an unknown error\n");
+    }
+    return 1;
 }

@@ -40,7 +40,7 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
 
 // Reads the whole stream, giving up once it holds more than `cap` bytes.
 bool ReadCapped(std::istream& in, std::uintmax_t cap, std::vector<uint8_t>& bytes) {
-    constexpr size_t kChunk = 64 * 1024;
+    constexpr size_t kChunk = size_t{64} * 1024;
     while (in && bytes.size() <= cap) {
         const size_t old = bytes.size();
         bytes.resize(old + kChunk);

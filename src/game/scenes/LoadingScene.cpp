@@ -20,10 +20,11 @@ constexpr float kBarWidth = 720.0f;
 constexpr float kBarY = 1320.0f;
 
 // Three snacks hop one after another; one pass lasts as long as the panel waits before playing it again.
-AnimatorState Hop(std::vector<RectTransform*> snacks) {
+AnimatorState Hop(const std::vector<RectTransform*>& snacks) {
     AnimatorState state;
     state.length = 0.4f;
     std::vector<Vector2> base;
+    base.reserve(snacks.size());
     for (RectTransform* s : snacks) base.push_back(s->anchoredPosition);
     state.apply = [snacks, base, length = state.length](Transform&, float time, const Vector3&,
                                                         const Vector3&) {

@@ -20,11 +20,11 @@ void Photograph(platform::World& world, platform::GameObject* studio, const std:
 
 // A square texture of a base colour with darker grill stripes.
 std::vector<uint8_t> Grill(uint32_t base, uint32_t stripe, int size) {
-    std::vector<uint8_t> px(size * size * 4);
+    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const uint32_t c = ((x + y) / 6) % 4 == 0 ? stripe : base;
-            uint8_t* p = &px[(y * size + x) * 4];
+            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
             p[0] = (c >> 16) & 0xFF;
             p[1] = (c >> 8) & 0xFF;
             p[2] = c & 0xFF;

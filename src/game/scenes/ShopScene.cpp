@@ -51,7 +51,7 @@ platform::Button* MakeButton(World& w, Transform* parent, const std::string& nam
 void RegisterTabPictures(World& w) {
     auto solid = [&](const char* name, uint32_t rgb) {
         if (w.pictures.Find(name)) return;
-        std::vector<uint8_t> px(32 * 11 * 4);
+        std::vector<uint8_t> px(size_t{32} * 11 * 4);
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = (rgb >> 16) & 0xFF;
             px[i + 1] = (rgb >> 8) & 0xFF;
@@ -203,7 +203,8 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
     Transform* strip = PageStrip(w, p, pages, kTilesTop, 620.0f, 1670.0f);
     Write(w, strip, "Title", hands ? "HANDS" : "PANS", 540.0f, 40.0f, 600.0f, 80.0f, 56.0f, kYellow);
     for (int i = 0; i < tiles; ++i) {
-        const float cx = kReferenceWidth * (i / 3) + 200.0f + 340.0f * (i % 3);
+        const int page = i / 3;
+        const float cx = kReferenceWidth * static_cast<float>(page) + 200.0f + 340.0f * (i % 3);
         const std::string name = std::string(hands ? "Hand" : "Pan") + "Tile" + std::to_string(i);
         HandPanItemButton* tile = hands ? static_cast<HandPanItemButton*>(
                                               MakeTile<HandItemButton>(w, strip, name, cx, 320.0f, 290.0f))

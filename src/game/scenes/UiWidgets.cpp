@@ -11,7 +11,6 @@ namespace snackline::widgets {
 using platform::Color;
 using platform::GameObject;
 using platform::Image;
-using platform::RectTransform;
 using platform::Text;
 using platform::TextAlign;
 using platform::Transform;

@@ -216,9 +216,10 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
          Vector3(course::kFirstPlateX - tableWidth / 2, 0.9f, course::kFirstPlateRowZ + tableLen / 2),
          Vector3(tableWidth + 2.0f, 0.2f, tableLen + 2.0f));
     for (int i = 0; i < plates; ++i) {
+        const int row = i / course::kPlatesPerRow;
         const Vector3 pos(course::kFirstPlateX - (i % course::kPlatesPerRow) * course::kPlateColumnSpacing,
                           1.05f,
-                          course::kFirstPlateRowZ + (i / course::kPlatesPerRow) * course::kPlateRowSpacing);
+                          course::kFirstPlateRowZ + static_cast<float>(row) * course::kPlateRowSpacing);
         Part(w, &root->transform(), "Plate", PrimitiveType::Cylinder, Color::Hex(0xFFFFFF), pos,
              Vector3(1.7f, 0.08f, 1.7f));
         end->dispersionPointsPositions.push_back(&Marker(w, &root->transform(), "PlateSpot", pos + Vector3(0, 0.1f, 0))->transform());

@@ -8,7 +8,7 @@ namespace snackline {
 namespace {
 
 // Builds every piece of a layout under one root; pieces of unknown templates are left out.
-platform::Template MakeLayoutTemplate(std::shared_ptr<const LevelLayout> layout) {
+platform::Template MakeLayoutTemplate(const std::shared_ptr<const LevelLayout>& layout) {
     return [layout](platform::World& world, platform::Transform* parent) -> platform::GameObject* {
         platform::GameObject* root = world.CreateObject("Level " + layout->name, parent);
         for (const LayoutEntry& e : layout->entries) {
@@ -36,7 +36,7 @@ class LibraryLookup final : public TemplateLookup {
     }
     platform::Template Get(const std::string& name) const override { return TemplateLibrary::Get(name); }
     platform::Template Layout(std::shared_ptr<const LevelLayout> layout) const override {
-        return MakeLayoutTemplate(std::move(layout));
+        return MakeLayoutTemplate(layout);
     }
 };
 

@@ -104,7 +104,7 @@ class SimulatedMediationSdk::Banner final : public BannerView, public std::enabl
 };
 
 SimulatedMediationSdk::SimulatedMediationSdk(SimulationConfig config, uint64_t seed)
-    : config_(std::move(config)),
+    : config_(config),
       rng_(seed),
       interstitial_(std::make_unique<FormatAd<FullScreenAd>>(*this, AdFormat::Interstitial)),
       appOpen_(std::make_unique<FormatAd<FullScreenAd>>(*this, AdFormat::AppOpen)),

@@ -399,7 +399,7 @@ void GlRenderer::DrawLists(const glm::mat4& view, const glm::mat4& proj, const g
         const DrawItem& d = *b.item;
         glBindVertexArray(d.mesh->vao);
         for (GLuint i = 0; i < 5; ++i) {
-            const size_t offset = i < 4 ? offsetof(Instance, model) + 16 * i : offsetof(Instance, color);
+            const size_t offset = i < 4 ? offsetof(Instance, model) + size_t{16} * i : offsetof(Instance, color);
             glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(b.start * sizeof(Instance) + offset));
         }

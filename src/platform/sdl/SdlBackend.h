@@ -117,7 +117,7 @@ class SdlBackend : public Backend {
     std::vector<uint8_t> lastFrame_;  // top row first
     int lastFrameW_ = 0, lastFrameH_ = 0;
     bool shotWritten_ = false;
-    bool glErrorLogged_ = false;  // debug builds report the first GL error of a run
+    [[maybe_unused]] bool glErrorLogged_ = false;  // debug builds report the first GL error of a run
 };
 
 }  // namespace platform

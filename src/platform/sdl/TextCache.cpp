@@ -132,7 +132,7 @@ bool TextCache::Render(const std::string& text, const TextStyle& style, TextText
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             fill[static_cast<size_t>(y + m) * w + x + m] = static_cast<uint8_t>(row[x] >> 24);
     }

@@ -26,7 +26,7 @@ GLuint NewTexture(bool repeat) {
 
 GlTexture MakePattern(const std::string& name) {
     constexpr int n = 64;
-    std::vector<uint8_t> px(n * n * 4);
+    std::vector<uint8_t> px(size_t{n} * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             bool light = true;
@@ -38,7 +38,7 @@ GlTexture MakePattern(const std::string& name) {
                 light = dx * dx + dy * dy > 64.0f;
             }
             const uint8_t v = light ? 255 : 205;
-            uint8_t* p = &px[(y * n + x) * 4];
+            uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
             p[0] = p[1] = p[2] = v;
             p[3] = 255;
         }
