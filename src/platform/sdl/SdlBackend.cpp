@@ -312,6 +312,7 @@ void SdlBackend::Draw(World& world, bool rasterize) {
     if (!rasterize) glEnable(GL_RASTERIZER_DISCARD);
     const bool covered = ui_->Prepare(world, area_, *textures_, *texts_);
     gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_, covered);
+    sceneDrawn_ = !covered;
     ui_->Render(drawableW_, drawableH_, gl_->worldLabels());
     if (!rasterize) glDisable(GL_RASTERIZER_DISCARD);
 }

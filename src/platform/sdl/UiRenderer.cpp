@@ -423,15 +423,16 @@ bool UiRenderer::Covers(const Box& b) const {
     if (b.color.a < 1.0f || b.angle != 0.0f || (b.texture && b.texture->hasAlpha)) return false;
     if (b.fill != FillMethod::None && b.fillAmount < 1.0f) return false;
     if (b.outlineWidth > 0.0f && b.outlineColor.a < 1.0f) return false;
-    // The pixel centres at the area's corners (and so all between them) at least half a pixel inside the
-    // rounded box, as the shader measures it: fully covered, give or take rounding.
+    // The pixel centres at the area's corners (and so all between them) at least half covered, as the
+    // shader measures it. Where the area's size is rounded (a letterboxed window), a stretched element
+    // leaves its last column or row partly uncovered; that one then blends with black, not the scene.
     const float radius = std::min(b.radius, std::min(b.half.x, b.half.y));
     for (int i = 0; i < 4; ++i) {
         const Vector2 corner(area_.x + (i & 1 ? area_.w - 0.5f : 0.5f),
                              area_.y + (i & 2 ? area_.h - 0.5f : 0.5f));
         const Vector2 q = glm::abs(corner - b.centre) - b.half + radius;
         const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-        if (d > -0.499f) return false;
+        if (d > 0.0f) return false;
     }
     return true;
 }
