@@ -336,6 +336,33 @@ int main(int argc, char** argv) {
             world.Step(1.0f / 60.0f);
             Check(!world.input.pointerHeld(), "a release in the bars is not a release");
         }
+        // An opaque element over the whole game area hides the 3D view, which is then not drawn at all;
+        // one that lets anything through does not.
+        GameObject* top = world.CreateObject("cover canvas");
+        top->AddComponent<Canvas>()->sortingOrder = 100;
+        top->AddComponent<RectTransform>()->Stretch();
+        GameObject* coverObject = world.CreateObject("cover", &top->transform());
+        coverObject->AddComponent<RectTransform>()->Stretch();
+        auto* cover = coverObject->AddComponent<Image>();
+        struct CoverCase {
+            const char* what;
+            float alpha, cornerRadius;
+            bool active, hides;
+        };
+        for (const CoverCase& c : {CoverCase{"an opaque full-screen image", 1.0f, 0.0f, true, true},
+                                   CoverCase{"an almost opaque one", 0.99f, 0.0f, true, false},
+                                   CoverCase{"one with rounded corners", 1.0f, 40.0f, true, false},
+                                   CoverCase{"an inactive one", 1.0f, 0.0f, false, false}}) {
+            cover->color = Color(0.2f, 0.1f, 0.3f, c.alpha);
+            cover->cornerRadius = c.cornerRadius;
+            coverObject->SetActive(c.active);
+            world.Step(1.0f / 60.0f);
+            if (backend.sceneDrawn() == c.hides)
+                std::fprintf(stderr, "FAIL: the 3D view %s under %s\n", c.hides ? "is drawn" : "is not drawn",
+                             c.what);
+            failures += backend.sceneDrawn() == c.hides ? 1 : 0;
+        }
+        world.Destroy(top);
         Check(backend.audioOpen(), "audio did not open (SDL_AUDIODRIVER=dummy should work)");
         Check(backend.screenshotWritten(), "screenshot not written");
         Check(world.screen.width == width && world.screen.height == height,

@@ -178,14 +178,15 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 void GlRenderer::RenderScene(World& world, const GameArea& area, int drawableW, int drawableH,
-                             const TextureLibrary& textures) {
+                             const TextureLibrary& textures, bool hidden) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (area.w <= 0 || area.h <= 0) return;
+    labels_.items.clear();
+    if (hidden || area.w <= 0 || area.h <= 0) return;
     const int glY = drawableH - area.y - area.h;
     glViewport(area.x, glY, area.w, area.h);
     glEnable(GL_SCISSOR_TEST);
@@ -207,7 +208,6 @@ void GlRenderer::RenderScene(World& world, const GameArea& area, int drawableW, 
     opaque_.clear();
     shadows_.clear();
     transparent_.clear();
-    labels_.items.clear();
     blobs_.clear();
     for (Scene* scene : {&world.persistentScene(), &world.activeScene()})
         for (GameObject* root : scene->roots())

@@ -44,9 +44,10 @@ public:
     ~GlRenderer();
     // Builds the shaders and meshes; false with the reason.
     bool Init(std::string* error);
-    // Clears the drawable (black bars), then draws the sky and the scene into the game area.
+    // Clears the drawable (black bars), then draws the sky and the scene into the game area, unless the
+    // interface hides the whole area (then there is nothing more, and no world labels).
     void RenderScene(World& world, const GameArea& area, int drawableW, int drawableH,
-                     const TextureLibrary& textures);
+                     const TextureLibrary& textures, bool hidden);
     // The world labels of the last RenderScene.
     const WorldLabels& worldLabels() const { return labels_; }
     // Draws a model snapshot framed to fit into the bound framebuffer of w x h pixels.

@@ -298,8 +298,10 @@ void SdlBackend::Draw(World& world, bool rasterize) {
     textures_->Sync(world.pictures, *gl_);
     // Model pictures are drawn by Sync (above) in every frame alike; only the frame itself is skipped.
     if (!rasterize) glEnable(GL_RASTERIZER_DISCARD);
-    gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_);
-    ui_->Render(world, area_, drawableW_, drawableH_, gl_->worldLabels(), *textures_, *texts_);
+    const bool covered = ui_->Prepare(world, area_, *textures_, *texts_);
+    gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_, covered);
+    sceneDrawn_ = !covered;
+    ui_->Render(drawableW_, drawableH_, gl_->worldLabels());
     if (!rasterize) glDisable(GL_RASTERIZER_DISCARD);
 }
 

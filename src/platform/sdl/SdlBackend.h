@@ -82,6 +82,8 @@ class SdlBackend : public Backend {
 
     void ToggleFullscreen();
     bool audioOpen() const;
+    // Whether the last frame drew the 3D view: not when an opaque interface element covered the game area.
+    bool sceneDrawn() const { return sceneDrawn_; }
     // The game area inside the window's drawable, as of the last frame.
     const GameArea& gameArea() const { return area_; }
 
@@ -117,6 +119,7 @@ class SdlBackend : public Backend {
     std::vector<uint8_t> lastFrame_;  // top row first
     int lastFrameW_ = 0, lastFrameH_ = 0;
     bool shotWritten_ = false;
+    bool sceneDrawn_ = false;
     [[maybe_unused]] bool glErrorLogged_ = false;  // debug builds report the first GL error of a run
 };
 

@@ -144,15 +144,38 @@ bool UiRenderer::Init(std::string* error) {
     return true;
 }
 
-void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int drawableH,
-                        const WorldLabels& labels, const TextureLibrary& textures, TextCache& texts) {
-    if (area.w <= 0 || area.h <= 0) return;
+bool UiRenderer::Prepare(World& world, const GameArea& area, const TextureLibrary& textures,
+                         TextCache& texts) {
     area_ = area;
     textures_ = &textures;
     texts_ = &texts;
+    boxes_.clear();
+    pendingTexts_.clear();
+    overlays_.clear();
+    coverFrom_ = 0;
+    covered_ = false;
+    if (area.w <= 0 || area.h <= 0) return false;
+    VisitUIDrawOrder(world, [this](GameObject& go) {
+        FlushOverlays(&go);
+        DrawElement(go);
+    });
+    FlushOverlays(nullptr);
+    // Texts are made only where they show: a covered one changing every frame costs nothing.
+    size_t kept = 0;
+    for (size_t i = coverFrom_; i < boxes_.size(); ++i) {
+        Box b = boxes_[i];
+        if (b.pendingText >= 0 && !MakeText(pendingTexts_[b.pendingText], b)) continue;
+        boxes_[kept++] = b;
+    }
+    boxes_.resize(kept);
+    return covered_;
+}
+
+void UiRenderer::Render(int drawableW, int drawableH, const WorldLabels& labels) {
+    if (area_.w <= 0 || area_.h <= 0) return;
     glViewport(0, 0, drawableW, drawableH);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(area.x, drawableH - area.y - area.h, area.w, area.h);
+    glScissor(area_.x, drawableH - area_.y - area_.h, area_.w, area_.h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -161,16 +184,10 @@ void UiRenderer::Render(World& world, const GameArea& area, int drawableW, int d
     glUniform2f(uScreen_, static_cast<float>(drawableW), static_cast<float>(drawableH));
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
-    boxes_.clear();
-    overlays_.clear();
-    VisitUIDrawOrder(world, [this](GameObject& go) {
-        FlushOverlays(&go);
-        DrawElement(go);
-    });
-    FlushOverlays(nullptr);
-    CollectWorldLabels(labels);
+    labelBoxes_.clear();
+    if (!covered_) CollectWorldLabels(labels);
     if (!labelBoxes_.empty()) {
-        MarkFootprint();
+        MarkFootprint(drawableH);
         DrawWorldLabels();
     }
     for (const Box& b : boxes_) Draw(b);
@@ -183,7 +200,6 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
     // Texts are rendered at a few fixed sizes and scaled, so that a label moving in depth keeps its
     // texture.
     static constexpr int kSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256};
-    labelBoxes_.clear();
     for (const WorldLabels::Item& item : labels.items) {
         const Text& t = *item.text;
         const glm::vec4 clip = labels.viewProj * glm::vec4(item.position, 1.0f);
@@ -230,11 +246,12 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
               [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
-void UiRenderer::MarkFootprint() {
+void UiRenderer::MarkFootprint(int drawableH) {
     // Where the interface is at least half opaque it hides the world's labels: a label seen through a
     // translucent backdrop (a counter's pill, a panel's dimming) would read as the interface's own text.
     // The footprint goes into the depth buffer at the near plane, which the labels' depth test then
-    // fails; only boxes that meet some label are drawn into it.
+    // fails. Only boxes that meet some label are drawn into it, and only over the labels they meet (a
+    // full-screen panel would otherwise cost a full-screen pass).
     auto reach = [](const Box& b) { return std::hypot(b.half.x, b.half.y); };  // any rotation
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_DEPTH_CLAMP);
@@ -244,15 +261,26 @@ void UiRenderer::MarkFootprint() {
     glUniform1i(uFootprint_, 1);
     for (Box b : boxes_) {
         const float r = reach(b);
-        const bool meets = std::any_of(labelBoxes_.begin(), labelBoxes_.end(), [&](const auto& label) {
-            const Box& l = label.second;
-            return std::abs(l.centre.x - b.centre.x) < l.half.x + r &&
-                   std::abs(l.centre.y - b.centre.y) < l.half.y + r;
-        });
-        if (!meets) continue;
+        Vector2 lo(1e30f), hi(-1e30f);
+        for (const auto& [distance, l] : labelBoxes_) {
+            if (std::abs(l.centre.x - b.centre.x) >= l.half.x + r ||
+                std::abs(l.centre.y - b.centre.y) >= l.half.y + r)
+                continue;
+            lo = glm::min(lo, l.centre - l.half);
+            hi = glm::max(hi, l.centre + l.half);
+        }
+        if (lo.x > hi.x) continue;
+        // The labels' quads reach a pixel beyond their boxes, for the anti-aliased edge.
+        const int x0 = std::max(area_.x, static_cast<int>(std::floor(lo.x)) - 2);
+        const int y0 = std::max(area_.y, static_cast<int>(std::floor(lo.y)) - 2);
+        const int x1 = std::min(area_.x + area_.w, static_cast<int>(std::ceil(hi.x)) + 2);
+        const int y1 = std::min(area_.y + area_.h, static_cast<int>(std::ceil(hi.y)) + 2);
+        if (x0 >= x1 || y0 >= y1) continue;
+        glScissor(x0, drawableH - y1, x1 - x0, y1 - y0);
         b.depth = -1.0f;
         Draw(b);
     }
+    glScissor(area_.x, drawableH - area_.y - area_.h, area_.w, area_.h);
     glUniform1i(uFootprint_, 0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_DEPTH_CLAMP);
@@ -334,6 +362,10 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, const Look& look, 
             b.half.y = b.half.x / pictureAspect;
         b.texture = t;
     }
+    if (Covers(b)) {
+        coverFrom_ = boxes_.size();
+        covered_ = true;
+    }
     boxes_.push_back(b);
 }
 
@@ -348,17 +380,27 @@ void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
     const Vector3 s = text.transform().localScale();
     if (std::abs(s.x) < 1e-3f || std::abs(s.y) < 1e-3f) return;
+    Box b;
+    b.pendingText = static_cast<int>(pendingTexts_.size());
+    pendingTexts_.push_back({&text, r, look});
+    boxes_.push_back(b);
+}
+
+bool UiRenderer::MakeText(const PendingText& pending, Box& out) const {
+    const Text& text = *pending.text;
+    const Look& look = pending.look;
+    const Vector3 s = text.transform().localScale();
     TextStyle style;
     style.pixelSize = static_cast<int>(std::lround(text.fontSize * area_.scale));
     style.bold = text.bold;
     style.align = text.alignment;
     if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f)
         style.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * area_.scale)));
-    style.wrapWidth = std::max(0, static_cast<int>(r.w / std::abs(s.x) * area_.scale));
+    style.wrapWidth = std::max(0, static_cast<int>(pending.rect.w / std::abs(s.x) * area_.scale));
     const TextTexture* tex = texts_->Get(text.text, style);
-    if (!tex) return;
+    if (!tex) return false;
 
-    Box b = PixelBox(r, look);
+    Box b = PixelBox(pending.rect, look);
     const float sx = std::abs(s.x) * look.scale, sy = std::abs(s.y) * look.scale;
     const float halfW = tex->width * 0.5f * sx, halfH = tex->height * 0.5f * sy;
     const float inkHalf = (tex->width - 2 * tex->margin) * 0.5f * sx;
@@ -373,7 +415,26 @@ void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
     b.color = Apply(look, text.color);
     b.outlineColor = Apply(look, text.outlineColor);
     b.text = tex;
-    boxes_.push_back(b);
+    out = b;
+    return true;
+}
+
+bool UiRenderer::Covers(const Box& b) const {
+    if (b.color.a < 1.0f || b.angle != 0.0f || (b.texture && b.texture->hasAlpha)) return false;
+    if (b.fill != FillMethod::None && b.fillAmount < 1.0f) return false;
+    if (b.outlineWidth > 0.0f && b.outlineColor.a < 1.0f) return false;
+    // The pixel centres at the area's corners (and so all between them) at least half covered, as the
+    // shader measures it. Where the area's size is rounded (a letterboxed window), a stretched element
+    // leaves its last column or row partly uncovered; that one then blends with black, not the scene.
+    const float radius = std::min(b.radius, std::min(b.half.x, b.half.y));
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 corner(area_.x + (i & 1 ? area_.w - 0.5f : 0.5f),
+                             area_.y + (i & 2 ? area_.h - 0.5f : 0.5f));
+        const Vector2 q = glm::abs(corner - b.centre) - b.half + radius;
+        const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+        if (d > 0.0f) return false;
+    }
+    return true;
 }
 
 void UiRenderer::QueueControlOverlay(GameObject& go, const Rect& r, const Look& look) {

@@ -3,7 +3,8 @@
 // 1080x1920 reference space onto the game area: images as rounded boxes (with their picture, fill and
 // outline), texts with outline, and the state of controls: pressed buttons darker and a little smaller,
 // controls that are not interactable greyed, toggles as a switch knob (wide) or struck through when off
-// (square), sliders with a knob at their value.
+// (square), sliders with a knob at their value. Whatever lies under an opaque element that covers the
+// whole game area is not drawn at all: neither the interface beneath it nor the 3D view.
 #pragma once
 
 #include <string>
@@ -26,10 +27,13 @@ class GameObject;
 class UiRenderer {
 public:
     bool Init(std::string* error);
-    void Render(World& world, const GameArea& area, int drawableW, int drawableH, const WorldLabels& labels,
-                const TextureLibrary& textures, TextCache& texts);
+    // Gathers this frame's interface; true when an opaque element of it covers the whole game area, so
+    // that nothing drawn before the interface (the 3D view and its labels) would show.
+    bool Prepare(World& world, const GameArea& area, const TextureLibrary& textures, TextCache& texts);
+    // Draws what Prepare gathered over the 3D view, with the world labels under it (none when covered).
+    void Render(int drawableW, int drawableH, const WorldLabels& labels);
 
-private:
+  private:
     // A box to draw, in drawable pixels (y down).
     struct Box {
         Vector2 centre{0.0f}, half{0.0f};
@@ -42,7 +46,8 @@ private:
         float fillAmount = 1.0f;
         const GlTexture* texture = nullptr;
         const TextTexture* text = nullptr;
-        float depth = 0.0f;  // normalised device depth, for world labels
+        float depth = 0.0f;    // normalised device depth, for world labels
+        int pendingText = -1;  // index into pendingTexts_ until the text's texture is made
     };
     // How the nearest control above an element changes its look.
     struct Look {
@@ -50,6 +55,12 @@ private:
         float scale = 1.0f;
         float darken = 1.0f;
         float grey = 0.0f;
+    };
+    // A text whose texture is made only once it is known not to be covered.
+    struct PendingText {
+        const Text* text;
+        Rect rect;
+        Look look;
     };
     struct Overlay {
         GameObject* owner;
@@ -59,7 +70,7 @@ private:
     };
     void CollectWorldLabels(const WorldLabels& labels);
     // Marks in the depth buffer where the interface hides the world labels.
-    void MarkFootprint();
+    void MarkFootprint(int drawableH);
     void DrawWorldLabels();
     void DrawElement(GameObject& go);
     Look LookOf(GameObject& go) const;
@@ -69,6 +80,9 @@ private:
     // The track of a switch toggle that has no image of its own.
     void DrawTrack(const Rect& r, const Look& look, bool on);
     void DrawText(const Text& text, const Rect& r, const Look& look);
+    bool MakeText(const PendingText& pending, Box& out) const;
+    // Whether a box is opaque over the whole game area.
+    bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
     void FlushOverlays(GameObject* next);
     void Draw(const Box& b);
@@ -84,6 +98,9 @@ private:
     std::vector<Overlay> overlays_;
     std::vector<std::pair<float, Box>> labelBoxes_;  // by distance
     std::vector<Box> boxes_;                         // the interface of this frame, in draw order
+    std::vector<PendingText> pendingTexts_;
+    size_t coverFrom_ = 0;  // boxes_ before it are hidden under an opaque one
+    bool covered_ = false;
 };
 
 }  // namespace platform
