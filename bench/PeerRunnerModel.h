@@ -68,8 +68,7 @@ private:
     uint64_t* enters_;
 };
 
-inline GameObject* Box(World& world, const char* name, const char* tag, Vector3 position, Vector3 size,
-                       bool trigger) {
+inline GameObject* Box(World& world, const char* name, const char* tag, Vector3 position, Vector3 size, bool trigger) {
     GameObject* go = world.CreateObject(name);
     go->tag = tag;
     go->transform().SetPosition(position);

@@ -69,9 +69,7 @@ struct Sim {
         const int nGate = n / 10;
         nStatic = n + nGate;
         sbox.resize(nStatic);
-        auto put = [&](int s, float x, float y, float hx, float hy) {
-            sbox[s] = {x - hx, x + hx, y - hy, y + hy};
-        };
+        auto put = [&](int s, float x, float y, float hx, float hy) { sbox[s] = {x - hx, x + hx, y - hy, y + hy}; };
         for (int k = 0; k < n; ++k) put(k, float(-2 + 2 * (k % 3)), float(50 + 4 * k), 0.5f, 0.5f);
         for (int g = 0; g < nGate; ++g) put(n + g, 0.0f, float(52 + 40 * g), 2.0f, 0.5f);
 

@@ -58,7 +58,8 @@ void Frame_Updates(benchmark::State& state) {
     BenchWorld bw;
     World& world = bw.world;
     world.BeginBuild();
-    for (int i = 0; i < n; ++i) world.CreateObject("Mover")->AddComponent<Drift>()->speed = 0.001f * static_cast<float>(i);
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("Mover")->AddComponent<Drift>()->speed = 0.001f * static_cast<float>(i);
     world.EndBuild();
     world.Step(kDt);  // Start runs once, outside the measurement
     for (auto _ : state) world.Step(kDt);
@@ -82,7 +83,8 @@ BoxSet MakeBoxes(int n) {
     for (int k = 0; k < half; ++k)
         s.staticPos.emplace_back(-2.0f + 2.0f * static_cast<float>(k % 3), 0.0f, 4.0f * static_cast<float>(k));
     for (int i = 0; i < half; ++i)
-        s.movingStart.emplace_back(3.0f * std::sin(0.7f * static_cast<float>(i)), 0.0f, 4.25f * static_cast<float>(i) - 40.0f);
+        s.movingStart.emplace_back(3.0f * std::sin(0.7f * static_cast<float>(i)), 0.0f,
+                                   4.25f * static_cast<float>(i) - 40.0f);
     return s;
 }
 
@@ -193,7 +195,11 @@ void Contacts_Box2DBroadPhase(benchmark::State& state) {
     state.counters["tree_height"] = scene.broadPhase.GetTreeHeight();
     state.counters["per_collider"] = PerItem(static_cast<double>(state.range(0)), state);
 }
-BENCHMARK(Contacts_Box2DBroadPhase)->Name("Contacts/Box2DBroadPhase")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Contacts_Box2DBroadPhase)
+    ->Name("Contacts/Box2DBroadPhase")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same tree queried with every moving box each step: the full set of current overlaps, which is
 // what ContactSystem::Step produces before it diffs against the previous step.
@@ -231,7 +237,11 @@ void Contacts_Box2DTreeQuery(benchmark::State& state) {
     state.counters["overlaps"] = query.overlapping / static_cast<double>(state.iterations());
     state.counters["per_collider"] = PerItem(static_cast<double>(state.range(0)), state);
 }
-BENCHMARK(Contacts_Box2DTreeQuery)->Name("Contacts/Box2DTreeQuery")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Contacts_Box2DTreeQuery)
+    ->Name("Contacts/Box2DTreeQuery")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- Tweens ----------------------------------------------------------------------------------------
 // 64,000 float tweens from 0 to 1 with the out-quad ease (our default; tweeny is given the same), each
@@ -361,7 +371,8 @@ public:
         if (!r) return;
         Vector3 p = transform().position();
         const Vector3 target = r->transform().position();
-        p.x += (target.x - p.x) * std::min(1.0f, (10.0f / static_cast<float>(index_ + 1) + 1.0f) * world().time.deltaTime);
+        p.x +=
+            (target.x - p.x) * std::min(1.0f, (10.0f / static_cast<float>(index_ + 1) + 1.0f) * world().time.deltaTime);
         p.z = target.z + 2.0f + 4.0f * static_cast<float>(index_);
         transform().SetPosition(p);
     }
@@ -378,8 +389,7 @@ private:
 class Spinner : public Component {
 public:
     void Update() override {
-        transform().SetLocalRotation(
-            EulerDegrees(Vector3(0.0f, 90.0f * static_cast<float>(world().time.time), 0.0f)));
+        transform().SetLocalRotation(EulerDegrees(Vector3(0.0f, 90.0f * static_cast<float>(world().time.time), 0.0f)));
     }
 };
 

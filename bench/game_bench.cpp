@@ -38,16 +38,14 @@ void MainFrame(benchmark::State& state) {
     // The chain is laid out as joining leaves it, without the pick-up ripples: a ripple visits every
     // item 50 ms apart, so N pickups ripple for N * 50 ms and are not the steady state measured here.
     PlayerController* pc = f.runner;
-    for (platform::Transform* t :
-         std::vector<platform::Transform*>(f.game->levelParent->transform().children())) {
+    for (platform::Transform* t : std::vector<platform::Transform*>(f.game->levelParent->transform().children())) {
         Item* it = t->gameObject().GetComponent<Item>();
         if (!it) continue;
         pc->seriesItems.push_back(it);
         const int count = pc->chainCount();
         it->transform().SetParent(count == 1 ? &pc->transform() : &pc->parent->transform());
-        it->transform().SetLocalPosition(
-            pc->initialItemPos->localPosition() +
-            platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1)));
+        it->transform().SetLocalPosition(pc->initialItemPos->localPosition() +
+                                         platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1)));
         it->index = count - 1;
         it->SetWorth(1);
     }
@@ -101,7 +99,8 @@ void PizzaLevel(benchmark::State& state) {
     double gameSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         BotRun run(1);
-        run.StepUntil([] { return GameManager::Instance() && GameManager::Instance()->currentGameState == GameState::PLAY; });
+        run.StepUntil(
+            [] { return GameManager::Instance() && GameManager::Instance()->currentGameState == GameState::PLAY; });
         const double t0 = run.tw.world.time.time;
         const double cpu = run.StepUntil([] { return GameManager::Instance()->currentGameState != GameState::PLAY; });
         state.SetIterationTime(cpu);

@@ -29,22 +29,24 @@ extern char** environ;
 
 namespace {
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 int RunOne(Clock::time_point processStart, int n, int frames) {
     const Run run = RunModel(n, frames);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("snackline N=%d frames=%d us_per_frame=%.2f enters=%llu first_frame_ms=%.2f rss_mb=%.1f\n", n,
-                frames, run.usPerFrame, static_cast<unsigned long long>(run.enters),
-                Ms(run.firstFrameEnd - processStart), static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("snackline N=%d frames=%d us_per_frame=%.2f enters=%llu first_frame_ms=%.2f rss_mb=%.1f\n", n, frames,
+                run.usPerFrame, static_cast<unsigned long long>(run.enters), Ms(run.firstFrameEnd - processStart),
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::fflush(stdout);
     return 0;
 }
 
 int RunChild(const char* self, int n, int frames) {
     const std::string ns = std::to_string(n), fs = std::to_string(frames);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--n"), const_cast<char*>(ns.c_str()),
+    char* args[] = {const_cast<char*>(self),       const_cast<char*>("--n"),      const_cast<char*>(ns.c_str()),
                     const_cast<char*>("--frames"), const_cast<char*>(fs.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0) {

@@ -61,9 +61,8 @@ void Physics2D_Stack(benchmark::State& state) {
         }
         scene->world.Step(kDt);
     }
-    state.counters["per_box"] =
-        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_box"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(Physics2D_Stack)->Name("Physics2D/Stack")->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -104,9 +103,8 @@ void Box2D_Stack(benchmark::State& state) {
         }
         scene->world.Step(kDt, 8, 3);
     }
-    state.counters["per_box"] =
-        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_box"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(Box2D_Stack)->Name("Box2D/Stack")->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -72,10 +72,9 @@ int main(int argc, char** argv) {
             limitEnters = limit.enters;
             modelEnters = model.enters;
         }
-        std::printf(
-            "N=%d frames=%d limit_us=%.3f snackline_us=%.3f ratio=%.2f median_ratio=%.2f enters=%llu\n", c.n,
-            c.frames, bestLimit, bestModel, bestModel / bestLimit, Median(ratios),
-            static_cast<unsigned long long>(modelEnters));
+        std::printf("N=%d frames=%d limit_us=%.3f snackline_us=%.3f ratio=%.2f median_ratio=%.2f enters=%llu\n", c.n,
+                    c.frames, bestLimit, bestModel, bestModel / bestLimit, Median(ratios),
+                    static_cast<unsigned long long>(modelEnters));
         if (static_cast<long long>(modelEnters) != limitEnters) {
             std::printf("  enters differ: limit %lld, snackline %llu\n", limitEnters,
                         static_cast<unsigned long long>(modelEnters));

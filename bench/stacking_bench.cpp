@@ -32,8 +32,8 @@ struct PizzaStacks {
             for (int i = c * kHigh; i < n && i < (c + 1) * kHigh; ++i) {
                 GameObject* p = world.Instantiate(pizza);
                 const float y = 0.45f + 0.27f * static_cast<float>(i - c * kHigh);
-                p->transform().SetLocalPosition({
-                    3.0f * static_cast<float>(c) + 0.05f * static_cast<float>(i % 3), y, 0.0f});
+                p->transform().SetLocalPosition(
+                    {3.0f * static_cast<float>(c) + 0.05f * static_cast<float>(i % 3), y, 0.0f});
             }
         }
         world.EndBuild();

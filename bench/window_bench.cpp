@@ -111,9 +111,8 @@ bool FillChain(platform::World& world, int n) {
         pc->seriesItems.push_back(it);
         const int count = pc->chainCount();
         it->transform().SetParent(count == 1 ? &pc->transform() : &pc->parent->transform());
-        it->transform().SetLocalPosition(
-            pc->initialItemPos->localPosition() +
-            platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1)));
+        it->transform().SetLocalPosition(pc->initialItemPos->localPosition() +
+                                         platform::Vector3(0, 0, it->itemGap * static_cast<float>(count - 1)));
         it->index = count - 1;
         it->SetWorth(1);
         ++added;
@@ -223,9 +222,10 @@ int RunOne(Clock::time_point processStart, int msaa) {
     std::fclose(sink);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s N=%d frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f first_frame_ms=%.1f rss_mb=%.1f objects=%zu\n",
-                msaa > 0 ? "window" : "window_msaa_off", shortest, kFrames, median, p99, ms.back(), firstFrameMs,
-                static_cast<double>(usage.ru_maxrss) / 1024.0, objects);
+    std::printf(
+        "%s N=%d frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f first_frame_ms=%.1f rss_mb=%.1f objects=%zu\n",
+        msaa > 0 ? "window" : "window_msaa_off", shortest, kFrames, median, p99, ms.back(), firstFrameMs,
+        static_cast<double>(usage.ru_maxrss) / 1024.0, objects);
     std::fprintf(stderr,
                  "window_bench: msaa asked %d, window has %d samples; chain topped up %d times%s; first frame: "
                  "%.1f ms before the backend, %.1f ms backend Init, %.1f ms content, %.1f ms first scene and "
@@ -236,8 +236,8 @@ int RunOne(Clock::time_point processStart, int msaa) {
     if (adMs.size() == static_cast<size_t>(kAdFrames))
         std::printf("%s_ad_overlay frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n",
                     msaa > 0 ? "window" : "window_msaa_off", kAdFrames,
-                    (adMs[kAdFrames / 2 - 1] + adMs[kAdFrames / 2]) / 2.0,
-                    adMs[(kAdFrames * 99 + 99) / 100 - 1], adMs.back());
+                    (adMs[kAdFrames / 2 - 1] + adMs[kAdFrames / 2]) / 2.0, adMs[(kAdFrames * 99 + 99) / 100 - 1],
+                    adMs.back());
     else
         std::fprintf(stderr, "window_bench: no rewarded video could be shown over the level\n");
     std::fflush(stdout);

@@ -31,8 +31,7 @@ std::string DefaultDataDir() {
     if (!pref.empty()) return pref;
 #endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/snackline";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/snackline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/snackline";
     return ".snackline";
 }
 
@@ -40,12 +39,10 @@ std::string DefaultDataDir() {
 // directory that does not exist yet is created.
 std::string DataDirProblem(const std::string& dir) {
     std::error_code ec;
-    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
-        return "is not a directory";
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return "is not a directory";
     std::filesystem::create_directories(dir, ec);
     if (ec) return "cannot be created: " + ec.message();
-    if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        return std::string("is not writable: ") + std::strerror(errno);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::string("is not writable: ") + std::strerror(errno);
     return {};
 }
 
@@ -157,8 +154,7 @@ int RunGame(const AppOptions& o) {
             auto frameSeconds = [&] { return sdl.FrameSeconds(); };
             return Play(sdl, o, true, frameSeconds, shot);
         }
-        std::fprintf(stderr, "snackline: no window can be opened here (%s); playing headless instead\n",
-                     error.c_str());
+        std::fprintf(stderr, "snackline: no window can be opened here (%s); playing headless instead\n", error.c_str());
 #else
         std::fprintf(stderr, "snackline: built without the window backend; playing headless instead\n");
 #endif
@@ -183,8 +179,7 @@ int SaveShow(const std::string& file) {
         return 1;
     }
     if (shown.status != LoadStatus::Ok) {
-        std::fprintf(stderr, "snackline: %s is not a readable save file (%s)\n", file.c_str(),
-                     shown.error.c_str());
+        std::fprintf(stderr, "snackline: %s is not a readable save file (%s)\n", file.c_str(), shown.error.c_str());
         return 1;
     }
     for (const std::string& field : shown.fieldErrors)

@@ -81,7 +81,9 @@ void AutoplayBot::WatchProgress() {
     }
 }
 
-bool AutoplayBot::stuck() const { return world_.time.time - lastProgressAt_ > 600.0; }
+bool AutoplayBot::stuck() const {
+    return world_.time.time - lastProgressAt_ > 600.0;
+}
 
 void AutoplayBot::BeforeFrame() {
     WatchProgress();

@@ -7,12 +7,12 @@
 namespace snackline {
 
 class StackingBot {
-  public:
+public:
     // Queues this frame's swipe when it is time; true while the stacking game wants the bot's hand
     // (the result panel's buttons are left to the caller).
     bool BeforeFrame(platform::World& world);
 
-  private:
+private:
     const void* planned_ = nullptr;  // the hanging pizza the current aim is for
     float offset_ = 0.0f;            // where to drop it, from the top of the stack
 };

@@ -13,28 +13,24 @@ namespace {
 const CLI::Validator kFrameTime(
     [](std::string& text) -> std::string {
         double seconds = 0.0;
-        if (!CLI::detail::lexical_cast(text, seconds) || !std::isfinite(seconds) || seconds < 0.0001 ||
-            seconds > 0.1)
+        if (!CLI::detail::lexical_cast(text, seconds) || !std::isfinite(seconds) || seconds < 0.0001 || seconds > 0.1)
             return "frame time " + text + " is not a number of seconds from 0.0001 to 0.1";
         return {};
     },
     "SECONDS in [0.0001, 0.1]");
 
-const CLI::Validator kNotEmpty(
-    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; }, "");
+const CLI::Validator kNotEmpty([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+                               "");
 
 int Main(int argc, char** argv) {
     snackline::AppOptions o;
-    CLI::App app{
-        "Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
+    CLI::App app{"Snackline: a casual runner game. Without a subcommand it plays (in a window unless --headless)."};
     app.fallthrough();  // --content and --data-dir may also follow a subcommand
     app.add_flag("--headless", o.headless, "Run without window or audio at a fixed frame time");
-    app.add_option(
-           "--dt", o.dt,
-           "Fixed frame time in seconds (headless default 1/60; in a window it replaces the measured time)")
+    app.add_option("--dt", o.dt,
+                   "Fixed frame time in seconds (headless default 1/60; in a window it replaces the measured time)")
         ->check(kFrameTime);
-    app.add_option("--data-dir", o.dataDir,
-                   "Persistent data directory (save file, preferences); created if need be")
+    app.add_option("--data-dir", o.dataDir, "Persistent data directory (save file, preferences); created if need be")
         ->check(kNotEmpty);
     app.add_option("--content", o.contentDir, "Content folder (catalogue.json, levels/)")->check(kNotEmpty);
     app.add_option("--seed", o.seed, "Seed of the random source: the same seed and input repeat a run");
@@ -56,8 +52,7 @@ int Main(int argc, char** argv) {
 
     std::string saveFile;
     CLI::App* save = app.add_subcommand("save", "Save file tools");
-    CLI::App* show =
-        save->add_subcommand("show", "Decode a save file to JSON (exit 1 when it cannot be read)");
+    CLI::App* show = save->add_subcommand("show", "Decode a save file to JSON (exit 1 when it cannot be read)");
     show->add_option("FILE", saveFile, "The save file")->required();
     save->require_subcommand(1);
     CLI::App* content = app.add_subcommand("content", "Content tools");

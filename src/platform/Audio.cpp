@@ -51,14 +51,18 @@ void AudioSource::Update() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioService::Started(AudioSource& s) {
     world_.events.Emit("sound", {{"player", s.gameObject().name}, {"clip", s.clip ? s.clip->name : std::string()}});
     world_.backend().SoundStarted(s);
 }
 
-void AudioService::Stopped(AudioSource& s) { world_.backend().SoundStopped(s); }
+void AudioService::Stopped(AudioSource& s) {
+    world_.backend().SoundStopped(s);
+}
 
 void AudioService::Prepare(std::span<const ClipRef> clips) {
     for (const ClipRef& clip : clips)

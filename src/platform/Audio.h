@@ -17,7 +17,7 @@ namespace platform {
 // A clip's name, rate, length and loop are known from the start; its samples may come from a recipe
 // that runs only when a backend first asks for them, so a run that plays nothing aloud never makes them.
 class AudioClip {
-  public:
+public:
     using Recipe = std::function<std::vector<int16_t>()>;
 
     // A clip holding these samples.
@@ -37,7 +37,7 @@ class AudioClip {
     // False while the recipe has not run.
     bool hasSamples() const { return !recipe_; }
 
-  private:
+private:
     size_t frames_ = 0;
     mutable Recipe recipe_;
     mutable std::vector<int16_t> samples_;

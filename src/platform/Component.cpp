@@ -12,8 +12,12 @@ Component::~Component() {
     LifeRef::Release(life_);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -21,7 +25,9 @@ void Component::SetEnabled(bool on) {
     detail::WorldInternals::Of(world()).ComponentEnabledChanged(*this, on);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 namespace {
 detail::Scheduler& SchedulerOf(const Component& c) {

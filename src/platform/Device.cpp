@@ -11,9 +11,12 @@ namespace platform {
 
 const char* HapticPresetName(HapticPreset p) {
     switch (p) {
-        case HapticPreset::SoftImpact: return "SoftImpact";
-        case HapticPreset::LightImpact: return "LightImpact";
-        case HapticPreset::MediumImpact: return "MediumImpact";
+        case HapticPreset::SoftImpact:
+            return "SoftImpact";
+        case HapticPreset::LightImpact:
+            return "LightImpact";
+        case HapticPreset::MediumImpact:
+            return "MediumImpact";
     }
     return "Unknown";
 }

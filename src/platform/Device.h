@@ -23,7 +23,7 @@ const char* HapticPresetName(HapticPreset p);
 inline constexpr int kSleepNever = -1;
 
 class Device {
-  public:
+public:
     explicit Device(World& world) : world_(world) {}
 
     const std::filesystem::path& persistentDataPath() const { return dataPath_; }
@@ -63,7 +63,7 @@ class Device {
     // The seed given last (a run's seed, from which other seeded sources of the run derive theirs).
     uint64_t seed() const { return seed_; }
 
-  private:
+private:
     void LoadPrefs();
     void SavePrefs();
     World& world_;

@@ -18,8 +18,7 @@ FrameServiceHandle& FrameServiceHandle::operator=(FrameServiceHandle&& o) noexce
 }
 
 void FrameServiceHandle::Reset() {
-    if (auto state = state_.lock())
-        FrameServices::Remove(*static_cast<FrameServices::State*>(state.get()), id_);
+    if (auto state = state_.lock()) FrameServices::Remove(*static_cast<FrameServices::State*>(state.get()), id_);
     state_.reset();
     id_ = 0;
 }
@@ -53,9 +52,8 @@ void FrameServices::Run() {
         if (step) (*step)();
     }
     if (s.removedSome) {
-        s.entries.erase(
-            std::remove_if(s.entries.begin(), s.entries.end(), [](const Entry& e) { return !e.step; }),
-            s.entries.end());
+        s.entries.erase(std::remove_if(s.entries.begin(), s.entries.end(), [](const Entry& e) { return !e.step; }),
+                        s.entries.end());
         s.removedSome = false;
     }
 }

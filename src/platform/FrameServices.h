@@ -16,7 +16,7 @@ class FrameServices;
 // Owns one registration; moving it moves the registration, destroying or resetting it removes the service.
 // Safe to outlive the FrameServices it came from.
 class FrameServiceHandle {
-  public:
+public:
     FrameServiceHandle() = default;
     FrameServiceHandle(const FrameServiceHandle&) = delete;
     FrameServiceHandle& operator=(const FrameServiceHandle&) = delete;
@@ -27,7 +27,7 @@ class FrameServiceHandle {
     void Reset();
     bool attached() const;
 
-  private:
+private:
     friend class FrameServices;
     FrameServiceHandle(std::weak_ptr<void> state, uint64_t id) : state_(std::move(state)), id_(id) {}
     std::weak_ptr<void> state_;
@@ -35,7 +35,7 @@ class FrameServiceHandle {
 };
 
 class FrameServices {
-  public:
+public:
     FrameServices();
 
     // Runs `step` every frame from the next Run on, in the order services were added.
@@ -45,7 +45,7 @@ class FrameServices {
     void Run();
     size_t count() const;
 
-  private:
+private:
     friend class FrameServiceHandle;
     struct Entry {
         uint64_t id;

@@ -50,7 +50,7 @@ public:
     Vector2 fingerDelta() const { return fingerDelta_; }
     // A swipe ended this frame: its direction (unit vector) when it did, zero otherwise.
     Vector2 swipe() const { return swipe_; }
-    float swipeMinDistance = 80.0f;   // reference pixels
+    float swipeMinDistance = 80.0f;  // reference pixels
     float swipeMaxSeconds = 0.6f;
 
     // Applies the queued events; returns the pointer events of this frame in order.

@@ -11,11 +11,21 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char ch : s) {
         switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (ch < 0x20) {
                     char buf[8];
@@ -83,12 +93,17 @@ void EventStream::Emit(std::string_view type, std::initializer_list<EventField> 
     if (capture_) lines_.push_back(buf_);
 }
 
-void Log::Info(std::string_view text) { Write(false, text); }
-void Log::Error(std::string_view text) { Write(true, text); }
+void Log::Info(std::string_view text) {
+    Write(false, text);
+}
+void Log::Error(std::string_view text) {
+    Write(true, text);
+}
 
 void Log::Write(bool error, std::string_view text) {
     lines_.push_back({error, std::string(text)});
-    if (echoToStderr) std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", static_cast<int>(text.size()), text.data());
+    if (echoToStderr)
+        std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", static_cast<int>(text.size()), text.data());
     world_.events.Emit("log", {{"level", error ? "error" : "info"}, {"text", text}});
 }
 

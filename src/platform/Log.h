@@ -31,7 +31,7 @@ struct EventField {
 };
 
 class EventStream {
-  public:
+public:
     explicit EventStream(World& world) : world_(world) {}
     ~EventStream();
     // Writes to a file ("-" = standard output). Returns false when it cannot be opened.
@@ -45,7 +45,7 @@ class EventStream {
     // Hash of every line emitted so far (FNV-1a), for determinism checks.
     uint64_t hash() const { return hash_; }
 
-  private:
+private:
     World& world_;
     FILE* file_ = nullptr;
     bool ownsFile_ = false;
@@ -58,7 +58,7 @@ class EventStream {
 void AppendJsonString(std::string& out, std::string_view s);
 
 class Log {
-  public:
+public:
     explicit Log(World& world) : world_(world) {}
     void Info(std::string_view text);
     void Error(std::string_view text);
@@ -72,7 +72,7 @@ class Log {
     // Whether one of the latest lines contains text.
     bool Contains(std::string_view text) const;
 
-  private:
+private:
     void Write(bool error, std::string_view text);
     World& world_;
     RecentList<Line> lines_;

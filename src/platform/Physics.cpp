@@ -96,8 +96,8 @@ void ContactSystem::Register(Collider& c) {
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.slot_ = static_cast<int>(entries_.size());
     c.bounds_ = c.ComputeBounds();  // it may have moved while it was disabled
-    entries_.push_back({Along(c.bounds_.min, sweepAxis), Along(c.bounds_.max, sweepAxis), c.bounds_, &c,
-                        c.serial_, c.isStatic});
+    entries_.push_back(
+        {Along(c.bounds_.min, sweepAxis), Along(c.bounds_.max, sweepAxis), c.bounds_, &c, c.serial_, c.isStatic});
     if (c.isStatic) {
         ++fixedEntries_;
         return;
@@ -256,8 +256,7 @@ void ContactSystem::SortEntries() {
         e.c->slot_ = static_cast<int>(j);
     }
     if (shifts > budget) {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
         for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
     }
 }

@@ -82,9 +82,7 @@ struct Physics2D::Impl : b2ContactListener {
         Vector2 point, normal;  // normal from a towards b
     };
 
-    Impl(World& w, const Vector2& gravity) : world(w), b2(b2Vec2(gravity.x, gravity.y)) {
-        b2.SetContactListener(this);
-    }
+    Impl(World& w, const Vector2& gravity) : world(w), b2(b2Vec2(gravity.x, gravity.y)) { b2.SetContactListener(this); }
 
     World& world;
     b2World b2;
@@ -112,8 +110,7 @@ struct Physics2D::Impl : b2ContactListener {
             contact.GetWorldManifold(&wm);
             b2Vec2 sum(0.0f, 0.0f);
             for (int i = 0; i < count; ++i) sum += wm.points[i];
-            if (count > 0)
-                e.point = Vector2(sum.x / static_cast<float>(count), sum.y / static_cast<float>(count));
+            if (count > 0) e.point = Vector2(sum.x / static_cast<float>(count), sum.y / static_cast<float>(count));
             e.normal = Vector2(wm.normal.x, wm.normal.y);
         }
         if (b->serial_ < a->serial_) {
@@ -129,8 +126,7 @@ struct Physics2D::Impl : b2ContactListener {
         t.GetWorldPose(pos, rot, scale);
         angle = AngleZ(rot);
         if (Finite(Vector2(pos.x, pos.y)) && Finite(angle)) return true;
-        world.log.Error("Physics2D: '" + t.gameObject().name +
-                        "' has no finite position or rotation; using 0");
+        world.log.Error("Physics2D: '" + t.gameObject().name + "' has no finite position or rotation; using 0");
         return false;
     }
 
@@ -189,8 +185,7 @@ struct Physics2D::Impl : b2ContactListener {
     // The nearest Rigidbody2D up the hierarchy that has a body.
     static Body2D* BodyAbove(Collider2D& c) {
         for (Transform* t = &c.transform(); t; t = t->parent())
-            if (Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>(); rb && rb->body_)
-                return rb->body_;
+            if (Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>(); rb && rb->body_) return rb->body_;
         return nullptr;
     }
 
@@ -234,8 +229,7 @@ struct Physics2D::Impl : b2ContactListener {
             box.SetAsBox(hx, hy, center, rel.q.GetAngle());
             def.shape = &box;
         } else {
-            float r =
-                static_cast<CircleCollider2D&>(c).radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            float r = static_cast<CircleCollider2D&>(c).radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
             if (!(r >= kMinExtent && Finite(r))) {
                 world.log.Error("CircleCollider2D on '" + name + "' has no usable radius; made " +
                                 std::to_string(kMinExtent));

@@ -33,17 +33,17 @@ struct Collision2D {
     Collider2D* collider = nullptr;      // the other collider
     Collider2D* thisCollider = nullptr;  // the receiver's own collider
     Rigidbody2D* rigidbody = nullptr;    // the other collider's body; null for a bare collider
-    Vector2 point{0.0f};             // world point of contact (the mean of the manifold's points); 0 on exit
-    Vector2 normal{0.0f};            // unit, from the other collider towards this one; 0 on exit
-    GameObject& gameObject() const;  // the other object
-    const std::string& tag() const;  // the other object's tag
+    Vector2 point{0.0f};                 // world point of contact (the mean of the manifold's points); 0 on exit
+    Vector2 normal{0.0f};                // unit, from the other collider towards this one; 0 on exit
+    GameObject& gameObject() const;      // the other object
+    const std::string& tag() const;      // the other object's tag
 };
 
 // A body of the 2D world on this object. Its colliders are the enabled Collider2D on this object and
 // on children without a Rigidbody2D of their own. Values can be set at any time: a disabled component
 // keeps them for the body it makes when enabled. Angles are degrees about +z.
 class Rigidbody2D : public Component {
-  public:
+public:
     BodyType2D bodyType() const { return type_; }
     void SetBodyType(BodyType2D type);
     // The mass; 0 (the default) derives it from the density and area of the colliders in the world.
@@ -69,7 +69,7 @@ class Rigidbody2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class Physics2D;
     Body2D* body_ = nullptr;  // owned by the Physics2D; exists while enabled
     BodyType2D type_ = BodyType2D::Dynamic;
@@ -84,7 +84,7 @@ class Rigidbody2D : public Component {
 // It joins the world at the first physics step after it is enabled, so fields set in the same frame
 // count; they are read then, with the object's scale then (disable and enable it to change them).
 class Collider2D : public Component {
-  public:
+public:
     Vector2 offset{0.0f};    // centre in the object's own axes, before scale
     bool isTrigger = false;  // a sensor: trigger callbacks, no collision response
     float density = 1.0f;
@@ -97,11 +97,11 @@ class Collider2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  protected:
+protected:
     enum class Shape { Box, Circle };
     explicit Collider2D(Shape shape) : shape_(shape) {}
 
-  private:
+private:
     friend class Physics2D;
     const Shape shape_;
     b2Fixture* fixture_ = nullptr;
@@ -113,19 +113,19 @@ class Collider2D : public Component {
 };
 
 class BoxCollider2D : public Collider2D {
-  public:
+public:
     BoxCollider2D() : Collider2D(Shape::Box) {}
     Vector2 size{1.0f};
 };
 
 class CircleCollider2D : public Collider2D {
-  public:
+public:
     CircleCollider2D() : Collider2D(Shape::Circle) {}
     float radius = 0.5f;  // scaled by the larger of the object's x and y scale
 };
 
 class Physics2D {
-  public:
+public:
     explicit Physics2D(World& world);
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
@@ -148,7 +148,7 @@ class Physics2D {
     size_t bodyCount() const;
     uint64_t stepCount() const;  // fixed steps taken so far
 
-  private:
+private:
     friend class Rigidbody2D;
     friend class Collider2D;
     struct Impl;

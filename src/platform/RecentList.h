@@ -12,7 +12,7 @@ namespace platform {
 
 template <class T>
 class RecentList {
-  public:
+public:
     explicit RecentList(size_t capacity = 1024) : capacity_(capacity > 0 ? capacity : 1) {}
 
     // Adds an entry; past `capacity` the oldest kept one goes.
@@ -34,7 +34,7 @@ class RecentList {
     // Forgets the kept entries; the total still counts them.
     void clear() { kept_.clear(); }
 
-  private:
+private:
     size_t capacity_;
     std::deque<T> kept_;
     uint64_t total_ = 0;

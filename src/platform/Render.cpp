@@ -29,7 +29,9 @@ float ParticleSystem::time() const {
     return stopped_ ? 0.0f : static_cast<float>(world().time.time - startedAt_);
 }
 
-bool ParticleSystem::isPlaying() const { return !stopped_ && time() < duration; }
+bool ParticleSystem::isPlaying() const {
+    return !stopped_ && time() < duration;
+}
 
 void Animator::SetTrigger(const std::string& trigger) {
     ++fired_[trigger];
@@ -42,7 +44,9 @@ int Animator::triggerCount(const std::string& trigger) const {
     return it == fired_.end() ? 0 : it->second;
 }
 
-void Animator::Play(const std::string& state) { Enter(state); }
+void Animator::Play(const std::string& state) {
+    Enter(state);
+}
 
 void Animator::Enter(const std::string& state) {
     if (!hasBase_) {
@@ -86,8 +90,12 @@ void VirtualCamera::SetLookAt(Transform* t) {
     lookAtRef = t ? &t->gameObject() : nullptr;
 }
 
-void VirtualCamera::OnEnable() { world().cameras.Activated(*this); }
-void VirtualCamera::OnDisable() { world().cameras.Deactivated(*this); }
+void VirtualCamera::OnEnable() {
+    world().cameras.Activated(*this);
+}
+void VirtualCamera::OnDisable() {
+    world().cameras.Deactivated(*this);
+}
 
 void VirtualCamera::Evaluate(Vector3& position, Vector3& target) const {
     const Transform* f = followRef ? follow : nullptr;
@@ -97,13 +105,15 @@ void VirtualCamera::Evaluate(Vector3& position, Vector3& target) const {
 }
 
 void CameraBrain::Activated(VirtualCamera& cam) {
-    stack_.erase(std::remove_if(stack_.begin(), stack_.end(), [&](const Ref<VirtualCamera>& r) { return !r || r.Get() == &cam; }),
+    stack_.erase(std::remove_if(stack_.begin(), stack_.end(),
+                                [&](const Ref<VirtualCamera>& r) { return !r || r.Get() == &cam; }),
                  stack_.end());
     stack_.push_back(&cam);
 }
 
 void CameraBrain::Deactivated(VirtualCamera& cam) {
-    stack_.erase(std::remove_if(stack_.begin(), stack_.end(), [&](const Ref<VirtualCamera>& r) { return !r || r.Get() == &cam; }),
+    stack_.erase(std::remove_if(stack_.begin(), stack_.end(),
+                                [&](const Ref<VirtualCamera>& r) { return !r || r.Get() == &cam; }),
                  stack_.end());
 }
 

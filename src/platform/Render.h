@@ -114,7 +114,7 @@ public:
     Vector3 followOffset{0.0f, 6.0f, -8.0f};
     Vector3 lookOffset{0.0f};
     float fieldOfView = 60.0f;
-    float blendTime = 0.8f;  // time to blend into this camera when it becomes the view
+    float blendTime = 0.8f;     // time to blend into this camera when it becomes the view
     Ref<GameObject> followRef;  // checked copy of follow's object
     Ref<GameObject> lookAtRef;
 

@@ -35,7 +35,7 @@ struct Moment {
 // Completion flag of an asynchronous operation, shared between the operation and its waiters.
 // A default Task holds nothing and counts as done, so waits that need no task allocate nothing.
 class Task {
-  public:
+public:
     Task() = default;
     // A task that is not done until Complete() is called on it (or on a copy).
     static Task Pending() {
@@ -55,7 +55,7 @@ class Task {
     bool done() const { return !state_ || state_->done; }
     Moment completedAt() const { return state_ ? state_->at : Moment{}; }
 
-  private:
+private:
     struct State {
         bool done = false;
         Moment at;
@@ -67,7 +67,7 @@ struct TweenHandle;
 struct SequenceState;  // the scheduler's record of a started sequence (engine side)
 
 class Sequence {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -112,20 +112,20 @@ class Sequence {
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-  private:
+private:
     Handle handle_;
 };
 
 // A started sequence: can be stopped, and awaited through its task.
 class SequenceHandle {
-  public:
+public:
     SequenceHandle() = default;
     SequenceHandle(World* world, uint64_t id, Task done) : world_(world), id_(id), done_(std::move(done)) {}
     void Stop();
     bool running() const { return world_ && !done_.done(); }
     const Task& task() const { return done_; }
 
-  private:
+private:
     World* world_ = nullptr;
     uint64_t id_ = 0;
     Task done_;

@@ -15,8 +15,8 @@ constexpr StorePage kPages[] = {{"market://search?q=", "https://play.google.com/
                                 {"market://details?id=", "https://play.google.com/store/apps/details?id="}};
 
 bool Kept(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~' || c == ':';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == ':';
 }
 
 }  // namespace
@@ -39,8 +39,7 @@ std::string PercentEncodeQuery(const std::string& value) {
 
 std::string StoreWebPage(const std::string& url) {
     for (const StorePage& page : kPages)
-        if (url.starts_with(page.link))
-            return std::string(page.web) + PercentEncodeQuery(url.substr(page.link.size()));
+        if (url.starts_with(page.link)) return std::string(page.web) + PercentEncodeQuery(url.substr(page.link.size()));
     return {};
 }
 

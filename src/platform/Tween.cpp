@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Transform.h"
 #include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/UI.h"
 
 namespace platform {
@@ -15,20 +15,30 @@ float EvaluateEase(Ease ease, float t) {
     constexpr float kPi = 3.14159265358979f;
     constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = 1.0f - t;
             return 1.0f - u * u * u;
         }
-        case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return 1.0f + c3 * u * u * u + c1 * u * u;
@@ -58,7 +68,9 @@ float EvaluateEase(Ease ease, float t) {
     return t;
 }
 
-bool TweenHandle::active() const { return system && system->Find(id, gen) != nullptr; }
+bool TweenHandle::active() const {
+    return system && system->Find(id, gen) != nullptr;
+}
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
     if (auto* r = system ? system->Find(id, gen) : nullptr) r->ease = ease;
@@ -171,7 +183,9 @@ TweenHandle TweenSystem::Create(Kind kind, LifeRef owner, void* target, float du
     return TweenHandle{this, id, gen};
 }
 
-static LifeRef OwnerOf(Transform& t) { return t.gameObject().lifeRef(); }
+static LifeRef OwnerOf(Transform& t) {
+    return t.gameObject().lifeRef();
+}
 
 TweenHandle TweenSystem::Move(Transform& t, const Vector3& to, float duration) {
     auto h = Create(Kind::Move, OwnerOf(t), &t, duration);
@@ -242,22 +256,35 @@ void TweenSystem::Capture(uint32_t id) {
     r.started = true;
     switch (r.kind) {
         case Kind::Move:
-        case Kind::Jump: c.from = static_cast<Transform*>(r.target)->position(); break;
+        case Kind::Jump:
+            c.from = static_cast<Transform*>(r.target)->position();
+            break;
         case Kind::LocalMove:
             c.from = static_cast<Transform*>(r.target)->localPosition();
             break;
-        case Kind::MoveAxis: r.fromF = static_cast<Transform*>(r.target)->position()[r.axis]; break;
+        case Kind::MoveAxis:
+            r.fromF = static_cast<Transform*>(r.target)->position()[r.axis];
+            break;
         case Kind::Scale:
             c.from = static_cast<Transform*>(r.target)->localScale();
             break;
         case Kind::LocalRotate:
             c.fromQ = static_cast<Transform*>(r.target)->localRotation();
             break;
-        case Kind::Float: break;
-        case Kind::FloatPtr: r.fromF = *static_cast<float*>(r.target); break;
-        case Kind::Text: c.fromS = static_cast<Text*>(r.target)->text; break;
-        case Kind::Fade: r.fromF = static_cast<Image*>(r.target)->color.a; break;
-        case Kind::Fill: r.fromF = static_cast<Image*>(r.target)->fillAmount; break;
+        case Kind::Float:
+            break;
+        case Kind::FloatPtr:
+            r.fromF = *static_cast<float*>(r.target);
+            break;
+        case Kind::Text:
+            c.fromS = static_cast<Text*>(r.target)->text;
+            break;
+        case Kind::Fade:
+            r.fromF = static_cast<Image*>(r.target)->color.a;
+            break;
+        case Kind::Fill:
+            r.fromF = static_cast<Image*>(r.target)->fillAmount;
+            break;
     }
 }
 
@@ -272,12 +299,14 @@ static std::string BlendText(const std::string& from, const std::string& to, flo
 
 void TweenSystem::Apply(uint32_t id, float p) {
     Rec& r = recs_[id];
-    const float e = p >= 1.0f ? 1.0f
-                    : p <= 0.0f ? 0.0f
+    const float e = p >= 1.0f                 ? 1.0f
+                    : p <= 0.0f               ? 0.0f
                     : r.ease == Ease::OutQuad ? p * (2.0f - p)  // the default ease, without the call
                                               : EvaluateEase(r.ease, p);
     switch (r.kind) {
-        case Kind::FloatPtr: *static_cast<float*>(r.target) = r.fromF + (r.toF - r.fromF) * e; return;
+        case Kind::FloatPtr:
+            *static_cast<float*>(r.target) = r.fromF + (r.toF - r.fromF) * e;
+            return;
         case Kind::Float: {
             auto& setter = cold_[id].setter;
             if (setter) setter(r.fromF + (r.toF - r.fromF) * e);
@@ -290,13 +319,20 @@ void TweenSystem::Apply(uint32_t id, float p) {
             t->SetPosition(pos);
             return;
         }
-        case Kind::Fade: static_cast<Image*>(r.target)->color.a = r.fromF + (r.toF - r.fromF) * e; return;
-        case Kind::Fill: static_cast<Image*>(r.target)->fillAmount = r.fromF + (r.toF - r.fromF) * e; return;
-        default: break;
+        case Kind::Fade:
+            static_cast<Image*>(r.target)->color.a = r.fromF + (r.toF - r.fromF) * e;
+            return;
+        case Kind::Fill:
+            static_cast<Image*>(r.target)->fillAmount = r.fromF + (r.toF - r.fromF) * e;
+            return;
+        default:
+            break;
     }
     Cold& c = cold_[id];
     switch (r.kind) {
-        case Kind::Move: static_cast<Transform*>(r.target)->SetPosition(glm::mix(c.from, c.to, e)); break;
+        case Kind::Move:
+            static_cast<Transform*>(r.target)->SetPosition(glm::mix(c.from, c.to, e));
+            break;
         case Kind::LocalMove:
             static_cast<Transform*>(r.target)->SetLocalPosition(glm::mix(c.from, c.to, e));
             break;
@@ -315,8 +351,11 @@ void TweenSystem::Apply(uint32_t id, float p) {
         case Kind::LocalRotate:
             static_cast<Transform*>(r.target)->SetLocalRotation(glm::slerp(c.fromQ, c.toQ, e));
             break;
-        case Kind::Text: static_cast<Text*>(r.target)->text = BlendText(c.fromS, c.toS, e); break;
-        default: break;
+        case Kind::Text:
+            static_cast<Text*>(r.target)->text = BlendText(c.fromS, c.toS, e);
+            break;
+        default:
+            break;
     }
 }
 
@@ -356,8 +395,7 @@ inline bool TweenSystem::ApplyProgress(uint32_t id, Rec& r, float progress) {
     const float p = backwards ? 1.0f - progress : progress;
     if (r.kind == Kind::FloatPtr || r.kind == Kind::Float) {
         // Plain values, inline: the most common tweens by far.
-        const float e =
-            p >= 1.0f ? 1.0f : (r.ease == Ease::OutQuad ? p * (2.0f - p) : EvaluateEase(r.ease, p));
+        const float e = p >= 1.0f ? 1.0f : (r.ease == Ease::OutQuad ? p * (2.0f - p) : EvaluateEase(r.ease, p));
         const float v = r.fromF + (r.toF - r.fromF) * e;
         if (r.kind == Kind::FloatPtr) {
             *static_cast<float*>(r.target) = v;
@@ -412,7 +450,8 @@ void TweenSystem::Step(float dt, float realDt) {
         if (Callbacks(slot, progress.finished, callsOut)) active_[kept++] = slot;
     }
     // Anything appended meanwhile (none: new tweens go to pending_) is kept after the survivors.
-    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.begin() + static_cast<std::ptrdiff_t>(count));
+    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept),
+                  active_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 }  // namespace platform

@@ -83,7 +83,19 @@ public:
 
 private:
     friend struct TweenHandle;
-    enum class Kind : uint8_t { Move, LocalMove, MoveAxis, Jump, Scale, LocalRotate, Float, FloatPtr, Text, Fade, Fill };
+    enum class Kind : uint8_t {
+        Move,
+        LocalMove,
+        MoveAxis,
+        Jump,
+        Scale,
+        LocalRotate,
+        Float,
+        FloatPtr,
+        Text,
+        Fade,
+        Fill
+    };
     // Per-frame data of a tween, kept small so that stepping many tweens stays in cache.
     struct Rec {
         uint32_t gen = 0;

@@ -85,7 +85,9 @@ void Slider::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
     SetFromPointer(e.position);
 }
-void Slider::OnDrag(PointerEventData& e) { SetFromPointer(e.position); }
+void Slider::OnDrag(PointerEventData& e) {
+    SetFromPointer(e.position);
+}
 
 namespace {
 

@@ -14,8 +14,7 @@ GameObject* UiCanvas(World& world, const std::string& name, int sortingOrder) {
     return root;
 }
 
-GameObject* UiNode(World& world, Transform* parent, const std::string& name, float cx, float cy, float w,
-                   float h) {
+GameObject* UiNode(World& world, Transform* parent, const std::string& name, float cx, float cy, float w, float h) {
     GameObject* go = world.CreateObject(name, parent);
     go->AddComponent<RectTransform>()->Place(cx, cy, w, h);
     return go;
@@ -35,8 +34,8 @@ Image* UiPaint(GameObject* go, Color color, float cornerRadius, bool blocksTaps)
     return image;
 }
 
-Text* UiLabel(World& world, Transform* parent, const std::string& name, const std::string& text, float cx,
-              float cy, float w, float h, float fontSize, Color color) {
+Text* UiLabel(World& world, Transform* parent, const std::string& name, const std::string& text, float cx, float cy,
+              float w, float h, float fontSize, Color color) {
     auto* t = UiNode(world, parent, name, cx, cy, w, h)->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;

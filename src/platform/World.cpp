@@ -149,9 +149,9 @@ void World::DestroyBatch(const std::vector<GameObject*>& roots) {
     }
     // One pass per scene: every doomed object already reads as not alive.
     for (Scene* scene : scenes)
-        scene->roots_.erase(std::remove_if(scene->roots_.begin(), scene->roots_.end(),
-                                           [](GameObject* g) { return !g->life_->alive; }),
-                            scene->roots_.end());
+        scene->roots_.erase(
+            std::remove_if(scene->roots_.begin(), scene->roots_.end(), [](GameObject* g) { return !g->life_->alive; }),
+            scene->roots_.end());
     for (GameObject* go : doomed) {
         const size_t idx = go->registryIndex_;
         std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
@@ -260,15 +260,13 @@ void World::EndOfFrame() {
             if (c->awoken_) c->OnDestroy();
             c->life_->alive = false;
         }
-        in.ForgetComponents(
-            [](Component* c) { return c == nullptr || (c->destroyed_ && !c->owner_->destroyPending_); },
-            false);
+        in.ForgetComponents([](Component* c) { return c == nullptr || (c->destroyed_ && !c->owner_->destroyPending_); },
+                            false);
         for (Component* c : batch) {
             GameObject* go = c->owner_;
             if (go->destroyPending_) continue;
             auto& comps = go->components_;
-            comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }),
-                        comps.end());
+            comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }), comps.end());
         }
     }
     if (!in.pendingDestroy.empty()) {

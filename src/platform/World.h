@@ -69,20 +69,20 @@ struct WorldSettings {
 };
 
 class Scene {
-  public:
+public:
     std::string name;
     int buildIndex = -1;
     bool persistent = false;
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-  private:
+private:
     friend class World;
     friend struct detail::WorldInternals;
     std::vector<GameObject*> roots_;
 };
 
 class World {
-  public:
+public:
     // The settings hold for the world's life.
     explicit World(Backend& backend, WorldSettings settings = {});
     World(const World&) = delete;
@@ -157,7 +157,7 @@ class World {
     // Completions of asynchronous work (network, ad SDK), run in frame step 8 if the owner still lives.
     void Post(LifeRef owner, std::function<void()> fn);
 
-  private:
+private:
     friend struct detail::WorldInternals;
     friend class Transform;  // tells of a new parent through OnReparented
     void OnReparented(GameObject& go);

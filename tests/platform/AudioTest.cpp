@@ -38,7 +38,8 @@ TEST(Audio, SetVolumeOfAllReachesEveryActivePlayer) {
     TestWorld tw;
     std::vector<AudioSource*> players;
     GameObject* root = tw.world.CreateObject("Audio");
-    for (int i = 0; i < 3; ++i) players.push_back(tw.world.CreateObject("p", &root->transform())->AddComponent<AudioSource>());
+    for (int i = 0; i < 3; ++i)
+        players.push_back(tw.world.CreateObject("p", &root->transform())->AddComponent<AudioSource>());
     tw.world.audio.SetVolumeOfAll(0.25f);
     for (AudioSource* p : players) EXPECT_FLOAT_EQ(p->volume, 0.25f);
 }

@@ -161,8 +161,7 @@ struct Crowd {
     int count;
     bool moving;
 };
-constexpr Crowd kCrowds[] = {
-    {"alone", 0, false}, {"in a still crowd", 12, false}, {"in a moving crowd", 12, true}};
+constexpr Crowd kCrowds[] = {{"alone", 0, false}, {"in a still crowd", 12, false}, {"in a moving crowd", 12, true}};
 
 // Sways a quarter unit sideways every frame.
 struct Sway : Component {
@@ -308,8 +307,7 @@ TEST(ContactsRefresh, CollidersLeftAloneKeepTheirContacts) {
         EXPECT_EQ(still->GetComponent<BoxCollider>()->bounds().min, before.min);
         mover->transform().SetLocalPosition({0, 0, 5});
         tw.Step();
-        EXPECT_EQ(log,
-                  (std::vector<std::string>{"still<mover", "mover<still", "still>mover", "mover>still"}));
+        EXPECT_EQ(log, (std::vector<std::string>{"still<mover", "mover<still", "still>mover", "mover>still"}));
     }
 }
 

@@ -24,12 +24,8 @@ struct Probe : Component {
     void OnCollisionExit2D(const Collision2D& c) override {
         log->push_back(gameObject().name + "-" + c.gameObject().name);
     }
-    void OnTriggerEnter2D(Collider2D& o) override {
-        log->push_back(gameObject().name + "<" + o.gameObject().name);
-    }
-    void OnTriggerExit2D(Collider2D& o) override {
-        log->push_back(gameObject().name + ">" + o.gameObject().name);
-    }
+    void OnTriggerEnter2D(Collider2D& o) override { log->push_back(gameObject().name + "<" + o.gameObject().name); }
+    void OnTriggerExit2D(Collider2D& o) override { log->push_back(gameObject().name + ">" + o.gameObject().name); }
 };
 
 struct Physics2DTest : ::testing::Test {
@@ -38,8 +34,7 @@ struct Physics2DTest : ::testing::Test {
     std::vector<std::string> log;
 
     // A bare collider: its own static body.
-    GameObject* Ground(Vector2 center, Vector2 size, const std::string& tag = "Untagged",
-                       const char* name = "floor") {
+    GameObject* Ground(Vector2 center, Vector2 size, const std::string& tag = "Untagged", const char* name = "floor") {
         GameObject* go = w.CreateObject(name);
         go->tag = tag;
         go->transform().SetLocalPosition(Vector3(center, 0.0f));
@@ -296,11 +291,9 @@ TEST_F(Physics2DTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
             pusher->transform().SetLocalPosition(p);
         }  // as a tween would
         tw.Step();
-        EXPECT_GT(At(box).x - At(pusher).x, 1.0f)
-            << "frame " << i << ": the pusher never passes into the box";
+        EXPECT_GT(At(box).x - At(pusher).x, 1.0f) << "frame " << i << ": the pusher never passes into the box";
     }
-    EXPECT_NEAR(At(pusher).x, 4.0f, 1e-4f)
-        << "physics never moves a transform-driven kinematic body's transform";
+    EXPECT_NEAR(At(pusher).x, 4.0f, 1e-4f) << "physics never moves a transform-driven kinematic body's transform";
     EXPECT_GT(At(box).x, 4.9f);
     EXPECT_NEAR(box->GetComponent<Rigidbody2D>()->velocity().x, 2.0f, 0.01f)
         << "carried at the pusher's speed, not shoved out of an overlap";

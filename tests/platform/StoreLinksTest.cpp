@@ -13,12 +13,10 @@ namespace {
 
 TEST(StoreLinks, WebPageOfEachStoreLinkWithItsQueryEncoded) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"market://search?q=pub:Snackline Games",
-         "https://play.google.com/store/search?q=pub:Snackline%20Games"},
+        {"market://search?q=pub:Snackline Games", "https://play.google.com/store/search?q=pub:Snackline%20Games"},
         {"market://details?id=com.snackline.runner",
          "https://play.google.com/store/apps/details?id=com.snackline.runner"},
-        {"market://search?q=pub:Fish & Chips",
-         "https://play.google.com/store/search?q=pub:Fish%20%26%20Chips"},
+        {"market://search?q=pub:Fish & Chips", "https://play.google.com/store/search?q=pub:Fish%20%26%20Chips"},
         {"market://search?q=pub:100% a+b #1/2?",
          "https://play.google.com/store/search?q=pub:100%25%20a%2Bb%20%231%2F2%3F"},
         {"market://search?q=pub:Caf\u00e9", "https://play.google.com/store/search?q=pub:Caf%C3%A9"},
@@ -41,12 +39,11 @@ TEST(StoreLinks, WebPageOnlyWhenNoAppTakesTheLink) {
     const std::string store = "market://details?id=com.example.game";
     const std::string web = "https://play.google.com/store/apps/details?id=com.example.game";
     const std::string policy = "https://snackline.example/privacy";
-    const std::vector<Case> cases = {
-        {store, {store, web}, {store}, true},  // a store app: the web page is never opened
-        {store, {web}, {store, web}, true},    // no store app: its web page instead
-        {store, {}, {store, web}, false},      // nothing opens: tried once each
-        {policy, {policy}, {policy}, true},    // the privacy policy opens as it is
-        {policy, {}, {policy}, false}};
+    const std::vector<Case> cases = {{store, {store, web}, {store}, true},  // a store app: the web page is never opened
+                                     {store, {web}, {store, web}, true},    // no store app: its web page instead
+                                     {store, {}, {store, web}, false},      // nothing opens: tried once each
+                                     {policy, {policy}, {policy}, true},    // the privacy policy opens as it is
+                                     {policy, {}, {policy}, false}};
     for (const Case& c : cases) {
         std::vector<std::string> tried;
         const bool opened = OpenWithWebFallback(c.url, [&](const std::string& address) {

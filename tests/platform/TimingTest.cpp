@@ -94,8 +94,8 @@ TEST(Sequences, DieWithTheirObjectAndCanBeStopped) {
 TEST(Sequences, ReplacedSceneSequencesNeverResume) {
     TestWorld tw;
     int ticks = 0;
-    tw.world.RegisterScene(
-        "S", [&](World& w) { w.CreateObject("h")->AddComponent<Host>()->StartSequence(Forever(ticks)); });
+    tw.world.RegisterScene("S",
+                           [&](World& w) { w.CreateObject("h")->AddComponent<Host>()->StartSequence(Forever(ticks)); });
     tw.world.LoadSceneImmediately(0);
     tw.Step(2);
     const int before = ticks;
@@ -154,9 +154,8 @@ TEST_P(CadenceTest, RepeatedWaitsKeepTheirLengthAtAnyFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, CadenceTest,
-                         testing::Values(CadenceCase{30, false}, CadenceCase{60, false},
-                                         CadenceCase{144, false}, CadenceCase{30, true},
-                                         CadenceCase{60, true}, CadenceCase{144, true},
+                         testing::Values(CadenceCase{30, false}, CadenceCase{60, false}, CadenceCase{144, false},
+                                         CadenceCase{30, true}, CadenceCase{60, true}, CadenceCase{144, true},
                                          // Waits shorter than a frame: two steps in some frames.
                                          CadenceCase{10, false}, CadenceCase{10, true}),
                          [](const testing::TestParamInfo<CadenceCase>& i) {
@@ -269,9 +268,7 @@ TEST(Tweens, LoopsCarryLeftoverTimeAndYoyoReturns) {
     TestWorld tw;
     GameObject* a = tw.world.CreateObject("a");
     tw.dt = 0.15f;
-    tw.world.tweens.LocalMove(a->transform(), {1, 0, 0}, 0.1f)
-        .SetEase(Ease::Linear)
-        .SetLoops(2, LoopType::Yoyo);
+    tw.world.tweens.LocalMove(a->transform(), {1, 0, 0}, 0.1f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     tw.Step();  // 0.15 s: first loop done, 0.05 s into the way back
     EXPECT_NEAR(a->transform().localPosition().x, 0.5f, 1e-4);
     tw.Step();

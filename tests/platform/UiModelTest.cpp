@@ -1,9 +1,9 @@
 // The UI model: layout rectangles, the topmost element taking the pointer, clicks, drags, toggles.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 #include "support/TestWorld.h"
 
@@ -16,7 +16,10 @@ struct DragProbe : Component {
     std::vector<std::string> log;
     Vector2 press{0.0f}, last{0.0f};
     bool ReceivesPointer() const override { return true; }
-    void OnBeginDrag(PointerEventData& e) override { log.push_back("begin"); press = e.pressPosition; }
+    void OnBeginDrag(PointerEventData& e) override {
+        log.push_back("begin");
+        press = e.pressPosition;
+    }
     void OnDrag(PointerEventData& e) override {
         log.push_back("drag");
         last = e.position;

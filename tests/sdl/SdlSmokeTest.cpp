@@ -90,8 +90,7 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
             p[2] = x < 16 ? 40 : 230;
         }
     w.pictures.AddImage("sign", 32, 16, std::move(sign));
-    GameObject* board =
-        Shape(w, PrimitiveType::Quad, Color(1, 1, 1, 1), {-2.6f, 2.6f, 6.0f}, {2.0f, 1.0f, 1.0f});
+    GameObject* board = Shape(w, PrimitiveType::Quad, Color(1, 1, 1, 1), {-2.6f, 2.6f, 6.0f}, {2.0f, 1.0f, 1.0f});
     board->transform().SetLocalRotation(EulerDegrees({-90.0f, 0.0f, 0.0f}));
     board->GetComponent<MeshRenderer>()->material.mainTexture = "sign";
     board->GetComponent<MeshRenderer>()->material.unlit = true;
@@ -307,18 +306,15 @@ int main(int argc, char** argv) {
         Check(beep->hasSamples(), "playing a clip did not synthesise it");
         std::vector<double> ms;
         for (int f = 0; f < frames; ++f) {
-            if (f == 25)
-                world.input.QueuePointer(PointerAction::Down, {540, 1600});  // the button shows pressed
+            if (f == 25) world.input.QueuePointer(PointerAction::Down, {540, 1600});  // the button shows pressed
             const auto t0 = std::chrono::steady_clock::now();
             world.Step(1.0f / 60.0f);
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         std::sort(ms.begin() + 1, ms.end());
         if (frames > 30)
             std::printf("frame time median %.2f ms, p90 %.2f ms over %d frames (%zu objects)\n",
-                        ms[1 + (ms.size() - 1) / 2], ms[1 + (ms.size() - 1) * 9 / 10], frames,
-                        world.objectCount());
+                        ms[1 + (ms.size() - 1) / 2], ms[1 + (ms.size() - 1) * 9 / 10], frames, world.objectCount());
         const GameArea& a = backend.gameArea();
         if (a.x > 0 || a.y > 0) {
             // The whole window is the touch surface: a drag that starts in a bar is a drag.
@@ -358,15 +354,13 @@ int main(int argc, char** argv) {
             coverObject->SetActive(c.active);
             world.Step(1.0f / 60.0f);
             if (backend.sceneDrawn() == c.hides)
-                std::fprintf(stderr, "FAIL: the 3D view %s under %s\n", c.hides ? "is drawn" : "is not drawn",
-                             c.what);
+                std::fprintf(stderr, "FAIL: the 3D view %s under %s\n", c.hides ? "is drawn" : "is not drawn", c.what);
             failures += backend.sceneDrawn() == c.hides ? 1 : 0;
         }
         world.Destroy(top);
         Check(backend.audioOpen(), "audio did not open (SDL_AUDIODRIVER=dummy should work)");
         Check(backend.screenshotWritten(), "screenshot not written");
-        Check(world.screen.width == width && world.screen.height == height,
-              "screen size is not the drawable size");
+        Check(world.screen.width == width && world.screen.height == height, "screen size is not the drawable size");
     }
 
     Png png;
@@ -380,8 +374,7 @@ int main(int argc, char** argv) {
     if (failures) return 1;
     const uint8_t* first = png.At(0, 0);
     bool uniform = true;
-    for (size_t i = 0; i < png.rgba.size() && uniform; i += 4)
-        uniform = std::memcmp(first, &png.rgba[i], 3) == 0;
+    for (size_t i = 0; i < png.rgba.size() && uniform; i += 4) uniform = std::memcmp(first, &png.rgba[i], 3) == 0;
     Check(!uniform, "screenshot is one colour");
 
     auto around = [&](const Vector3& p, int r, auto pred) {
@@ -398,8 +391,7 @@ int main(int argc, char** argv) {
     Check(near(kYellowSphere, [](const uint8_t* p) { return p[0] > 180 && p[1] > 150 && p[2] < 110; }),
           "yellow sphere not on the right");
     const int labelR = static_cast<int>(12 * area.scale * 2);
-    Check(around(kLabel, labelR, [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }) >
-                  10 &&
+    Check(around(kLabel, labelR, [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }) > 10 &&
               around(kLabel, labelR, [](const uint8_t* p) { return p[0] + p[1] + p[2] < 300; }) > 10,
           "world label missing");
     // The interface hides world labels wherever it is at least half opaque; beside it they show.
@@ -408,21 +400,19 @@ int main(int argc, char** argv) {
     auto red = [](const uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; };
     Check(CountIn(png, area, labelRef.x - 290, labelRef.y - 60, labelRef.x - 10, labelRef.y + 60, red) == 0,
           "a world label shows through the interface");
-    Check(
-        CountIn(png, area, labelRef.x + 10, labelRef.y - 30, labelRef.x + 150, labelRef.y + 30, red) > 50 * k,
-        "the uncovered half of the covered label is missing");
-    const int light = CountIn(png, area, 190, 90, 890, 230,
-                              [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; });
-    const int dark = CountIn(png, area, 190, 90, 890, 230,
-                             [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 70; });
+    Check(CountIn(png, area, labelRef.x + 10, labelRef.y - 30, labelRef.x + 150, labelRef.y + 30, red) > 50 * k,
+          "the uncovered half of the covered label is missing");
+    const int light =
+        CountIn(png, area, 190, 90, 890, 230, [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; });
+    const int dark =
+        CountIn(png, area, 190, 90, 890, 230, [](const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 70; });
     Check(light > 500 * k && dark > 500 * k, "title text (white with a dark outline) missing");
     auto green = [](const uint8_t* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
     Check(CountIn(png, area, 180, 1300, 500, 1340, green) > 1000 * k, "left half of the filled bar missing");
-    Check(CountIn(png, area, 600, 1300, 900, 1340, green) == 0,
-          "right half of the filled bar should be empty");
+    Check(CountIn(png, area, 600, 1300, 900, 1340, green) == 0, "right half of the filled bar should be empty");
     Check(CountIn(png, area, 260, 1520, 820, 1680, green) > 5000 * k, "button missing");
-    Check(CountIn(png, area, 80, 80, 240, 240,
-                  [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }) > 500 * k,
+    Check(CountIn(png, area, 80, 80, 240, 240, [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }) >
+              500 * k,
           "model picture missing");
     if (area.x > 0)
         Check(CountIn(png, area, -area.x / area.scale, 0, -1, 1920,

@@ -16,7 +16,7 @@ using snackline::CompleteAdResult;
 using snackline::IAdsProvider;
 
 class FakeAds : public platform::Component, public IAdsProvider {
-  public:
+public:
     bool interstitialReady = false;
     bool rewardReady = false;
     std::vector<double> interstitialShownAt;
@@ -28,13 +28,11 @@ class FakeAds : public platform::Component, public IAdsProvider {
     bool ShowBannerAd(const AdResultCallback&, const AdResultCallback&, const AdResultCallback&) override {
         return false;
     }
-    bool ShowInterstitial(const AdResultCallback&, const AdResultCallback&,
-                          const AdResultCallback&) override {
+    bool ShowInterstitial(const AdResultCallback&, const AdResultCallback&, const AdResultCallback&) override {
         interstitialShownAt.push_back(world().time.time);
         return true;
     }
-    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s,
-                        const AdResultCallback& f) override {
+    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) override {
         if (!rewardReady) return false;
         onComplete_ = c;
         onSkipped_ = s;
@@ -51,7 +49,7 @@ class FakeAds : public platform::Component, public IAdsProvider {
     void DestroyBanner() override {}
     std::string DisplayText() const override { return "FakeAds"; }
 
-  private:
+private:
     AdResultCallback onComplete_, onSkipped_, onFailed_;
 };
 

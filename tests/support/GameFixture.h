@@ -91,8 +91,7 @@ struct GameFixture {
     // The shipped layout is cleared so that a test places exactly what it needs.
     void Begin() {
         tw.Step(2);
-        for (platform::Transform* c : game->levelParent->transform().children())
-            tw.world.Destroy(&c->gameObject());
+        for (platform::Transform* c : game->levelParent->transform().children()) tw.world.Destroy(&c->gameObject());
         tw.Step();
     }
     void Play() { game->OnGameStarted(); }

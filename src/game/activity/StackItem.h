@@ -9,7 +9,7 @@
 namespace snackline {
 
 class StackItem : public platform::Component {
-  public:
+public:
     // The tag of the floor collider (the stacking game's own tag, not one of the runner's).
     static inline const std::string floorTag = "Respawn";
 

@@ -90,8 +90,8 @@ void StackingActivityManager::OnSwiped() {
     }
     if (platform::TweenAnimation* tween = PizzaTween(*pizza)) tween->Restart();
     stackItems.push_back(pizza);
-    world().events.Emit("stack_drop", {{"count", static_cast<int>(stackItems.size())},
-                                       {"x", pizza->transform().position().x}});
+    world().events.Emit("stack_drop",
+                        {{"count", static_cast<int>(stackItems.size())}, {"x", pizza->transform().position().x}});
     if (static_cast<int>(stackItems.size()) < maxItemsOfStack) {
         StartSequence(NewPizzaSpawnSequence());
         return;
@@ -113,8 +113,7 @@ void StackingActivityManager::FinishGame() {
     const bool complete = static_cast<int>(stackItems.size()) >= maxItemsOfStack;
     Sfx(complete ? &AudioSystem::winStackClip : &AudioSystem::fellClip);
     Show(complete ? winMsg : partialWinMsg, true);
-    world().events.Emit("stack_end",
-                        {{"stacked", static_cast<int>(stackItems.size())}, {"max", maxItemsOfStack}});
+    world().events.Emit("stack_end", {{"stacked", static_cast<int>(stackItems.size())}, {"max", maxItemsOfStack}});
     isGameFinished = true;
     StartSequence(OnGameWinHandler());
 }
@@ -164,8 +163,7 @@ void StackingActivityManager::OnWatchVideoYesClickedHandler() {
         StackingActivityManager* m = self.Get();
         if (!m) return;
         if (const GameData* d = Record())
-            m->StartSequence(
-                m->CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * m->multiplier)));
+            m->StartSequence(m->CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * m->multiplier)));
         Show(m->watchVideoConfirmationPanel, false);
     });
 }

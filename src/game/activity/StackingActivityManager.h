@@ -19,7 +19,7 @@ namespace snackline {
 class NeedleSpinner;
 
 class StackingActivityManager : public StaticInstance<StackingActivityManager> {
-  public:
+public:
     platform::Template itemToSpawn;                   // the pizza template
     platform::Transform* instantiatingPos = nullptr;  // not used
     int maxItemsOfStack = 10;
@@ -66,7 +66,7 @@ class StackingActivityManager : public StaticInstance<StackingActivityManager> {
 
     void Start() override;
 
-  private:
+private:
     void SpawnNewPizza();
     platform::Sequence NewPizzaSpawnSequence();
     platform::Sequence OnGameWinHandler();

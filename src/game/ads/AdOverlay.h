@@ -23,7 +23,7 @@ namespace snackline {
 inline constexpr float kBannerStripHeight = 150.0f;
 
 class AdOverlay : public platform::Component {
-  public:
+public:
     std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk;
     // Told true when a full-screen ad comes on screen and false when it has gone (the game silences its
     // sounds meanwhile).
@@ -47,11 +47,11 @@ class AdOverlay : public platform::Component {
     // Brings the drawing up to the SDK's state; run every frame once started.
     void Refresh();
 
-  protected:
+protected:
     void Start() override;
     void OnDestroy() override;
 
-  private:
+private:
     void Draw(const platform::ads::ShowingAd& ad);
     void PlaceBanner();
     bool fullScreenOn_ = false;

@@ -13,17 +13,16 @@ namespace snackline {
 
 // Raised by an operation that has no implementation yet.
 class NotImplementedError : public std::logic_error {
-  public:
+public:
     using std::logic_error::logic_error;
 };
 
 class AdmobMediationAdsProvider : public platform::Component, public IAdsProvider {
-  public:
+public:
     void Initialize() override;
     bool ShowBannerAd(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
                       const AdResultCallback& onFailedCallBack) override;
-    bool ShowInterstitial(const AdResultCallback& onCompleteCallBack,
-                          const AdResultCallback& onSkippedCallBack,
+    bool ShowInterstitial(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
                           const AdResultCallback& onFailedCallBack) override;
     bool ShowRewardedAd(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
                         const AdResultCallback& onFailedCallBack) override;

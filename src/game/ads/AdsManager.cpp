@@ -23,8 +23,7 @@ void AdsManager::Awake() {
     }
     PersistentSingleton<AdsManager>::Awake();
     if (isDuplicate()) return;
-    if (splashSceneSwitch == SplashSceneSwitcher::Enable)
-        Invoke("LoadMainScene", 2.0f, [this] { LoadMainScene(); });
+    if (splashSceneSwitch == SplashSceneSwitcher::Enable) Invoke("LoadMainScene", 2.0f, [this] { LoadMainScene(); });
 }
 
 void AdsManager::Start() {
@@ -71,8 +70,8 @@ bool AdsManager::CheckIsBannerLoaded() {
     return std::ranges::any_of(_adsProviders, [](IAdsProvider* p) { return p->CheckBannerIsAvailable(); });
 }
 
-void AdsManager::ShowInterstitial(AdResultCallback onComplete, AdResultCallback onSkipped,
-                                  AdResultCallback onFailed, const std::string& /*ironSourcePlacementID*/) {
+void AdsManager::ShowInterstitial(AdResultCallback onComplete, AdResultCallback onSkipped, AdResultCallback onFailed,
+                                  const std::string& /*ironSourcePlacementID*/) {
     if (!HasAccount()) return;
     _onCompleteInterstitialAdCallBack = std::move(onComplete);
     _onSkippedInterstitialAdCallBack = std::move(onSkipped);
@@ -90,12 +89,11 @@ void AdsManager::ShowInterstitial(AdResultCallback onComplete, AdResultCallback 
 
 bool AdsManager::CheckInterstitialIsLoaded() {
     if (!HasAccount()) return false;
-    return std::ranges::any_of(_adsProviders,
-                               [](IAdsProvider* p) { return p->CheckInterstitialIsAvailable(); });
+    return std::ranges::any_of(_adsProviders, [](IAdsProvider* p) { return p->CheckInterstitialIsAvailable(); });
 }
 
-void AdsManager::ShowRewardAd(AdResultCallback onComplete, AdResultCallback onSkipped,
-                              AdResultCallback onFailed, const std::string& /*ironSourcePlacementID*/) {
+void AdsManager::ShowRewardAd(AdResultCallback onComplete, AdResultCallback onSkipped, AdResultCallback onFailed,
+                              const std::string& /*ironSourcePlacementID*/) {
     if (!HasAccount()) return;
     _onCompleteRewardedAdCallBack = std::move(onComplete);
     _onSkippedRewardedAdCallBack = std::move(onSkipped);
@@ -212,8 +210,7 @@ bool ReadPolicyLinks(const ordered_json& v, PrivacyPolicyLinkSettings& out) {
     if (!v.is_object()) return false;
     bool clean = true;
     for (const auto& item : v.items()) {
-        const auto named =
-            std::ranges::find_if(kPolicyLinks, [&](const NamedLink& n) { return item.key() == n.name; });
+        const auto named = std::ranges::find_if(kPolicyLinks, [&](const NamedLink& n) { return item.key() == n.name; });
         if (named == std::end(kPolicyLinks) || !item.value().is_string())
             clean = false;
         else
@@ -244,14 +241,12 @@ struct Field {
 constexpr Field kFields[] = {
     {"accountName",
      [](const ordered_json& v, AdsSettings& s) { return ReadEnum<M::Account>(v, kAccounts, s.accountName); }},
-    {"gameBanner", [](const ordered_json& v,
-                      AdsSettings& s) { return ReadEnum<M::GameBanner>(v, kGameBanners, s.gameBanner); }},
-    {"bannerState", [](const ordered_json& v,
-                       AdsSettings& s) { return ReadEnum<M::BannerType>(v, kBannerTypes, s.bannerState); }},
-    {"bannerPlacement",
-     [](const ordered_json& v, AdsSettings& s) {
-         return ReadEnum<M::BannerPlacement>(v, kPlacements, s.bannerPlacement);
-     }},
+    {"gameBanner",
+     [](const ordered_json& v, AdsSettings& s) { return ReadEnum<M::GameBanner>(v, kGameBanners, s.gameBanner); }},
+    {"bannerState",
+     [](const ordered_json& v, AdsSettings& s) { return ReadEnum<M::BannerType>(v, kBannerTypes, s.bannerState); }},
+    {"bannerPlacement", [](const ordered_json& v,
+                           AdsSettings& s) { return ReadEnum<M::BannerPlacement>(v, kPlacements, s.bannerPlacement); }},
     {"splashSceneSwitch",
      [](const ordered_json& v, AdsSettings& s) {
          return ReadEnum<M::SplashSceneSwitcher>(v, kSplash, s.splashSceneSwitch);

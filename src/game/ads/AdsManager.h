@@ -28,7 +28,7 @@ class MediationSdk;
 namespace snackline {
 
 class AdsManager : public PersistentSingleton<AdsManager> {
-  public:
+public:
     enum class Account : int32_t { GooglePlay = 0, AppStore = 1, Amazon = 2, None = 3 };
     enum class SplashSceneSwitcher : int32_t { Disable = 0, Enable = 2 };
     enum class BannerPlacement : int32_t { Top = 0, Bottom = 1 };
@@ -86,8 +86,8 @@ class AdsManager : public PersistentSingleton<AdsManager> {
     bool CheckInterstitialIsLoaded();
     // Shows one rewarded ad through the first provider that takes it, without asking availability;
     // callers ask IsRewardReadyAvailable first. The placement id is ignored.
-    void ShowRewardAd(AdResultCallback onComplete = {}, AdResultCallback onSkipped = {},
-                      AdResultCallback onFailed = {}, const std::string& ironSourcePlacementID = "");
+    void ShowRewardAd(AdResultCallback onComplete = {}, AdResultCallback onSkipped = {}, AdResultCallback onFailed = {},
+                      const std::string& ironSourcePlacementID = "");
     bool IsRewardReadyAvailable();
     // Removes every provider's banner.
     void DestroyBanner();
@@ -102,7 +102,7 @@ class AdsManager : public PersistentSingleton<AdsManager> {
     // Calls Initialize on every provider, in list order.
     void InitializeAds();
 
-  protected:
+protected:
     void Awake() override;
     void Start() override;
 
@@ -113,7 +113,7 @@ class AdsManager : public PersistentSingleton<AdsManager> {
         _onFailedInterstitialAdCallBack;
     AdResultCallback _onCompleteRewardedAdCallBack, _onSkippedRewardedAdCallBack, _onFailedRewardedAdCallBack;
 
-  private:
+private:
     // False (after logging the no-account error) when accountName is None.
     bool HasAccount();
     // An `ad` event of the manager: "request", then "accepted" (a provider is showing it) or "unavailable".

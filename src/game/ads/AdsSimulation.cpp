@@ -37,8 +37,7 @@ std::shared_ptr<platform::ads::SimulatedMediationSdk> MakeSimulatedSdk(platform:
             world.events.Emit("ad", {{"format", r.format}, {"event", r.event}, {"source", "sdk"}});
         else
             world.events.Emit(
-                "ad",
-                {{"format", r.format}, {"event", r.event}, {"placement", r.placement}, {"source", "sdk"}});
+                "ad", {{"format", r.format}, {"event", r.event}, {"placement", r.placement}, {"source", "sdk"}});
     });
     return sdk;
 }

@@ -14,7 +14,7 @@ class Button;
 namespace snackline {
 
 class RewardedButton : public platform::Component {
-  public:
+public:
     bool isItemUnlocked = false;
     std::string prefName;  // authored with the object
 
@@ -24,12 +24,12 @@ class RewardedButton : public platform::Component {
     // The completed callback of the rewarded ad; status is not used.
     void UnlockItem(const std::string& status);
 
-  protected:
+protected:
     void OnEnable() override;
 
     platform::Button* _itemButton = nullptr;  // on the same object
 
-  private:
+private:
     bool clickConnected_ = false;
 };
 

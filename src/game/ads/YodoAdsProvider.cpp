@@ -177,8 +177,8 @@ void YodoAdsProvider::Initialize() {
     sdk_->RewardedVideo().SetDelayedRetryOnLoadFailure(true);
     SetYodoADsAccountData();
     if (!startedSubscription_)
-        startedSubscription_ = sdk_->onStarted.Subscribe(
-            [this](bool success, const AdError& e) { OnSdkInitializedEvent(success, e); });
+        startedSubscription_ =
+            sdk_->onStarted.Subscribe([this](bool success, const AdError& e) { OnSdkInitializedEvent(success, e); });
     platform::ads::BuildConfig config;
     config.enableUserPrivacyDialog = true;
     if (!_privacyPolicyLink.empty()) config.privacyPolicyUrl = _privacyPolicyLink;
@@ -259,11 +259,10 @@ void YodoAdsProvider::LoadBannerAD() {
         _bannerAdView->Destroy();
         _bannerAdView.reset();
     }
-    const platform::ads::BannerPosition position{
-        .edge = manager_.bannerPlacement == AdsManager::BannerPlacement::Top
-                    ? platform::ads::BannerEdge::Top
-                    : platform::ads::BannerEdge::Bottom,
-        .align = platform::ads::BannerAlign::Center};
+    const platform::ads::BannerPosition position{.edge = manager_.bannerPlacement == AdsManager::BannerPlacement::Top
+                                                             ? platform::ads::BannerEdge::Top
+                                                             : platform::ads::BannerEdge::Bottom,
+                                                 .align = platform::ads::BannerAlign::Center};
     _bannerAdView = sdk_->CreateBanner(platform::ads::BannerSize::Adaptive, position);
     bannerLoadedSubscription_ = _bannerAdView->onLoaded.Subscribe([this] { OnBannerAdLoadedEvent(); });
     _bannerAdView->Load();

@@ -19,7 +19,7 @@ namespace snackline {
 class AdsManager;
 
 class YodoAdsProvider : public platform::Component, public IAdsProvider {
-  public:
+public:
     explicit YodoAdsProvider(AdsManager& manager);
 
     // Applies the privacy configuration and starts the SDK (once it has started, only the former).
@@ -28,8 +28,7 @@ class YodoAdsProvider : public platform::Component, public IAdsProvider {
     bool ShowBannerAd(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
                       const AdResultCallback& onFailedCallBack) override;
     // Nothing cached: starts a load and answers false, keeping the callbacks of the last shown one.
-    bool ShowInterstitial(const AdResultCallback& onCompleteCallBack,
-                          const AdResultCallback& onSkippedCallBack,
+    bool ShowInterstitial(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
                           const AdResultCallback& onFailedCallBack) override;
     // Shows the rewarded interstitial when one is loaded, else the rewarded video.
     bool ShowRewardedAd(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
@@ -52,7 +51,7 @@ class YodoAdsProvider : public platform::Component, public IAdsProvider {
     // Run one second after a reward: from then on a return to the app may show an app-open ad again.
     void OnRewardAdClose();
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -72,7 +71,7 @@ class YodoAdsProvider : public platform::Component, public IAdsProvider {
     bool _checkInterstitialOpen = false;
     bool _checkRewardedAdOpen = false;
 
-  private:
+private:
     // The subscriptions held on one full-screen ad; 0: none.
     struct Subscriptions {
         platform::ads::SubscriptionId loaded = 0, loadFailed = 0, opened = 0, openFailed = 0, closed = 0,

@@ -94,9 +94,17 @@ void VibrationSystem::Fire(platform::HapticPreset preset) {
     world().device.Haptic(preset);
 }
 
-void VibrationSystem::ButtonClickVibrate() { Fire(platform::HapticPreset::SoftImpact); }
-void VibrationSystem::CrossingVibrate() { Fire(platform::HapticPreset::LightImpact); }
-void VibrationSystem::HurdleVibrate() { Fire(platform::HapticPreset::MediumImpact); }
-void VibrationSystem::PickVibrate() { Fire(platform::HapticPreset::LightImpact); }
+void VibrationSystem::ButtonClickVibrate() {
+    Fire(platform::HapticPreset::SoftImpact);
+}
+void VibrationSystem::CrossingVibrate() {
+    Fire(platform::HapticPreset::LightImpact);
+}
+void VibrationSystem::HurdleVibrate() {
+    Fire(platform::HapticPreset::MediumImpact);
+}
+void VibrationSystem::PickVibrate() {
+    Fire(platform::HapticPreset::LightImpact);
+}
 
 }  // namespace snackline

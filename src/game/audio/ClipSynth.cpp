@@ -49,8 +49,10 @@ long RoundSample(float v) {
 // Each waveform starts at zero and rises, so a note begins without a step.
 float Oscillate(Wave wave, float phase) {
     switch (wave) {
-        case Wave::SINE: return FastSine(phase);
-        case Wave::SQUARE: return phase < 0.5f ? 1.0f : -1.0f;
+        case Wave::SINE:
+            return FastSine(phase);
+        case Wave::SQUARE:
+            return phase < 0.5f ? 1.0f : -1.0f;
         case Wave::TRIANGLE: {
             const float p = phase + 0.25f;
             return 1.0f - 4.0f * std::fabs((p < 1.0f ? p : p - 1.0f) - 0.5f);
@@ -59,7 +61,8 @@ float Oscillate(Wave wave, float phase) {
             const float p = phase + 0.5f;
             return 2.0f * (p < 1.0f ? p : p - 1.0f) - 1.0f;
         }
-        case Wave::NOISE: break;
+        case Wave::NOISE:
+            break;
     }
     return 0.0f;
 }
@@ -288,8 +291,7 @@ ClipRef SynthesizeOnDemand(std::string name, ClipDef def, int sampleRate) {
     const size_t frames = FrameCount(def, sampleRate);
     const bool loop = def.loop;
     auto clip = std::make_shared<platform::AudioClip>(
-        std::move(name), frames, [def = std::move(def), sampleRate] { return Render(def, sampleRate); },
-        sampleRate);
+        std::move(name), frames, [def = std::move(def), sampleRate] { return Render(def, sampleRate); }, sampleRate);
     clip->seamlessLoop = loop;
     return clip;
 }

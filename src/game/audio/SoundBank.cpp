@@ -11,7 +11,9 @@ namespace {
 
 using enum Wave;
 
-constexpr Envelope Hit(float decay) { return {0.001f, decay, 0.0f, 0.005f}; }
+constexpr Envelope Hit(float decay) {
+    return {0.001f, decay, 0.0f, 0.005f};
+}
 
 // The bank's own fixed-seed generator for scattered grains (crackles, sprinkles, bubbles).
 class Grains {
@@ -34,18 +36,35 @@ Segment Note(Segment voice, const char* note, float start, float duration) {
 }
 
 ClipDef ItemPickup() {
-    return {{{.wave = SQUARE, .duration = 0.06f, .freq = 1318.5f, .volume = 0.5f, .env = {0.002f, 0.03f, 0.6f, 0.01f}, .lowPass = 7000.0f},
-             {.wave = SQUARE, .start = 0.05f, .duration = 0.12f, .freq = 1975.5f, .freqEnd = 2093.0f, .volume = 0.5f,
-              .env = {0.002f, 0.08f, 0.3f, 0.03f}, .lowPass = 7000.0f},
+    return {{{.wave = SQUARE,
+              .duration = 0.06f,
+              .freq = 1318.5f,
+              .volume = 0.5f,
+              .env = {0.002f, 0.03f, 0.6f, 0.01f},
+              .lowPass = 7000.0f},
+             {.wave = SQUARE,
+              .start = 0.05f,
+              .duration = 0.12f,
+              .freq = 1975.5f,
+              .freqEnd = 2093.0f,
+              .volume = 0.5f,
+              .env = {0.002f, 0.08f, 0.3f, 0.03f},
+              .lowPass = 7000.0f},
              {.start = 0.05f, .duration = 0.12f, .freq = 3951.0f, .volume = 0.15f, .env = Hit(0.11f)}},
             0.9f};
 }
 
 ClipDef Punch() {
-    return {{{.duration = 0.22f, .freq = 150.0f, .freqEnd = 45.0f, .volume = 1.0f, .env = Hit(0.2f)},
-             {.wave = TRIANGLE, .duration = 0.05f, .freq = 300.0f, .freqEnd = 120.0f, .volume = 0.4f, .env = Hit(0.045f)},
-             {.wave = NOISE, .duration = 0.07f, .volume = 0.9f, .env = Hit(0.06f), .lowPass = 1200.0f, .lowPassEnd = 300.0f}},
-            0.75f};
+    return {
+        {{.duration = 0.22f, .freq = 150.0f, .freqEnd = 45.0f, .volume = 1.0f, .env = Hit(0.2f)},
+         {.wave = TRIANGLE, .duration = 0.05f, .freq = 300.0f, .freqEnd = 120.0f, .volume = 0.4f, .env = Hit(0.045f)},
+         {.wave = NOISE,
+          .duration = 0.07f,
+          .volume = 0.9f,
+          .env = Hit(0.06f),
+          .lowPass = 1200.0f,
+          .lowPassEnd = 300.0f}},
+        0.75f};
 }
 
 ClipDef Pierce() {
@@ -56,21 +75,36 @@ ClipDef Pierce() {
 }
 
 ClipDef Cut() {
-    return {{{.wave = NOISE, .duration = 0.16f, .volume = 1.4f, .env = {0.05f, 0.08f, 0.2f, 0.03f}, .lowPass = 1500.0f, .lowPassEnd = 9000.0f},
-             {.start = 0.08f, .duration = 0.12f, .freq = 3200.0f, .freqEnd = 4200.0f, .volume = 0.12f, .env = Hit(0.1f)},
-             {.wave = NOISE, .start = 0.15f, .duration = 0.03f, .volume = 0.8f, .env = Hit(0.02f), .lowPass = 3000.0f}},
-            0.9f};
+    return {
+        {{.wave = NOISE,
+          .duration = 0.16f,
+          .volume = 1.4f,
+          .env = {0.05f, 0.08f, 0.2f, 0.03f},
+          .lowPass = 1500.0f,
+          .lowPassEnd = 9000.0f},
+         {.start = 0.08f, .duration = 0.12f, .freq = 3200.0f, .freqEnd = 4200.0f, .volume = 0.12f, .env = Hit(0.1f)},
+         {.wave = NOISE, .start = 0.15f, .duration = 0.03f, .volume = 0.8f, .env = Hit(0.02f), .lowPass = 3000.0f}},
+        0.9f};
 }
 
 ClipDef Fry() {
-    ClipDef def{{{.wave = NOISE, .duration = 1.3f, .volume = 0.35f, .env = {0.08f, 0.2f, 0.7f, 0.35f},
-                  .vibratoRate = 13.0f, .vibratoDepth = 0.3f, .lowPass = 7000.0f, .lowPassEnd = 5000.0f}},
+    ClipDef def{{{.wave = NOISE,
+                  .duration = 1.3f,
+                  .volume = 0.35f,
+                  .env = {0.08f, 0.2f, 0.7f, 0.35f},
+                  .vibratoRate = 13.0f,
+                  .vibratoDepth = 0.3f,
+                  .lowPass = 7000.0f,
+                  .lowPassEnd = 5000.0f}},
                 1.3f};
     Grains grains(0xF41u);
     for (int i = 0; i < 40; ++i) {
         const float duration = grains.Uniform(0.003f, 0.012f);
-        def.segments.push_back({.wave = NOISE, .start = grains.Uniform(0.02f, 1.2f), .duration = duration,
-                                .volume = grains.Uniform(0.4f, 1.0f), .env = {0.0005f, duration * 0.7f, 0.0f, 0.001f},
+        def.segments.push_back({.wave = NOISE,
+                                .start = grains.Uniform(0.02f, 1.2f),
+                                .duration = duration,
+                                .volume = grains.Uniform(0.4f, 1.0f),
+                                .env = {0.0005f, duration * 0.7f, 0.0f, 0.001f},
                                 .lowPass = grains.Uniform(2500.0f, 6000.0f)});
     }
     return def;
@@ -79,26 +113,65 @@ ClipDef Fry() {
 // Squelches: a low tone that sags and wobbles, over a slurp of dull noise.
 ClipDef Sauce(int variant) {
     const Envelope squelch{0.01f, 0.08f, 0.5f, 0.05f};
-    const Segment slurp{.wave = NOISE, .duration = 0.2f, .volume = 0.8f, .env = {0.01f, 0.1f, 0.4f, 0.05f},
-                        .vibratoRate = 22.0f, .vibratoDepth = 0.6f, .lowPass = 900.0f, .lowPassEnd = 400.0f};
+    const Segment slurp{.wave = NOISE,
+                        .duration = 0.2f,
+                        .volume = 0.8f,
+                        .env = {0.01f, 0.1f, 0.4f, 0.05f},
+                        .vibratoRate = 22.0f,
+                        .vibratoDepth = 0.6f,
+                        .lowPass = 900.0f,
+                        .lowPassEnd = 400.0f};
     switch (variant) {
         case 1:
-            return {{{.wave = TRIANGLE, .duration = 0.22f, .freq = 380.0f, .freqEnd = 160.0f, .volume = 0.7f, .env = squelch,
-                      .vibratoRate = 30.0f, .vibratoDepth = 0.25f, .lowPass = 1500.0f},
+            return {{{.wave = TRIANGLE,
+                      .duration = 0.22f,
+                      .freq = 380.0f,
+                      .freqEnd = 160.0f,
+                      .volume = 0.7f,
+                      .env = squelch,
+                      .vibratoRate = 30.0f,
+                      .vibratoDepth = 0.25f,
+                      .lowPass = 1500.0f},
                      slurp},
                     0.9f};
         case 2:
-            return {{{.duration = 0.12f, .freq = 300.0f, .freqEnd = 150.0f, .volume = 0.8f, .env = squelch,
-                      .vibratoRate = 35.0f, .vibratoDepth = 0.3f},
-                     {.start = 0.11f, .duration = 0.16f, .freq = 360.0f, .freqEnd = 170.0f, .volume = 0.8f, .env = squelch,
-                      .vibratoRate = 35.0f, .vibratoDepth = 0.3f},
+            return {{{.duration = 0.12f,
+                      .freq = 300.0f,
+                      .freqEnd = 150.0f,
+                      .volume = 0.8f,
+                      .env = squelch,
+                      .vibratoRate = 35.0f,
+                      .vibratoDepth = 0.3f},
+                     {.start = 0.11f,
+                      .duration = 0.16f,
+                      .freq = 360.0f,
+                      .freqEnd = 170.0f,
+                      .volume = 0.8f,
+                      .env = squelch,
+                      .vibratoRate = 35.0f,
+                      .vibratoDepth = 0.3f},
                      slurp},
                     0.9f};
         default:
-            return {{{.wave = TRIANGLE, .duration = 0.1f, .freq = 180.0f, .freqEnd = 420.0f, .volume = 0.7f, .env = squelch,
-                      .vibratoRate = 25.0f, .vibratoDepth = 0.2f, .lowPass = 1500.0f},
-                     {.wave = TRIANGLE, .start = 0.09f, .duration = 0.18f, .freq = 420.0f, .freqEnd = 140.0f, .volume = 0.7f,
-                      .env = squelch, .vibratoRate = 28.0f, .vibratoDepth = 0.25f, .lowPass = 1500.0f},
+            return {{{.wave = TRIANGLE,
+                      .duration = 0.1f,
+                      .freq = 180.0f,
+                      .freqEnd = 420.0f,
+                      .volume = 0.7f,
+                      .env = squelch,
+                      .vibratoRate = 25.0f,
+                      .vibratoDepth = 0.2f,
+                      .lowPass = 1500.0f},
+                     {.wave = TRIANGLE,
+                      .start = 0.09f,
+                      .duration = 0.18f,
+                      .freq = 420.0f,
+                      .freqEnd = 140.0f,
+                      .volume = 0.7f,
+                      .env = squelch,
+                      .vibratoRate = 28.0f,
+                      .vibratoDepth = 0.25f,
+                      .lowPass = 1500.0f},
                      slurp},
                     0.9f};
     }
@@ -112,11 +185,17 @@ ClipDef Prop() {
 }
 
 ClipDef Ingredients() {
-    ClipDef def{{{.wave = NOISE, .duration = 0.5f, .volume = 0.12f, .env = {0.05f, 0.1f, 0.6f, 0.2f}, .lowPass = 8000.0f}}, 0.9f};
+    ClipDef def{
+        {{.wave = NOISE, .duration = 0.5f, .volume = 0.12f, .env = {0.05f, 0.1f, 0.6f, 0.2f}, .lowPass = 8000.0f}},
+        0.9f};
     Grains grains(0x5A17u);
     for (int i = 0; i < 12; ++i) {
-        def.segments.push_back({.wave = TRIANGLE, .start = grains.Uniform(0.0f, 0.42f), .duration = 0.05f,
-                                .freq = grains.Uniform(2500.0f, 5200.0f), .volume = grains.Uniform(0.25f, 0.5f), .env = Hit(0.045f)});
+        def.segments.push_back({.wave = TRIANGLE,
+                                .start = grains.Uniform(0.0f, 0.42f),
+                                .duration = 0.05f,
+                                .freq = grains.Uniform(2500.0f, 5200.0f),
+                                .volume = grains.Uniform(0.25f, 0.5f),
+                                .env = Hit(0.045f)});
     }
     return def;
 }
@@ -125,8 +204,20 @@ ClipDef Ingredients() {
 ClipDef Sold() {
     const Envelope bell{0.002f, 0.6f, 0.0f, 0.05f};
     return {{{.wave = NOISE, .duration = 0.05f, .volume = 1.0f, .env = Hit(0.04f), .lowPass = 3500.0f},
-             {.wave = SQUARE, .duration = 0.03f, .freq = 180.0f, .freqEnd = 120.0f, .volume = 0.3f, .env = Hit(0.025f), .lowPass = 2000.0f},
-             {.start = 0.07f, .duration = 0.7f, .freq = 2093.0f, .volume = 0.5f, .env = bell, .vibratoRate = 6.0f, .vibratoDepth = 0.003f},
+             {.wave = SQUARE,
+              .duration = 0.03f,
+              .freq = 180.0f,
+              .freqEnd = 120.0f,
+              .volume = 0.3f,
+              .env = Hit(0.025f),
+              .lowPass = 2000.0f},
+             {.start = 0.07f,
+              .duration = 0.7f,
+              .freq = 2093.0f,
+              .volume = 0.5f,
+              .env = bell,
+              .vibratoRate = 6.0f,
+              .vibratoDepth = 0.003f},
              {.start = 0.07f, .duration = 0.5f, .freq = 2637.0f, .volume = 0.35f, .env = bell},
              {.start = 0.07f, .duration = 0.35f, .freq = 5274.0f, .volume = 0.15f, .env = bell},
              {.start = 0.1f, .duration = 0.6f, .freq = 3136.0f, .volume = 0.3f, .env = bell}},
@@ -134,7 +225,8 @@ ClipDef Sold() {
 }
 
 ClipDef FellDown() {
-    const Segment wah{.wave = SAW, .duration = 0.22f, .volume = 0.5f, .env = {0.02f, 0.05f, 0.8f, 0.05f}, .lowPass = 1400.0f};
+    const Segment wah{
+        .wave = SAW, .duration = 0.22f, .volume = 0.5f, .env = {0.02f, 0.05f, 0.8f, 0.05f}, .lowPass = 1400.0f};
     Segment womp = wah;
     womp.start = 0.44f;
     womp.duration = 0.6f;
@@ -155,18 +247,46 @@ ClipDef FellDown() {
 }
 
 ClipDef Fell() {
-    return {{{.wave = NOISE, .duration = 0.6f, .volume = 0.8f, .env = {0.005f, 0.3f, 0.2f, 0.2f}, .lowPass = 1500.0f, .lowPassEnd = 250.0f},
+    return {{{.wave = NOISE,
+              .duration = 0.6f,
+              .volume = 0.8f,
+              .env = {0.005f, 0.3f, 0.2f, 0.2f},
+              .lowPass = 1500.0f,
+              .lowPassEnd = 250.0f},
              {.duration = 0.2f, .freq = 130.0f, .freqEnd = 50.0f, .volume = 0.9f, .env = Hit(0.18f)},
              {.start = 0.14f, .duration = 0.18f, .freq = 110.0f, .freqEnd = 45.0f, .volume = 0.7f, .env = Hit(0.16f)},
              {.start = 0.3f, .duration = 0.25f, .freq = 95.0f, .freqEnd = 40.0f, .volume = 0.8f, .env = Hit(0.22f)},
-             {.wave = TRIANGLE, .start = 0.05f, .duration = 0.08f, .freq = 600.0f, .freqEnd = 400.0f, .volume = 0.25f, .env = Hit(0.07f)},
-             {.wave = TRIANGLE, .start = 0.22f, .duration = 0.08f, .freq = 520.0f, .freqEnd = 380.0f, .volume = 0.2f, .env = Hit(0.07f)}},
+             {.wave = TRIANGLE,
+              .start = 0.05f,
+              .duration = 0.08f,
+              .freq = 600.0f,
+              .freqEnd = 400.0f,
+              .volume = 0.25f,
+              .env = Hit(0.07f)},
+             {.wave = TRIANGLE,
+              .start = 0.22f,
+              .duration = 0.08f,
+              .freq = 520.0f,
+              .freqEnd = 380.0f,
+              .volume = 0.2f,
+              .env = Hit(0.07f)}},
             0.8f};
 }
 
 ClipDef Coin() {
-    return {{{.wave = SQUARE, .duration = 0.07f, .freq = 987.8f, .volume = 0.4f, .env = {0.001f, 0.02f, 0.8f, 0.005f}, .lowPass = 8000.0f},
-             {.wave = SQUARE, .start = 0.065f, .duration = 0.4f, .freq = 1318.5f, .volume = 0.4f, .env = Hit(0.38f), .lowPass = 8000.0f},
+    return {{{.wave = SQUARE,
+              .duration = 0.07f,
+              .freq = 987.8f,
+              .volume = 0.4f,
+              .env = {0.001f, 0.02f, 0.8f, 0.005f},
+              .lowPass = 8000.0f},
+             {.wave = SQUARE,
+              .start = 0.065f,
+              .duration = 0.4f,
+              .freq = 1318.5f,
+              .volume = 0.4f,
+              .env = Hit(0.38f),
+              .lowPass = 8000.0f},
              {.start = 0.065f, .duration = 0.45f, .freq = 2637.0f, .volume = 0.15f, .env = Hit(0.42f)}},
             0.9f};
 }
@@ -174,14 +294,24 @@ ClipDef Coin() {
 // Pouring: a stream of dull noise whose cutoff wobbles (the gurgle) and rises as the cup fills,
 // with bubbles popping through it. Coffee is darker and gurgles more than milk.
 ClipDef Pour(float seconds, float cutoff, float wobble, float bubbleLow, float bubbleHigh, int bubbles, uint32_t seed) {
-    ClipDef def{{{.wave = NOISE, .duration = seconds, .volume = 1.6f, .env = {0.06f, 0.1f, 0.8f, 0.25f},
-                  .vibratoRate = 8.0f, .vibratoDepth = wobble, .lowPass = cutoff, .lowPassEnd = cutoff * 1.5f}},
+    ClipDef def{{{.wave = NOISE,
+                  .duration = seconds,
+                  .volume = 1.6f,
+                  .env = {0.06f, 0.1f, 0.8f, 0.25f},
+                  .vibratoRate = 8.0f,
+                  .vibratoDepth = wobble,
+                  .lowPass = cutoff,
+                  .lowPassEnd = cutoff * 1.5f}},
                 0.9f};
     Grains grains(seed);
     for (int i = 0; i < bubbles; ++i) {
         const float freq = grains.Uniform(bubbleLow, bubbleHigh);
-        def.segments.push_back({.start = grains.Uniform(0.05f, seconds - 0.15f), .duration = 0.04f, .freq = freq,
-                                .freqEnd = freq * 2.0f, .volume = grains.Uniform(0.15f, 0.35f), .env = Hit(0.035f)});
+        def.segments.push_back({.start = grains.Uniform(0.05f, seconds - 0.15f),
+                                .duration = 0.04f,
+                                .freq = freq,
+                                .freqEnd = freq * 2.0f,
+                                .volume = grains.Uniform(0.15f, 0.35f),
+                                .env = Hit(0.035f)});
     }
     return def;
 }
@@ -194,16 +324,32 @@ ClipDef Coffee() {
 }
 
 ClipDef Cream() {
-    return {{{.wave = NOISE, .duration = 0.45f, .volume = 0.7f, .env = {0.008f, 0.08f, 0.55f, 0.18f}, .lowPass = 9000.0f, .lowPassEnd = 6000.0f},
+    return {{{.wave = NOISE,
+              .duration = 0.45f,
+              .volume = 0.7f,
+              .env = {0.008f, 0.08f, 0.55f, 0.18f},
+              .lowPass = 9000.0f,
+              .lowPassEnd = 6000.0f},
              {.duration = 0.03f, .freq = 180.0f, .freqEnd = 90.0f, .volume = 0.4f, .env = Hit(0.028f)}},
             1.2f};
 }
 
 ClipDef Steam() {
-    return {{{.wave = NOISE, .duration = 1.4f, .volume = 0.6f, .env = {0.3f, 0.2f, 0.8f, 0.5f},
-              .vibratoRate = 4.0f, .vibratoDepth = 0.15f, .lowPass = 12000.0f, .lowPassEnd = 7000.0f},
-             {.wave = NOISE, .duration = 1.4f, .volume = 0.35f, .env = {0.2f, 0.2f, 0.7f, 0.5f},
-              .vibratoRate = 11.0f, .vibratoDepth = 0.4f, .lowPass = 3000.0f}},
+    return {{{.wave = NOISE,
+              .duration = 1.4f,
+              .volume = 0.6f,
+              .env = {0.3f, 0.2f, 0.8f, 0.5f},
+              .vibratoRate = 4.0f,
+              .vibratoDepth = 0.15f,
+              .lowPass = 12000.0f,
+              .lowPassEnd = 7000.0f},
+             {.wave = NOISE,
+              .duration = 1.4f,
+              .volume = 0.35f,
+              .env = {0.2f, 0.2f, 0.7f, 0.5f},
+              .vibratoRate = 11.0f,
+              .vibratoDepth = 0.4f,
+              .lowPass = 3000.0f}},
             1.3f};
 }
 
@@ -211,19 +357,39 @@ ClipDef Steam() {
 ClipDef CupCover() {
     ClipDef def{{}, 0.9f};
     for (const float at : {0.0f, 0.07f}) {
-        def.segments.push_back({.wave = SQUARE, .start = at, .duration = 0.012f, .freq = at > 0 ? 1700.0f : 2200.0f,
-                                .volume = 0.45f, .env = Hit(0.01f), .lowPass = 6000.0f});
-        def.segments.push_back({.wave = NOISE, .start = at, .duration = 0.01f, .volume = 0.5f, .env = Hit(0.008f), .lowPass = 7000.0f});
-        def.segments.push_back({.start = at, .duration = 0.05f, .freq = 650.0f, .freqEnd = 500.0f, .volume = 0.4f, .env = Hit(0.045f)});
+        def.segments.push_back({.wave = SQUARE,
+                                .start = at,
+                                .duration = 0.012f,
+                                .freq = at > 0 ? 1700.0f : 2200.0f,
+                                .volume = 0.45f,
+                                .env = Hit(0.01f),
+                                .lowPass = 6000.0f});
+        def.segments.push_back(
+            {.wave = NOISE, .start = at, .duration = 0.01f, .volume = 0.5f, .env = Hit(0.008f), .lowPass = 7000.0f});
+        def.segments.push_back(
+            {.start = at, .duration = 0.05f, .freq = 650.0f, .freqEnd = 500.0f, .volume = 0.4f, .env = Hit(0.045f)});
     }
     return def;
 }
 
 ClipDef CupChange() {
-    return {{{.wave = TRIANGLE, .duration = 0.09f, .freq = 800.0f, .freqEnd = 520.0f, .volume = 0.5f, .env = Hit(0.08f)},
-             {.wave = NOISE, .start = 0.03f, .duration = 0.2f, .volume = 0.5f, .env = {0.04f, 0.1f, 0.3f, 0.05f}, .lowPass = 2500.0f, .lowPassEnd = 5000.0f},
-             {.wave = TRIANGLE, .start = 0.18f, .duration = 0.08f, .freq = 620.0f, .freqEnd = 700.0f, .volume = 0.4f, .env = Hit(0.07f)}},
-            1.4f};
+    return {
+        {{.wave = TRIANGLE, .duration = 0.09f, .freq = 800.0f, .freqEnd = 520.0f, .volume = 0.5f, .env = Hit(0.08f)},
+         {.wave = NOISE,
+          .start = 0.03f,
+          .duration = 0.2f,
+          .volume = 0.5f,
+          .env = {0.04f, 0.1f, 0.3f, 0.05f},
+          .lowPass = 2500.0f,
+          .lowPassEnd = 5000.0f},
+         {.wave = TRIANGLE,
+          .start = 0.18f,
+          .duration = 0.08f,
+          .freq = 620.0f,
+          .freqEnd = 700.0f,
+          .volume = 0.4f,
+          .env = Hit(0.07f)}},
+        1.4f};
 }
 
 ClipDef NewPizza() {
@@ -235,8 +401,18 @@ ClipDef NewPizza() {
 }
 
 ClipDef Swipe() {
-    return {{{.wave = NOISE, .duration = 0.4f, .volume = 1.5f, .env = {0.15f, 0.1f, 0.7f, 0.15f}, .lowPass = 500.0f, .lowPassEnd = 5000.0f},
-             {.wave = NOISE, .duration = 0.4f, .volume = 0.8f, .env = {0.12f, 0.1f, 0.6f, 0.15f}, .lowPass = 250.0f, .lowPassEnd = 1200.0f}},
+    return {{{.wave = NOISE,
+              .duration = 0.4f,
+              .volume = 1.5f,
+              .env = {0.15f, 0.1f, 0.7f, 0.15f},
+              .lowPass = 500.0f,
+              .lowPassEnd = 5000.0f},
+             {.wave = NOISE,
+              .duration = 0.4f,
+              .volume = 0.8f,
+              .env = {0.12f, 0.1f, 0.6f, 0.15f},
+              .lowPass = 250.0f,
+              .lowPassEnd = 1200.0f}},
             0.9f};
 }
 
@@ -250,9 +426,15 @@ ClipDef Win() {
     Segment pad = held;
     pad.wave = TRIANGLE;
     pad.volume = 0.25f;
-    return {{Note(brass, "G4", 0.0f, 0.12f), Note(brass, "C5", 0.12f, 0.12f), Note(brass, "E5", 0.24f, 0.12f),
-             Note(brass, "G5", 0.36f, 0.3f), Note(brass, "E5", 0.68f, 0.12f), Note(held, "G5", 0.8f, 1.0f),
-             Note(pad, "C5", 0.8f, 1.0f), Note(pad, "E5", 0.8f, 1.0f), Note(pad, "C3", 0.8f, 1.0f),
+    return {{Note(brass, "G4", 0.0f, 0.12f),
+             Note(brass, "C5", 0.12f, 0.12f),
+             Note(brass, "E5", 0.24f, 0.12f),
+             Note(brass, "G5", 0.36f, 0.3f),
+             Note(brass, "E5", 0.68f, 0.12f),
+             Note(held, "G5", 0.8f, 1.0f),
+             Note(pad, "C5", 0.8f, 1.0f),
+             Note(pad, "E5", 0.8f, 1.0f),
+             Note(pad, "C3", 0.8f, 1.0f),
              {.start = 0.8f, .duration = 0.2f, .freq = 140.0f, .freqEnd = 45.0f, .volume = 0.6f, .env = Hit(0.18f)},
              {.wave = NOISE, .start = 0.8f, .duration = 0.9f, .volume = 0.2f, .env = Hit(0.85f), .lowPass = 12000.0f}},
             0.65f};
@@ -278,17 +460,35 @@ ClipDef ButtonClick() {
 }
 
 ClipDef MoneyMeterTile() {
-    return {{{.wave = SQUARE, .duration = 0.025f, .freq = 1500.0f, .freqEnd = 1700.0f, .volume = 0.35f, .env = Hit(0.02f), .lowPass = 6000.0f},
-             {.start = 0.02f, .duration = 0.09f, .freq = 1800.0f, .freqEnd = 2700.0f, .volume = 0.5f, .env = Hit(0.085f)}},
-            1.4f};
+    return {
+        {{.wave = SQUARE,
+          .duration = 0.025f,
+          .freq = 1500.0f,
+          .freqEnd = 1700.0f,
+          .volume = 0.35f,
+          .env = Hit(0.02f),
+          .lowPass = 6000.0f},
+         {.start = 0.02f, .duration = 0.09f, .freq = 1800.0f, .freqEnd = 2700.0f, .volume = 0.5f, .env = Hit(0.085f)}},
+        1.4f};
 }
 
 // A bonk, a clang and a thwack.
 ClipDef HurdleHit(int variant) {
     switch (variant) {
         case 1:
-            return {{{.wave = SQUARE, .duration = 0.16f, .freq = 240.0f, .freqEnd = 100.0f, .volume = 0.45f, .env = Hit(0.14f), .lowPass = 1800.0f},
-                     {.wave = NOISE, .duration = 0.06f, .volume = 0.9f, .env = Hit(0.05f), .lowPass = 2500.0f, .lowPassEnd = 600.0f},
+            return {{{.wave = SQUARE,
+                      .duration = 0.16f,
+                      .freq = 240.0f,
+                      .freqEnd = 100.0f,
+                      .volume = 0.45f,
+                      .env = Hit(0.14f),
+                      .lowPass = 1800.0f},
+                     {.wave = NOISE,
+                      .duration = 0.06f,
+                      .volume = 0.9f,
+                      .env = Hit(0.05f),
+                      .lowPass = 2500.0f,
+                      .lowPassEnd = 600.0f},
                      {.duration = 0.18f, .freq = 110.0f, .freqEnd = 55.0f, .volume = 0.7f, .env = Hit(0.17f)}},
                     0.65f};
         case 2:
@@ -298,18 +498,43 @@ ClipDef HurdleHit(int variant) {
                      {.duration = 0.15f, .freq = 140.0f, .freqEnd = 60.0f, .volume = 0.6f, .env = Hit(0.14f)}},
                     0.7f};
         default:
-            return {{{.wave = NOISE, .duration = 0.1f, .volume = 1.2f, .env = Hit(0.09f), .lowPass = 3500.0f, .lowPassEnd = 800.0f},
-                     {.wave = TRIANGLE, .duration = 0.2f, .freq = 330.0f, .freqEnd = 130.0f, .volume = 0.5f, .env = Hit(0.18f)},
-                     {.wave = SAW, .start = 0.02f, .duration = 0.1f, .freq = 180.0f, .freqEnd = 90.0f, .volume = 0.25f, .env = Hit(0.09f), .lowPass = 1000.0f}},
+            return {{{.wave = NOISE,
+                      .duration = 0.1f,
+                      .volume = 1.2f,
+                      .env = Hit(0.09f),
+                      .lowPass = 3500.0f,
+                      .lowPassEnd = 800.0f},
+                     {.wave = TRIANGLE,
+                      .duration = 0.2f,
+                      .freq = 330.0f,
+                      .freqEnd = 130.0f,
+                      .volume = 0.5f,
+                      .env = Hit(0.18f)},
+                     {.wave = SAW,
+                      .start = 0.02f,
+                      .duration = 0.1f,
+                      .freq = 180.0f,
+                      .freqEnd = 90.0f,
+                      .volume = 0.25f,
+                      .env = Hit(0.09f),
+                      .lowPass = 1000.0f}},
                     0.9f};
     }
 }
 
 std::vector<DrumHit> Kit(float loudness) {
-    return {{'k', {{.duration = 0.16f, .freq = 140.0f, .freqEnd = 48.0f, .volume = 0.8f * loudness, .env = Hit(0.15f)}}},
-            {'s', {{.wave = NOISE, .duration = 0.12f, .volume = 0.5f * loudness, .env = Hit(0.11f), .lowPass = 5000.0f},
-                   {.wave = TRIANGLE, .duration = 0.08f, .freq = 220.0f, .freqEnd = 160.0f, .volume = 0.25f * loudness, .env = Hit(0.07f)}}},
-            {'h', {{.wave = NOISE, .duration = 0.035f, .volume = 0.25f * loudness, .env = Hit(0.03f), .lowPass = 12000.0f}}}};
+    return {
+        {'k', {{.duration = 0.16f, .freq = 140.0f, .freqEnd = 48.0f, .volume = 0.8f * loudness, .env = Hit(0.15f)}}},
+        {'s',
+         {{.wave = NOISE, .duration = 0.12f, .volume = 0.5f * loudness, .env = Hit(0.11f), .lowPass = 5000.0f},
+          {.wave = TRIANGLE,
+           .duration = 0.08f,
+           .freq = 220.0f,
+           .freqEnd = 160.0f,
+           .volume = 0.25f * loudness,
+           .env = Hit(0.07f)}}},
+        {'h',
+         {{.wave = NOISE, .duration = 0.035f, .volume = 0.25f * loudness, .env = Hit(0.03f), .lowPass = 12000.0f}}}};
 }
 
 // Eight bars at a relaxed 120 bpm (16 s): I-V-vi-IV twice, a square lead over a triangle bass.
@@ -319,11 +544,18 @@ ClipDef TitleMusic() {
     score.tracks = {
         {"E5:2 G5:2 A5 G5 E5:2 | D5:2 G5:2 B5:3 - | C6:2 B5 A5 E5:2 A5:2 | A5:2 G5 F5 C5:4 |"
          " E5 F5 G5:2 E5 G5 C6:2 | B5:2 A5 G5 D5:2 G5:2 | A5 G5 F5 A5 G5:2 E5 D5 | C5:6 -:2",
-         0.5f, 0.85f,
-         {.wave = SQUARE, .volume = 0.28f, .env = {0.005f, 0.08f, 0.6f, 0.05f}, .vibratoRate = 5.5f, .vibratoDepth = 0.006f,
+         0.5f,
+         0.85f,
+         {.wave = SQUARE,
+          .volume = 0.28f,
+          .env = {0.005f, 0.08f, 0.6f, 0.05f},
+          .vibratoRate = 5.5f,
+          .vibratoDepth = 0.006f,
           .lowPass = 3500.0f}},
         {"C3 C3 G2 C3 | G2 G2 D3 G2 | A2 A2 E3 A2 | F2 F2 C3 F2 | C3 C3 G2 C3 | G2 G2 D3 G2 | F2 F2 C3 F2 | C3 G2 C3:2",
-         1.0f, 0.9f, {.wave = TRIANGLE, .volume = 0.5f, .env = {0.005f, 0.1f, 0.7f, 0.06f}}},
+         1.0f,
+         0.9f,
+         {.wave = TRIANGLE, .volume = 0.5f, .env = {0.005f, 0.1f, 0.7f, 0.06f}}},
     };
     score.drums = "khshkhsh";
     score.drumStep = 0.5f;
@@ -340,10 +572,14 @@ ClipDef GamePlayMusic() {
     score.tracks = {
         {"C5 E5 G5 E5 C6:2 G5:2 | A5 G5 E5 C5 E5:2 A5:2 | F5 A5 C6 A5 F5:2 C6:2 | D6:2 B5 G5 D5:2 G5 B5 |"
          " C6 B5 C6 G5 E5 G5 C6:2 | E6 D6 C6 A5 C6:2 E5:2 | F5 G5 A5 C6 D6:2 B5:2 | G5 A5 B5 D6 G6:2 -:2",
-         0.5f, 0.8f, {.wave = SQUARE, .volume = 0.26f, .env = {0.003f, 0.06f, 0.55f, 0.04f}, .lowPass = 4500.0f}},
+         0.5f,
+         0.8f,
+         {.wave = SQUARE, .volume = 0.26f, .env = {0.003f, 0.06f, 0.55f, 0.04f}, .lowPass = 4500.0f}},
         {"C2 C3 C2 C3 C2 C3 C2 C3 | A1 A2 A1 A2 A1 A2 A1 A2 | F1 F2 F1 F2 F1 F2 F1 F2 | G1 G2 G1 G2 G1 G2 G1 G2 |"
          " C2 C3 C2 C3 C2 C3 C2 C3 | A1 A2 A1 A2 A1 A2 A1 A2 | F1 F2 F1 F2 F1 F2 F1 F2 | G1 G2 G1 G2 G1 G2 B1 D2",
-         0.5f, 0.7f, {.wave = SQUARE, .volume = 0.4f, .env = {0.003f, 0.08f, 0.6f, 0.03f}, .lowPass = 900.0f}},
+         0.5f,
+         0.7f,
+         {.wave = SQUARE, .volume = 0.4f, .env = {0.003f, 0.08f, 0.6f, 0.03f}, .lowPass = 900.0f}},
     };
     score.drums = "k.h.s.hkk.h.s.hh";
     score.drumStep = 0.25f;

@@ -23,8 +23,8 @@ struct ClipSlot {
     ClipRef AudioSystem::*clip = nullptr;               // the single-clip field, or null
     std::vector<ClipRef> AudioSystem::*list = nullptr;  // the list field, or null
     int variants = 1;
-    ClipDef (*define)() = nullptr;                      // a single clip's definition
-    ClipDef (*defineVariant)(int) = nullptr;            // a list's, for clip 1 to `variants`
+    ClipDef (*define)() = nullptr;            // a single clip's definition
+    ClipDef (*defineVariant)(int) = nullptr;  // a list's, for clip 1 to `variants`
 
     // The name of clip v (from 1) of the row.
     std::string ClipName(int v) const { return list ? name + std::to_string(v) : name; }

@@ -5,11 +5,16 @@ namespace snackline {
 
 const char* ItemTypeName(ItemType type) {
     switch (type) {
-        case ItemType::PIZZA: return "PIZZA";
-        case ItemType::DONUT: return "DONUT";
-        case ItemType::HOTDOG: return "HOTDOG";
-        case ItemType::BURGER: return "BURGER";
-        case ItemType::COFFEE: return "COFFEE";
+        case ItemType::PIZZA:
+            return "PIZZA";
+        case ItemType::DONUT:
+            return "DONUT";
+        case ItemType::HOTDOG:
+            return "HOTDOG";
+        case ItemType::BURGER:
+            return "BURGER";
+        case ItemType::COFFEE:
+            return "COFFEE";
     }
     return "UNKNOWN";
 }

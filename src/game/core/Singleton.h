@@ -29,8 +29,8 @@ protected:
     // True (and reported) when the registration belongs to a component of another live world.
     bool HeldByAnotherWorld() {
         if (!instance_ || &instance_->world() == &this->world()) return false;
-        this->world().log.Error(std::string("A second live world registered an instance of ") +
-                                typeid(T).name() + "; the first world keeps it");
+        this->world().log.Error(std::string("A second live world registered an instance of ") + typeid(T).name() +
+                                "; the first world keeps it");
         assert(!"one live world at a time registers instances");
         return true;
     }

@@ -7,8 +7,7 @@
 
 namespace snackline {
 
-std::optional<ordered_json> ReadJsonFile(const std::filesystem::path& path,
-                                         std::vector<ContentProblem>& problems) {
+std::optional<ordered_json> ReadJsonFile(const std::filesystem::path& path, std::vector<ContentProblem>& problems) {
     std::string text, error;
     switch (ReadSmallFile(path, kMaxContentFileSize, text, error)) {
         case FileReadStatus::Missing:
@@ -46,8 +45,7 @@ bool ContentReader::ReadItemType(const ordered_json& v, const std::string& where
     return false;
 }
 
-std::string ContentReader::String(const ordered_json& obj, const char* key, const std::string& where,
-                                  bool required) {
+std::string ContentReader::String(const ordered_json& obj, const char* key, const std::string& where, bool required) {
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_string()) {
         if (required) Problem(where + "." + key, "missing or not a string");
@@ -70,8 +68,7 @@ int32_t ContentReader::Int(const ordered_json& obj, const char* key, const std::
     return it->get<int32_t>();
 }
 
-int32_t ContentReader::Count(const ordered_json& obj, const char* key, const std::string& where,
-                             int32_t min) {
+int32_t ContentReader::Count(const ordered_json& obj, const char* key, const std::string& where, int32_t min) {
     const size_t before = problems_.size();
     const int32_t v = Int(obj, key, where);
     if (v >= min || problems_.size() != before) return std::max(v, 0);

@@ -21,25 +21,21 @@ namespace snackline {
 using nlohmann::ordered_json;
 
 // Reads a content file whole: a regular file of at most kMaxContentFileSize bytes, holding JSON.
-std::optional<ordered_json> ReadJsonFile(const std::filesystem::path& path,
-                                         std::vector<ContentProblem>& problems);
+std::optional<ordered_json> ReadJsonFile(const std::filesystem::path& path, std::vector<ContentProblem>& problems);
 
 class ContentReader {
-  public:
+public:
     // Reports into problems against file; both outlive the reader.
     ContentReader(std::string file, std::vector<ContentProblem>& problems, const TemplateLookup& templates)
         : file_(std::move(file)), problems_(problems), templates_(templates) {}
 
-    void Problem(const std::string& where, const std::string& what) {
-        problems_.push_back({file_, where, what});
-    }
+    void Problem(const std::string& where, const std::string& what) { problems_.push_back({file_, where, what}); }
     std::vector<ContentProblem>& problems() { return problems_; }
     const TemplateLookup& templates() const { return templates_; }
 
     // A food type by name or number; false (after reporting) when v is neither.
     bool ReadItemType(const ordered_json& v, const std::string& where, ItemType& out);
-    std::string String(const ordered_json& obj, const char* key, const std::string& where,
-                       bool required = true);
+    std::string String(const ordered_json& obj, const char* key, const std::string& where, bool required = true);
     int32_t Int(const ordered_json& obj, const char* key, const std::string& where);
     // A price or a count of videos: below `min` is a problem, and a negative value reads as 0.
     int32_t Count(const ordered_json& obj, const char* key, const std::string& where, int32_t min);
@@ -78,10 +74,8 @@ class ContentReader {
         return out;
     }
 
-  private:
-    static std::string Place(const char* key, const std::string& at) {
-        return at.empty() ? key : at + "." + key;
-    }
+private:
+    static std::string Place(const char* key, const std::string& at) { return at.empty() ? key : at + "." + key; }
 
     std::string file_;
     std::vector<ContentProblem>& problems_;

@@ -48,8 +48,7 @@ void CheckZones(const LevelLayout& layout, const Report& report) {
         report("objects", "needs exactly one LevelEnd (has " + std::to_string(ends) + ")");
         return;
     }
-    if (end->position.z <= lastZ)
-        report("objects", "the LevelEnd must come after every item, gate and hurdle");
+    if (end->position.z <= lastZ) report("objects", "the LevelEnd must come after every item, gate and hurdle");
     const float plates = Number(*end, "plates", 8);
     if (plates < 1) report("LevelEnd.plates", "needs at least one plate");
     if (Number(*end, "tiles", 40) < 1) report("LevelEnd.tiles", "the money meter needs at least one tile");
@@ -67,10 +66,9 @@ void CheckZones(const LevelLayout& layout, const Report& report) {
 }
 
 // A layout listed under food type `food`: filed right, on the track, with its zones and free stretch.
-void CheckLayout(const LevelLayout& layout, size_t food, const std::string& contentDir,
-                 const TemplateLookup& templates, std::vector<ContentProblem>& problems) {
-    const std::string file =
-        (std::filesystem::path(contentDir) / "levels" / (layout.name + ".json")).string();
+void CheckLayout(const LevelLayout& layout, size_t food, const std::string& contentDir, const TemplateLookup& templates,
+                 std::vector<ContentProblem>& problems) {
+    const std::string file = (std::filesystem::path(contentDir) / "levels" / (layout.name + ".json")).string();
     const Report report = [&](const std::string& where, const std::string& what) {
         problems.push_back({file, where, what});
     };
@@ -89,19 +87,15 @@ void CheckLayout(const LevelLayout& layout, size_t food, const std::string& cont
 
 void CheckItems(const std::vector<InGameItem>& items, const Report& problem) {
     if (items.size() != kItemTypeCount)
-        problem("InGameItems",
-                "must hold exactly 5 food types, in the order PIZZA, DONUT, HOTDOG, BURGER, COFFEE");
+        problem("InGameItems", "must hold exactly 5 food types, in the order PIZZA, DONUT, HOTDOG, BURGER, COFFEE");
     for (size_t i = 0; i < items.size(); ++i) {
         const InGameItem& item = items[i];
         const std::string where = "InGameItems[" + std::to_string(i) + "]";
-        if (static_cast<size_t>(item.itemType) != i)
-            problem(where + ".itemType", "does not match its position");
+        if (static_cast<size_t>(item.itemType) != i) problem(where + ".itemType", "does not match its position");
         if (item.variations.size() < kVariationsPerFood)
-            problem(where + ".variations",
-                    "needs at least " + std::to_string(kVariationsPerFood) + " variations");
+            problem(where + ".variations", "needs at least " + std::to_string(kVariationsPerFood) + " variations");
         if (!item.variations.empty() && item.variations[0].unlockPrice != 0)
-            problem(where + ".variations[0].unlockPrice",
-                    "variation 0 is owned from the start and must be free");
+            problem(where + ".variations[0].unlockPrice", "variation 0 is owned from the start and must be free");
     }
 }
 
@@ -121,8 +115,7 @@ std::vector<ContentProblem> CheckContent(const InGameData& data, const std::stri
         const Level& level = data.levelsData[i];
         const std::string where = "levelsData[" + std::to_string(i) + "]";
         if (level.allLevels.empty()) problem(where + ".allLevels", "needs at least one layout");
-        if (static_cast<size_t>(level.levelType) != i)
-            problem(where + ".levelType", "does not match its position");
+        if (static_cast<size_t>(level.levelType) != i) problem(where + ".levelType", "does not match its position");
         for (const auto& layout : level.layouts) CheckLayout(*layout, i, contentDir, templates, problems);
     }
     if (data.inGameHands.empty()) problem("inGameHands", "needs at least one hand");

@@ -25,8 +25,7 @@ DataManager::SettingsState DataManager::Settings(const GameData& d) {
 void DataManager::KeepAside(bool copy, const std::string& problem) {
     const AsideResult aside = GameSaver::KeepAside(world().device.persistentDataPath(), kSaveName, copy);
     if (!aside.dropped.empty())
-        world().log.Info("The oldest kept save file " + aside.dropped +
-                         " was removed to make room for a newer one");
+        world().log.Info("The oldest kept save file " + aside.dropped + " was removed to make room for a newer one");
     const std::string action = copy ? "the rest of the record is used" : "a new record was started";
     if (aside.ok)
         world().log.Error(problem + "; the file as it was is kept as " + aside.keptAs + " and " + action);

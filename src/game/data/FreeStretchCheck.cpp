@@ -36,12 +36,11 @@ void CheckFreeStretch(const LevelLayout& layout, const std::string& file, const 
     const float needed = course::FreeStretch(items);
     if (stretch >= needed) return;
     auto units = [](float v) { return std::to_string(static_cast<int>(std::round(v))); };
-    problems.push_back({file, "objects[" + std::to_string(last->source) + "]",
-                        "the last gate or hurdle stands " + units(stretch) +
-                            " units before the LevelEnd; the longest chain here (" + std::to_string(items) +
-                            " items) needs a free stretch of " + units(needed) + " (move it to z <= " +
-                            std::to_string(static_cast<int>(std::floor(end->position.z - needed))) +
-                            " or place fewer items)"});
+    problems.push_back(
+        {file, "objects[" + std::to_string(last->source) + "]",
+         "the last gate or hurdle stands " + units(stretch) + " units before the LevelEnd; the longest chain here (" +
+             std::to_string(items) + " items) needs a free stretch of " + units(needed) + " (move it to z <= " +
+             std::to_string(static_cast<int>(std::floor(end->position.z - needed))) + " or place fewer items)"});
 }
 
 }  // namespace snackline

@@ -10,9 +10,8 @@ GameData GameData::Fresh(int panCount, int handCount) {
     data.currentOngoingItem = ItemType::PIZZA;
     data.nextItemToGo = ItemType::DONUT;
     // Variation 0 of every food, pan 0 and hand 0 are owned from the start; the shops rely on it.
-    for (auto* owned :
-         {&data.unlockedPizzas, &data.unlockedDonuts, &data.unlockedHotDogs, &data.unlockedBurgers,
-          &data.unlockedCoffee, &data.unlockedPans, &data.unlockedHands}) {
+    for (auto* owned : {&data.unlockedPizzas, &data.unlockedDonuts, &data.unlockedHotDogs, &data.unlockedBurgers,
+                        &data.unlockedCoffee, &data.unlockedPans, &data.unlockedHands}) {
         owned->push_back(0);
     }
     data.pansData.resize(panCount > 0 ? static_cast<size_t>(panCount) : 0);

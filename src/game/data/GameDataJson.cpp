@@ -200,8 +200,7 @@ bool FromJsonText(std::string_view text, GameData& out, std::vector<std::string>
             if (it == j.end() || Read(*it, data.*member)) return;
             data.*member = fresh.*member;
             using T = std::remove_reference_t<decltype(data.*member)>;
-            errors.push_back(std::string("\"") + key + "\" is not " + kExpected<T> + " (found " + Shown(*it) +
-                             ")");
+            errors.push_back(std::string("\"") + key + "\" is not " + kExpected<T> + " (found " + Shown(*it) + ")");
         });
         // Levels count from 1; a level of 0 or below would play as level 0 and upset the level bar and
         // the food rotation.

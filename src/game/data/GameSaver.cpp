@@ -147,8 +147,7 @@ bool Exists(const std::filesystem::path& path) {
 bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::ifstream ia(a, std::ios::binary), ib(b, std::ios::binary);
     std::vector<uint8_t> ba, bb;
-    if (!ia || !ib || !ReadCapped(ia, kMaxSaveFileSize, ba) || !ReadCapped(ib, kMaxSaveFileSize, bb))
-        return false;
+    if (!ia || !ib || !ReadCapped(ia, kMaxSaveFileSize, ba) || !ReadCapped(ib, kMaxSaveFileSize, bb)) return false;
     return ba == bb;
 }
 

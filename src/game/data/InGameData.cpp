@@ -37,8 +37,7 @@ void ReadLevelLayouts(ContentReader& r, const ordered_json& l, const std::string
         }
         const std::string name = entry.get<std::string>();
         auto [it, fresh] = shelf.read.try_emplace(name);
-        if (fresh)
-            it->second = ReadLayout(shelf.levelsDir / (name + ".json"), name, r.templates(), r.problems());
+        if (fresh) it->second = ReadLayout(shelf.levelsDir / (name + ".json"), name, r.templates(), r.problems());
         if (!it->second) continue;
         level.allLevels.push_back({name, r.templates().Layout(it->second)});
         level.layouts.push_back(it->second);

@@ -41,8 +41,7 @@ std::string Text(float v) {
     return t;
 }
 
-const std::string kVec3Rule =
-    "must be [x, y, z], each from " + Text(-kMaxCoordinate) + " to " + Text(kMaxCoordinate);
+const std::string kVec3Rule = "must be [x, y, z], each from " + Text(-kMaxCoordinate) + " to " + Text(kMaxCoordinate);
 
 std::optional<platform::Vector3> ReadVec3(const ordered_json& v) {
     if (!v.is_array() || v.size() != 3) return std::nullopt;
@@ -79,8 +78,7 @@ void ReadNumber(ContentReader& r, const std::string& key, const ordered_json& va
     const double v = value.get<double>();
     const float clamped = static_cast<float>(std::clamp(v, double(range->min), double(range->max)));
     if (!(v >= range->min && v <= range->max))
-        r.Problem(where + "." + key,
-                  "must be from " + Text(range->min) + " to " + Text(range->max) + " (clamped)");
+        r.Problem(where + "." + key, "must be from " + Text(range->min) + " to " + Text(range->max) + " (clamped)");
     if (key == "rotY")
         e.rotationY = clamped;
     else
@@ -128,19 +126,17 @@ bool CheckPiece(ContentReader& r, const LayoutEntry& e, const std::string& where
     if (e.templateName.empty()) return false;  // reported as missing
     const std::optional<TemplateFacts> facts = r.templates().Find(e.templateName);
     if (!facts) {
-        r.Problem(where + ".template",
-                  "no template named \"" + e.templateName + "\" (the piece is left out)");
+        r.Problem(where + ".template", "no template named \"" + e.templateName + "\" (the piece is left out)");
         return false;
     }
     if (!e.tag.empty()) {
         if (!TagsManager::IsKnownTag(e.tag)) {
-            r.Problem(where + ".tag",
-                      "\"" + e.tag + "\" is not a tag the game knows (the piece is left out)");
+            r.Problem(where + ".tag", "\"" + e.tag + "\" is not a tag the game knows (the piece is left out)");
             return false;
         }
         if (std::ranges::find(facts->acceptedTags, e.tag) == facts->acceptedTags.end()) {
-            r.Problem(where + ".tag", "\"" + e.tag + "\" does not fit the template " + e.templateName +
-                                          " (the piece is left out)");
+            r.Problem(where + ".tag",
+                      "\"" + e.tag + "\" does not fit the template " + e.templateName + " (the piece is left out)");
             return false;
         }
     } else if (!facts->acceptedTags.empty()) {
@@ -180,8 +176,7 @@ void ReadLength(ContentReader& r, const ordered_json& json, LevelLayout& layout)
 }  // namespace
 
 std::shared_ptr<LevelLayout> ReadLayout(const std::filesystem::path& path, const std::string& name,
-                                        const TemplateLookup& templates,
-                                        std::vector<ContentProblem>& problems) {
+                                        const TemplateLookup& templates, std::vector<ContentProblem>& problems) {
     auto json = ReadJsonFile(path, problems);
     if (!json) return nullptr;
     ContentReader r(path.string(), problems, templates);

@@ -29,8 +29,7 @@ void ReadChunks(const nlohmann::ordered_json& list, const std::string& file, San
         const std::string where = "chunks[" + std::to_string(i) + "]";
         if (layout.chunks.size() == kMaxSandboxPieces) {
             problems.push_back(
-                {file, where,
-                 "more than " + std::to_string(kMaxSandboxPieces) + " pieces (the rest are left out)"});
+                {file, where, "more than " + std::to_string(kMaxSandboxPieces) + " pieces (the rest are left out)"});
             return;
         }
         if (!list[i].is_string()) {

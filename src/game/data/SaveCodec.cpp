@@ -34,7 +34,7 @@ void PutInt32(std::vector<uint8_t>& out, int32_t value) {
 
 // Reads the envelope front to back; every read checks the bytes left first.
 class EnvelopeReader {
-  public:
+public:
     explicit EnvelopeReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     size_t Remaining() const { return bytes_.size() - pos_; }
@@ -76,7 +76,7 @@ class EnvelopeReader {
         return text;
     }
 
-  private:
+private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
 };

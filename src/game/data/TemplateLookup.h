@@ -25,7 +25,7 @@ struct TemplateFacts {
 };
 
 class TemplateLookup {
-  public:
+public:
     virtual ~TemplateLookup() = default;
 
     // The facts of the template of that name, or nothing when there is none.

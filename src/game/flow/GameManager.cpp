@@ -14,15 +14,20 @@ namespace snackline {
 namespace {
 const char* StateName(GameState s) {
     switch (s) {
-        case GameState::IDLE: return "IDLE";
-        case GameState::PLAY: return "PLAY";
-        case GameState::OVER: return "OVER";
+        case GameState::IDLE:
+            return "IDLE";
+        case GameState::PLAY:
+            return "PLAY";
+        case GameState::OVER:
+            return "OVER";
     }
     return "?";
 }
 }  // namespace
 
-void GameManager::Awake() { Singleton<GameManager>::Awake(); }
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+}
 
 void GameManager::Start() {
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayMusic(audio->titleClip, true);
@@ -75,7 +80,9 @@ void GameManager::OnGameStarted() {
     if (playerController) playerController->OnGameStartedHandler();
 }
 
-void GameManager::GameOver() { SetState(GameState::OVER); }
+void GameManager::GameOver() {
+    SetState(GameState::OVER);
+}
 
 void GameManager::MoneyIncreased(int value) {
     if (uiManager) uiManager->OnMoneyIncreasedHandler(value);

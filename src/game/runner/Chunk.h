@@ -7,7 +7,7 @@
 namespace snackline {
 
 class Chunk : public platform::Component {
-  public:
+public:
     platform::Transform* start = nullptr;  // the piece's entry, for whoever edits the piece; no code reads it
     platform::Transform* end = nullptr;    // position and rotation at which the next piece begins
 };

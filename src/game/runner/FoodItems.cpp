@@ -14,11 +14,16 @@ namespace {
 
 int SelectedVariation(const GameData& d, ItemType type) {
     switch (type) {
-        case ItemType::PIZZA: return d.currentSelectedPizza;
-        case ItemType::DONUT: return d.currentSelectedDonut;
-        case ItemType::HOTDOG: return d.currentSelectedHotDog;
-        case ItemType::BURGER: return d.currentSelectedBurger;
-        case ItemType::COFFEE: return d.currentSelectedCoffee;
+        case ItemType::PIZZA:
+            return d.currentSelectedPizza;
+        case ItemType::DONUT:
+            return d.currentSelectedDonut;
+        case ItemType::HOTDOG:
+            return d.currentSelectedHotDog;
+        case ItemType::BURGER:
+            return d.currentSelectedBurger;
+        case ItemType::COFFEE:
+            return d.currentSelectedCoffee;
     }
     return 0;
 }
@@ -79,8 +84,7 @@ void FoodItem::OnTriggerEnter(platform::Collider& other) {
     if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
-void FoodItem::Press(platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh,
-                     float weight) {
+void FoodItem::Press(platform::ClipRef AudioSystem::*clip, platform::SkinnedMeshRenderer* mesh, float weight) {
     if (Applied(Prep::PUNCHING)) return;
     Sfx(clip);
     Vibrate();
@@ -160,7 +164,9 @@ void PizzaItem::Start() {
     }
 }
 
-void PizzaItem::ApplyPunching() { Press(&AudioSystem::punchClip, baseSkinnedMesh, 0); }
+void PizzaItem::ApplyPunching() {
+    Press(&AudioSystem::punchClip, baseSkinnedMesh, 0);
+}
 
 void PizzaItem::ApplySauce() {
     if (!Applied(Prep::PUNCHING)) return;
@@ -173,7 +179,9 @@ void PizzaItem::ApplySauce() {
     Mark(Prep::SAUCE);
 }
 
-void PizzaItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh, sauceSkinnedMesh}); }
+void PizzaItem::ApplyBake() {
+    BakeOrBurn({baseSkinnedMesh, sauceSkinnedMesh});
+}
 
 void PizzaItem::ApplyIngredients() {
     if (!Toppings(1, true)) return;
@@ -199,8 +207,12 @@ void PizzaItem::Crust(int blendShape) {
     if (baseSkinnedMesh) baseSkinnedMesh->SetBlendShapeWeight(blendShape, 100);
 }
 
-void PizzaItem::MakeCrustThick() { Crust(2); }
-void PizzaItem::MakeCrustThin() { Crust(1); }
+void PizzaItem::MakeCrustThick() {
+    Crust(2);
+}
+void PizzaItem::MakeCrustThin() {
+    Crust(1);
+}
 
 // ---------------------------------------------------------------- burger
 
@@ -232,10 +244,16 @@ void BurgerItem::SauceLayer(platform::GameObject* layer, int vibrations) {
     Show(layer, true);
 }
 
-void BurgerItem::ApplySauce() { SauceLayer(sauce, 1); }
-void BurgerItem::ApplySauce2() { SauceLayer(sauce2, 2); }
+void BurgerItem::ApplySauce() {
+    SauceLayer(sauce, 1);
+}
+void BurgerItem::ApplySauce2() {
+    SauceLayer(sauce2, 2);
+}
 
-void BurgerItem::ApplyPunching() { Press(&AudioSystem::punchClip, baseSkinnedMesh, 100); }
+void BurgerItem::ApplyPunching() {
+    Press(&AudioSystem::punchClip, baseSkinnedMesh, 100);
+}
 
 void BurgerItem::ApplyBake() {
     Fry();
@@ -259,8 +277,12 @@ void BurgerItem::Ingredients(bool second) {
     if (second) Show(ingredients2, true);
 }
 
-void BurgerItem::ApplyIngredients() { Ingredients(false); }
-void BurgerItem::ApplyIngredients2() { Ingredients(true); }
+void BurgerItem::ApplyIngredients() {
+    Ingredients(false);
+}
+void BurgerItem::ApplyIngredients2() {
+    Ingredients(true);
+}
 
 // ---------------------------------------------------------------- hot dog
 
@@ -291,19 +313,31 @@ void HotdogItem::SauceLayer(platform::GameObject* layer) {
     Mark(Prep::SAUCE);
 }
 
-void HotdogItem::ApplySauce() { SauceLayer(sauce); }
-void HotdogItem::ApplySauce2() { SauceLayer(sauce2); }
+void HotdogItem::ApplySauce() {
+    SauceLayer(sauce);
+}
+void HotdogItem::ApplySauce2() {
+    SauceLayer(sauce2);
+}
 
-void HotdogItem::ApplyPunching() { Press(&AudioSystem::cutClip, baseSkinnedMesh, 0); }
+void HotdogItem::ApplyPunching() {
+    Press(&AudioSystem::cutClip, baseSkinnedMesh, 0);
+}
 
-void HotdogItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh}); }
+void HotdogItem::ApplyBake() {
+    BakeOrBurn({baseSkinnedMesh});
+}
 
 void HotdogItem::Ingredients(platform::GameObject* shown) {
     if (Toppings(1, true)) Show(shown, true);
 }
 
-void HotdogItem::ApplyIngredients() { Ingredients(chicken); }
-void HotdogItem::ApplyIngredients2() { Ingredients(ingredients); }
+void HotdogItem::ApplyIngredients() {
+    Ingredients(chicken);
+}
+void HotdogItem::ApplyIngredients2() {
+    Ingredients(ingredients);
+}
 
 // ---------------------------------------------------------------- donut
 
@@ -333,9 +367,13 @@ void DonutItem::ApplySauce() {
     Mark(Prep::SAUCE);
 }
 
-void DonutItem::ApplyPunching() { Press(&AudioSystem::pierceClip, baseSkinnedMesh, 0); }
+void DonutItem::ApplyPunching() {
+    Press(&AudioSystem::pierceClip, baseSkinnedMesh, 0);
+}
 
-void DonutItem::ApplyBake() { BakeOrBurn({baseSkinnedMesh}); }
+void DonutItem::ApplyBake() {
+    BakeOrBurn({baseSkinnedMesh});
+}
 
 void DonutItem::ApplyIngredients() {
     Toppings(2, false);

@@ -18,11 +18,17 @@ void Item::SetItem() {
     isBurnt = false;
 }
 
-void Item::SetWorth(int value) { worth = std::max(0, value); }
+void Item::SetWorth(int value) {
+    worth = std::max(0, value);
+}
 
-uint64_t Item::id() const { return gameObject().serial(); }
+uint64_t Item::id() const {
+    return gameObject().serial();
+}
 
-bool Item::InChain() const { return playerController && playerController->Contains(this); }
+bool Item::InChain() const {
+    return playerController && playerController->Contains(this);
+}
 
 void Item::AddWorth(int n) {
     worth = std::max(0, worth + n);
@@ -50,9 +56,7 @@ void Item::OnTriggerEnter(platform::Collider& other) {
     if (tag == TagsManager::player) playerController->MakeChild(this);
     const bool hasParent = o.transform().parent() != nullptr;
     if (!hasParent) return;
-    auto hurdleEvent = [&] {
-        world().events.Emit("hurdle", {{"tag", tag}, {"item", id()}, {"index", index}});
-    };
+    auto hurdleEvent = [&] { world().events.Emit("hurdle", {{"tag", tag}, {"item", id()}, {"index", index}}); };
     if (tag == TagsManager::item) {
         const platform::GameObject* chainParent = playerController->parent.Get();
         if (chainParent && o.transform().parent()->gameObject().name == chainParent->name)
@@ -85,11 +89,12 @@ void Item::UpdatePositionImmediate() {
 }
 
 void Item::UpdatePositionLerped() {
-    if (playerController)
-        UpdatePositionLerped(playerController->transform().localPosition().x, world().time.deltaTime);
+    if (playerController) UpdatePositionLerped(playerController->transform().localPosition().x, world().time.deltaTime);
 }
 
-platform::Sequence Item::PopWait() { co_await platform::WaitRealSeconds(0.05f); }
+platform::Sequence Item::PopWait() {
+    co_await platform::WaitRealSeconds(0.05f);
+}
 
 platform::Task Item::PopAnimation() {
     if (tweenAnimation) tweenAnimation->Restart();
@@ -115,8 +120,12 @@ void Item::JumpToPlate(const Vector3& pos) {
     world().tweens.Jump(transform(), pos, 16.0f, 1, 0.4f);
 }
 
-void Item::MoveToPos(const Vector3& pos) { world().tweens.Move(transform(), pos, 0.1f); }
+void Item::MoveToPos(const Vector3& pos) {
+    world().tweens.Move(transform(), pos, 0.1f);
+}
 
-void Item::DestroySelf() { world().Destroy(&gameObject()); }
+void Item::DestroySelf() {
+    world().Destroy(&gameObject());
+}
 
 }  // namespace snackline

@@ -10,7 +10,7 @@
 namespace snackline {
 
 class LevelGenerator : public platform::Component {
-  public:
+public:
     std::vector<platform::Template> chunks;      // laid in list order; each must carry a Chunk with end
     platform::Transform* levelParent = nullptr;  // the pieces become its children
     platform::Transform* poser = nullptr;        // where the next piece goes; ends as the last piece's end

@@ -25,7 +25,9 @@ std::vector<platform::Ref<platform::GameObject>> Spots(const std::vector<platfor
 }
 }  // namespace
 
-void PlayerController::Awake() { Singleton<PlayerController>::Awake(); }
+void PlayerController::Awake() {
+    Singleton<PlayerController>::Awake();
+}
 
 void PlayerController::SetPlayer() {
     manualTranslate = GetComponent<MyManualTranslate>();
@@ -107,8 +109,9 @@ void PlayerController::MakeChild(Item* item) {
     item->transform().SetLocalPosition(slot + Vector3(0, 0, item->itemGap * static_cast<float>(count - 1)));
     item->transform().SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
     item->index = count - 1;
-    world().events.Emit("item_joined", {{"item", item->id()}, {"index", item->index}, {"worth", item->worth},
-                                        {"cash", totalCashInHand}});
+    world().events.Emit(
+        "item_joined",
+        {{"item", item->id()}, {"index", item->index}, {"worth", item->worth}, {"cash", totalCashInHand}});
 }
 
 void PlayerController::AddToList(Item* item) {
@@ -316,13 +319,14 @@ void PlayerController::OnTriggerEnter(platform::Collider& other) {
     }
 }
 
-void SeriesParent::Start() { playerController = PlayerController::Instance(); }
+void SeriesParent::Start() {
+    playerController = PlayerController::Instance();
+}
 
 void SeriesParent::LateUpdate() {
     if (!playerController) return;
     platform::Transform& t = transform();
-    t.SetPosition(
-        Vector3(t.localPosition().x, t.localPosition().y, playerController->transform().position().z));
+    t.SetPosition(Vector3(t.localPosition().x, t.localPosition().y, playerController->transform().position().z));
 }
 
 }  // namespace snackline

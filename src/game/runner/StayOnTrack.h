@@ -12,7 +12,7 @@ namespace snackline {
 class Chunk;
 
 class StayOnTrack : public platform::Component {
-  public:
+public:
     platform::Transform* track = nullptr;  // the pieces are its children
     // How far from a piece's start-to-end line the object still counts as on it: half the track's
     // width, and the bulge of a quarter turn's arc beyond that line.
@@ -20,7 +20,7 @@ class StayOnTrack : public platform::Component {
 
     void LateUpdate() override;
 
-  private:
+private:
     std::vector<Chunk*> pieces_;  // kept between frames, so that a frame allocates nothing
 };
 

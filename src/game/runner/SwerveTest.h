@@ -14,7 +14,7 @@
 namespace snackline {
 
 class SwerveTest : public platform::Component {
-  public:
+public:
     float speed = 0.0f;                     // sideways units per second; forward goes twice as fast
     float minX = 0.0f, maxX = 0.0f;         // world x between which the body may be swerved
     platform::Transform* parent = nullptr;  // the rig that drives and turns
@@ -26,7 +26,7 @@ class SwerveTest : public platform::Component {
     void OnCollisionEnter2D(const platform::Collision2D&) override {}
     void OnCollisionExit2D(const platform::Collision2D&) override {}
 
-  private:
+private:
     void Swerve(float direction);
 };
 

@@ -26,12 +26,10 @@ AnimatorState Hop(const std::vector<RectTransform*>& snacks) {
     std::vector<Vector2> base;
     base.reserve(snacks.size());
     for (RectTransform* s : snacks) base.push_back(s->anchoredPosition);
-    state.apply = [snacks, base, length = state.length](Transform&, float time, const Vector3&,
-                                                        const Vector3&) {
+    state.apply = [snacks, base, length = state.length](Transform&, float time, const Vector3&, const Vector3&) {
         for (size_t i = 0; i < snacks.size(); ++i) {
             const float p = std::clamp(time / length * 2.0f - 0.45f * static_cast<float>(i), 0.0f, 1.0f);
-            snacks[i]->anchoredPosition =
-                base[i] + Vector2(0.0f, -60.0f * std::sin(std::numbers::pi_v<float> * p));
+            snacks[i]->anchoredPosition = base[i] + Vector2(0.0f, -60.0f * std::sin(std::numbers::pi_v<float> * p));
         }
     };
     return state;
@@ -44,8 +42,8 @@ LoadingPanel* AddLoadingScene(World& world, GameContext& /*context*/) {
     Transform* r = &root->transform();
     UiPaint(UiStretched(world, r, "Background"), Color::Hex(0x3B3F8F));
     UiPaint(UiNode(world, r, "BackgroundGlow", 540.0f, 900.0f, 900.0f, 900.0f), Color::Hex(0x4B52B0), 450.0f);
-    Text* title = UiLabel(world, r, "Title", "SNACKLINE", 540.0f, 520.0f, 1000.0f, 200.0f, 130.0f,
-                          Color::Hex(0xFFD23F));
+    Text* title =
+        UiLabel(world, r, "Title", "SNACKLINE", 540.0f, 520.0f, 1000.0f, 200.0f, 130.0f, Color::Hex(0xFFD23F));
     title->outlineWidth = 10.0f;
 
     // The loading graphic: a pizza, a donut and a burger bun in a row.
@@ -70,9 +68,9 @@ LoadingPanel* AddLoadingScene(World& world, GameContext& /*context*/) {
     Image* track = UiPaint(bar, Color(0.05f, 0.05f, 0.15f, 0.6f), 28.0f);
     track->outlineColor = Color::Hex(0x1B1B2F);
     track->outlineWidth = 6.0f;
-    Image* fill = UiPaint(
-        UiNode(world, &bar->transform(), "LoadingBarFill", kBarWidth / 2.0f, 28.0f, kBarWidth - 16.0f, 40.0f),
-        Color::Hex(0x3DDC84), 20.0f);
+    Image* fill =
+        UiPaint(UiNode(world, &bar->transform(), "LoadingBarFill", kBarWidth / 2.0f, 28.0f, kBarWidth - 16.0f, 40.0f),
+                Color::Hex(0x3DDC84), 20.0f);
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = 0.0f;
     // None of the bar's pictures takes taps, so the player cannot move it.

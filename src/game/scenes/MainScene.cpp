@@ -26,9 +26,10 @@ void BuildMainScene(World& world, GameContext& context) {
     PlayerController* pc = BuildRunner(world);
     pc->gameManager = platform::Ref<GameManager>(gm);
     gm->playerController = pc;
-    gm->uiManager = BuildMainSceneUi(world, gm, pc->cashInHandValueTXT->gameObject().transform().parent()
-                                                    ? &pc->cashInHandValueTXT->gameObject().transform().parent()->gameObject()
-                                                    : nullptr,
+    gm->uiManager = BuildMainSceneUi(world, gm,
+                                     pc->cashInHandValueTXT->gameObject().transform().parent()
+                                         ? &pc->cashInHandValueTXT->gameObject().transform().parent()->gameObject()
+                                         : nullptr,
                                      context.contentDir);
 }
 

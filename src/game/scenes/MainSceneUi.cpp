@@ -33,7 +33,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Keeps a text exactly as opaque as an image (the no-video notice fades as one piece).
 class FollowAlpha : public platform::Component {
-  public:
+public:
     Image* source = nullptr;
     Text* text = nullptr;
     void LateUpdate() override {
@@ -44,9 +44,9 @@ class FollowAlpha : public platform::Component {
 
 using Handler = void (UIManager::*)();
 
-platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label,
-                             float cx, float cy, float width, float height, Color color, float fontSize,
-                             UIManager* ui, Handler handler) {
+platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
+                             float cy, float width, float height, Color color, float fontSize, UIManager* ui,
+                             Handler handler) {
     GameObject* go = Node(w, parent, name, cx, cy, width, height);
     Paint(go, color, height / 2.0f, 7.0f, true);
     auto* button = go->AddComponent<platform::Button>();
@@ -56,8 +56,8 @@ platform::Button* MakeButton(World& w, Transform* parent, const std::string& nam
     return button;
 }
 
-platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label,
-                             float cy, UIManager* ui, Handler handler) {
+platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
+                             UIManager* ui, Handler handler) {
     Write(w, parent, name + "Label", label, 360.0f, cy, 420.0f, 100.0f, 60.0f, kWhite, TextAlign::Left);
     GameObject* go = Node(w, parent, name, 790.0f, cy, 200.0f, 96.0f);
     Paint(go, kGreen, 48.0f, 6.0f, true);
@@ -77,8 +77,7 @@ Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, 
     const float gap = size * 0.3f;
     Write(w, parent, name + "Label", "LEVEL", 390.0f - gap / 2, cy, 300.0f, size * 1.4f, size, kWhite,
           TextAlign::Right);
-    return Write(w, parent, name, "1", 690.0f + gap / 2, cy, 300.0f, size * 1.4f, size, kYellow,
-                 TextAlign::Left);
+    return Write(w, parent, name, "1", 690.0f + gap / 2, cy, 300.0f, size * 1.4f, size, kYellow, TextAlign::Left);
 }
 
 // A float-up-and-fade state for a money text placed at `base`.
@@ -101,8 +100,7 @@ platform::AnimatorState FloatAway(Vector2 base) {
     return state;
 }
 
-Text* MoneyText(World& w, Transform* parent, const std::string& name, float cy, Color color,
-                const std::string& state) {
+Text* MoneyText(World& w, Transform* parent, const std::string& name, float cy, Color color, const std::string& state) {
     Text* text = Write(w, parent, name, "", 540.0f, cy, 520.0f, 130.0f, 96.0f, color);
     text->color.a = 0.0f;
     text->outlineColor.a = 0.0f;
@@ -115,8 +113,7 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target, const std::st
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     constexpr int kCoins = 10;
     for (int i = 0; i < kCoins; ++i) {
-        Image* coin =
-            Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
+        Image* coin = Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
         coin->color.a = 0.0f;
         coin->outlineColor.a = 0.0f;
     }
@@ -129,8 +126,7 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target, const std::st
         for (int i = 0; i < n; ++i) {
             GameObject& coin = t.GetChild(i)->gameObject();
             const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-            const Vector2 spread =
-                centre + Vector2(std::cos(angle), std::sin(angle)) * (160.0f + 30.0f * (i % 3));
+            const Vector2 spread = centre + Vector2(std::cos(angle), std::sin(angle)) * (160.0f + 30.0f * (i % 3));
             // Each coin leaves the spread a little after the previous one.
             const float leave = 0.3f + 0.03f * static_cast<float>(i);
             Vector2 at;
@@ -184,8 +180,7 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
     // The top centre and the middle of the screen show the track ahead, where the next choice lies: the
     // level sits beside the home button and the money texts float up from below the runner.
     Write(w, p, "HudLevelLabel", "LEVEL", 310.0f, 70.0f, 180.0f, 60.0f, 40.0f);
-    ui->gamePlayCurrentLevelNo =
-        Write(w, p, "HudLevelNo", "1", 310.0f, 135.0f, 180.0f, 90.0f, 72.0f, kYellow);
+    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 135.0f, 180.0f, 90.0f, 72.0f, kYellow);
     MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
@@ -211,14 +206,12 @@ void BuildSettings(World& w, Transform* root, UIManager* ui) {
     ui->settingsPanel = panel;
     Picture(w, p, "Card", 540.0f, 960.0f, 880.0f, 1240.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
     Write(w, p, "Title", "SETTINGS", 540.0f, 450.0f, 700.0f, 130.0f, 90.0f, kYellow);
-    ui->musicToggle =
-        MakeToggle(w, p, "MusicToggle", "MUSIC", 630.0f, ui, &UIManager::OnMusicToggleClickedHandler);
-    ui->soundToggle =
-        MakeToggle(w, p, "SoundToggle", "SOUND", 780.0f, ui, &UIManager::OnSoundToggleClickedHandler);
-    ui->vibrationToggle = MakeToggle(w, p, "VibrationToggle", "VIBRATION", 930.0f, ui,
-                                     &UIManager::OnVibrationToggleClickedHandler);
-    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1120.0f, 640.0f, 110.0f, kBlue, 48.0f,
-               ui, &UIManager::OnPrivacyPolicyHandler);
+    ui->musicToggle = MakeToggle(w, p, "MusicToggle", "MUSIC", 630.0f, ui, &UIManager::OnMusicToggleClickedHandler);
+    ui->soundToggle = MakeToggle(w, p, "SoundToggle", "SOUND", 780.0f, ui, &UIManager::OnSoundToggleClickedHandler);
+    ui->vibrationToggle =
+        MakeToggle(w, p, "VibrationToggle", "VIBRATION", 930.0f, ui, &UIManager::OnVibrationToggleClickedHandler);
+    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1120.0f, 640.0f, 110.0f, kBlue, 48.0f, ui,
+               &UIManager::OnPrivacyPolicyHandler);
     MakeButton(w, p, "MoreGamesButton", "MORE GAMES", 540.0f, 1260.0f, 640.0f, 110.0f, kPurple, 48.0f, ui,
                &UIManager::OnMoreGameHandler);
     MakeButton(w, p, "RateUsButton", "RATE US", 540.0f, 1400.0f, 640.0f, 110.0f, kOrange, 48.0f, ui,
@@ -237,12 +230,12 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     ui->winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
     BuildMultiplierDial(w, p, ui, {540.0f, 900.0f}, 330.0f);
 
-    ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f,
-                                   ui, &UIManager::OnClaim5XHandler);
+    ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f, ui,
+                                   &UIManager::OnClaim5XHandler);
     Transform* claim = &ui->claim5xButton->transform();
     VideoIcon(w, claim, 100.0f, 85.0f);
-    ui->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(ui->multiplier), 235.0f,
-                                     85.0f, 150.0f, 120.0f, 72.0f, kYellow);
+    ui->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(ui->multiplier), 235.0f, 85.0f,
+                                     150.0f, 120.0f, 72.0f, kYellow);
     ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
 
     ui->getButton = MakeButton(w, p, "GetButton", "", 540.0f, 1330.0f, 520.0f, 140.0f, kGreen, 0.0f, ui,
@@ -253,8 +246,7 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
 
     Write(w, p, "NextFoodLabel", "NEXT FOOD", 540.0f, 1480.0f, 600.0f, 80.0f, 48.0f);
     Picture(w, p, "NextFoodBack", 380.0f, 1630.0f, 210.0f, 210.0f, kWhite, 105.0f, 6.0f);
-    ui->winRewardRender =
-        Picture(w, p, "NextFoodShadow", 380.0f, 1630.0f, 180.0f, 180.0f, Color(0.3f, 0.3f, 0.35f, 1));
+    ui->winRewardRender = Picture(w, p, "NextFoodShadow", 380.0f, 1630.0f, 180.0f, 180.0f, Color(0.3f, 0.3f, 0.35f, 1));
     ui->winRewardFill = Picture(w, p, "NextFoodFill", 380.0f, 1630.0f, 180.0f, 180.0f, kWhite);
     ui->winRewardFill->fillMethod = platform::FillMethod::Vertical;
     ui->winRewardFill->fillAmount = 0.0f;
@@ -277,8 +269,8 @@ void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
 void BuildNotice(World& w, Transform* root, UIManager* ui) {
     Image* notice = Picture(w, root, "NoVideoNotice", 540.0f, 960.0f, 840.0f, 170.0f, kInk, 40.0f);
     notice->color.a = 0.0f;
-    Text* text = Write(w, &notice->transform(), "NoVideoText", "NO VIDEO AVAILABLE", 420.0f, 85.0f, 820.0f,
-                       120.0f, 60.0f);
+    Text* text =
+        Write(w, &notice->transform(), "NoVideoText", "NO VIDEO AVAILABLE", 420.0f, 85.0f, 820.0f, 120.0f, 60.0f);
     auto* follow = notice->gameObject().AddComponent<FollowAlpha>();
     follow->source = notice;
     follow->text = text;
@@ -296,8 +288,8 @@ void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {
     Write(w, p, "Subtitle", "UNLOCK IT WITH A VIDEO", 540.0f, 570.0f, 840.0f, 70.0f, 46.0f);
     Picture(w, p, "RewardBack", 540.0f, 880.0f, 460.0f, 460.0f, kWhite, 230.0f, 8.0f);
     ui->rewardRender = Picture(w, p, "RewardRender", 540.0f, 880.0f, 400.0f, 400.0f, kWhite);
-    platform::Button* claim = MakeButton(w, p, "RewardClaimButton", "", 540.0f, 1250.0f, 600.0f, 170.0f,
-                                         kOrange, 0.0f, ui, &UIManager::OnRewardClaimClickedHandler);
+    platform::Button* claim = MakeButton(w, p, "RewardClaimButton", "", 540.0f, 1250.0f, 600.0f, 170.0f, kOrange, 0.0f,
+                                         ui, &UIManager::OnRewardClaimClickedHandler);
     VideoIcon(w, &claim->transform(), 130.0f, 85.0f);
     Write(w, &claim->transform(), "ClaimLabel", "CLAIM", 360.0f, 85.0f, 360.0f, 120.0f, 80.0f);
     MakeButton(w, p, "RewardLooseButton", "NO THANKS", 540.0f, 1440.0f, 420.0f, 110.0f, kGrey, 46.0f, ui,
@@ -308,8 +300,7 @@ void BuildCountdown(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = FullScreen(w, root, "LoadingAdPanel");
     Paint(panel, Color(0.0f, 0.0f, 0.0f, 0.7f), 0.0f, 0.0f, true);
     ui->loadingAdPanel = panel;
-    Text* digit =
-        Write(w, &panel->transform(), "ThreeTwoOne", "3", 540.0f, 900.0f, 600.0f, 420.0f, 320.0f, kYellow);
+    Text* digit = Write(w, &panel->transform(), "ThreeTwoOne", "3", 540.0f, 900.0f, 600.0f, 420.0f, 320.0f, kYellow);
     digit->outlineWidth = 12.0f;
     auto* pop = digit->gameObject().AddComponent<platform::TweenAnimation>();
     pop->type = platform::TweenAnimation::Type::Scale;

@@ -34,7 +34,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
 // so the needle's own rectangle cannot show its rotation.
 class NeedleDots : public platform::Component {
-  public:
+public:
     Transform* needle = nullptr;
     Vector2 centre{0.0f};
     std::vector<RectTransform*> dots;
@@ -69,7 +69,7 @@ constexpr float kDialLabelMinDegrees = 10.0f;
 // Paints every dial slice, and writes every labelled one, with what it pays at this moment: a gap between
 // bands takes the colour and label of the band the needle crossed last on its way in (SectorPay).
 class DialView : public platform::Component {
-  public:
+public:
     template <class G>
     struct Part {
         G* graphic;
@@ -82,8 +82,7 @@ class DialView : public platform::Component {
     void LateUpdate() override {
         if (!needle || !multiplier) return;
         const float z = NeedleAngle(*needle);
-        for (const auto& [image, sector] : slices)
-            image->color = DialColor(SectorPay(sector, z, *multiplier));
+        for (const auto& [image, sector] : slices) image->color = DialColor(SectorPay(sector, z, *multiplier));
         for (const auto& [text, sector] : labels) {
             const int pay = SectorPay(sector, z, *multiplier);
             text->text = pay > 0 ? MultiplierLabel(pay) : "";
@@ -144,8 +143,7 @@ DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Ve
     constexpr int kDots = 9;
     for (int i = 0; i < kDots; ++i) {
         const float size = 44.0f - 3.0f * static_cast<float>(i);
-        Image* dot =
-            Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
+        Image* dot = Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
         dot->outlineColor = kWhite;
         dot->outlineWidth = 3.0f;
         dots->dots.push_back(dot->gameObject().GetComponent<RectTransform>());
@@ -168,8 +166,8 @@ DialNeedle BuildMultiplierDial(World& w, Transform* parent, const int* multiplie
 }
 
 void BuildMultiplierDial(World& w, Transform* parent, UIManager* ui, Vector2 centre, float radius) {
-    const DialNeedle parts =
-        BuildMultiplierDial(w, parent, &ui->multiplier, [ui] { ui->UpdateClaimCoins(); }, centre, radius);
+    const DialNeedle parts = BuildMultiplierDial(
+        w, parent, &ui->multiplier, [ui] { ui->UpdateClaimCoins(); }, centre, radius);
     ui->spinner = parts.needle;
     ui->spinnerMotion = parts.motion;
 }

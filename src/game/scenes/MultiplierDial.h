@@ -23,7 +23,7 @@ DialNeedle BuildMultiplierDial(platform::World& w, platform::Transform* parent, 
 
 // Builds the dial centred at `centre` under `parent` and hands its needle (ui->spinner, ui->spinnerMotion)
 // to the controller, whose multiplier follows every move.
-void BuildMultiplierDial(platform::World& w, platform::Transform* parent, UIManager* ui,
-                         platform::Vector2 centre, float radius);
+void BuildMultiplierDial(platform::World& w, platform::Transform* parent, UIManager* ui, platform::Vector2 centre,
+                         float radius);
 
 }  // namespace snackline

@@ -9,7 +9,7 @@ namespace snackline {
 
 // Not built yet: leaves for "Main" as soon as it runs, with a log line naming the scene.
 class PendingSceneReturnToMain : public platform::Component {
-  public:
+public:
     std::string sceneName;
     void Start() override;
 };

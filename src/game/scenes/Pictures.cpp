@@ -49,9 +49,11 @@ void RegisterPictures(platform::World& world, const GameContext& context) {
     for (size_t t = 0; t < cat.InGameItems.size(); ++t) {
         const InGameItem& item = cat.InGameItems[t];
         const platform::Template base = t < 5 ? TemplateLibrary::Get(kItemTemplates[t]) : platform::Template();
-        const platform::Template* first = item.variations.empty() ? nullptr : &item.variations[0].variationTemplate.build;
+        const platform::Template* first =
+            item.variations.empty() ? nullptr : &item.variations[0].variationTemplate.build;
         Photograph(world, studio, item.generalRender.name, {&base, first});
-        for (const Variation& v : item.variations) Photograph(world, studio, v.shopRender.name, {&base, &v.variationTemplate.build});
+        for (const Variation& v : item.variations)
+            Photograph(world, studio, v.shopRender.name, {&base, &v.variationTemplate.build});
     }
     for (const auto* list : {&cat.inGameHands, &cat.inGamePans})
         for (const InGameHand& h : *list) Photograph(world, studio, h.shopRender.name, {&h.gameTemplate.build});

@@ -49,16 +49,16 @@ PlayerController* BuildRunner(World& world) {
     GameObject* mount = Group(world, &runner->transform(), "HandPanParent", Vector3(-0.75f, 1.35f, 1.0f));
     pc->handPanParent = &mount->transform();
     pc->initialItemPos =
-        &Marker(world, &runner->transform(), "InitialItemPos", Vector3(0, 1.05f, course::kFirstSlotAhead))
-             ->transform();
+        &Marker(world, &runner->transform(), "InitialItemPos", Vector3(0, 1.05f, course::kFirstSlotAhead))->transform();
     GameObject* bundle = Group(world, &runner->transform(), "MoneyBundle", Vector3(0, 1.6f, 0.9f));
     for (int i = 0; i < 4; ++i)
-        Part(world, &bundle->transform(), "Bills", PrimitiveType::Cube, Color::Hex(0x43A047),
-             Vector3(0, 0.18f * i, 0), Vector3(1.0f, 0.15f, 0.6f), Vector3(0, 8.0f * i, 0));
+        Part(world, &bundle->transform(), "Bills", PrimitiveType::Cube, Color::Hex(0x43A047), Vector3(0, 0.18f * i, 0),
+             Vector3(1.0f, 0.15f, 0.6f), Vector3(0, 8.0f * i, 0));
     bundle->SetActive(false);
     pc->moneyBundle = bundle;
     GameObject* overhead = Group(world, &runner->transform(), "PlayerOverheadCanvas", Vector3(0, 4.4f, 0));
-    pc->cashInHandValueTXT = Label(world, &overhead->transform(), "Cash", "$0", Vector3(0.0f), 0.7f, Color::Hex(0x43E05A));
+    pc->cashInHandValueTXT =
+        Label(world, &overhead->transform(), "Cash", "$0", Vector3(0.0f), 0.7f, Color::Hex(0x43E05A));
 
     GameObject* chain = world.CreateObject("SeriesParent");
     chain->AddComponent<SeriesParent>();
@@ -77,7 +77,8 @@ PlayerController* BuildRunner(World& world) {
         return cam;
     };
     pc->followCamera = camera("FollowCamera", Vector3(0, 10.0f, -9.0f), Vector3(0, 0, 9.0f), 0.0f, true);
-    pc->distributionCamera = camera("DistributionCamera", Vector3(14.0f, 8.0f, -1.0f), Vector3(-1.5f, 1.0f, 2.5f), 1.0f, false);
+    pc->distributionCamera =
+        camera("DistributionCamera", Vector3(14.0f, 8.0f, -1.0f), Vector3(-1.5f, 1.0f, 2.5f), 1.0f, false);
     pc->moneyMeterCamera = camera("MoneyMeterCamera", Vector3(2.0f, 4.0f, -14.0f), Vector3(0, 2.0f, 0), 0.35f, false);
     return pc;
 }

@@ -1,6 +1,6 @@
 // Sandbox scene layout: scene values of the generator, the swerve rig, its camera and the key help.
-#include "game/core/CourseGeometry.h"
 #include "game/scenes/SandboxScene.h"
+#include "game/core/CourseGeometry.h"
 
 #include "game/data/SandboxLayout.h"
 #include "game/runner/LevelGenerator.h"
@@ -42,24 +42,22 @@ SwerveTest* BuildRig(World& world, Transform* track) {
          Vector3(0.8f, 1.4f, 0.6f));
     Part(world, &body->transform(), "Torso", PrimitiveType::Capsule, yellow, Vector3(0, 1.75f, 0),
          Vector3(1.1f, 1.3f, 0.8f));
-    Part(world, &body->transform(), "Head", PrimitiveType::Sphere, yellow, Vector3(0, 2.75f, 0),
-         Vector3(0.75f));
+    Part(world, &body->transform(), "Head", PrimitiveType::Sphere, yellow, Vector3(0, 2.75f, 0), Vector3(0.75f));
     Part(world, &body->transform(), "Visor", PrimitiveType::Cube, ink, Vector3(0, 2.8f, 0.3f),
          Vector3(0.55f, 0.18f, 0.2f));
-    Part(world, &body->transform(), "Arrow", PrimitiveType::Cube, Color::Hex(0xFF7A1A),
-         Vector3(0, 0.03f, 1.6f), Vector3(0.9f, 0.04f, 0.9f), Vector3(0, 45.0f, 0));
+    Part(world, &body->transform(), "Arrow", PrimitiveType::Cube, Color::Hex(0xFF7A1A), Vector3(0, 0.03f, 1.6f),
+         Vector3(0.9f, 0.04f, 0.9f), Vector3(0, 45.0f, 0));
 
     auto* camera = world.CreateObject("FollowCamera")->AddComponent<platform::VirtualCamera>();
-    camera->SetFollow(
-        &Marker(world, &body->transform(), "CameraSpot", Vector3(0, 10.0f, -9.0f))->transform());
+    camera->SetFollow(&Marker(world, &body->transform(), "CameraSpot", Vector3(0, 10.0f, -9.0f))->transform());
     camera->SetLookAt(&Marker(world, &body->transform(), "CameraAim", Vector3(0, 0, 9.0f))->transform());
     camera->followOffset = Vector3(0.0f);
     camera->blendTime = 0.0f;
     return swerve;
 }
 
-void Caption(World& world, Transform* canvas, const std::string& name, const std::string& text, float cy,
-             float size, Color color) {
+void Caption(World& world, Transform* canvas, const std::string& name, const std::string& text, float cy, float size,
+             Color color) {
     GameObject* go = world.CreateObject(name, canvas);
     go->AddComponent<platform::RectTransform>()->Place(540.0f, cy, 1000.0f, size * 1.6f);
     auto* t = go->AddComponent<platform::Text>();
@@ -75,8 +73,7 @@ SandboxScene BuildSandboxScene(World& world, const std::string& contentDir) {
     std::vector<ContentProblem> problems;
     const SandboxLayout layout = ReadSandboxLayout(contentDir, problems);
     for (const ContentProblem& p : problems) world.log.Error("Sandbox: " + p.ToString());
-    if (!layout.found)
-        world.log.Error("Sandbox: " + contentDir + "/sandbox.json is missing; no track is laid");
+    if (!layout.found) world.log.Error("Sandbox: " + contentDir + "/sandbox.json is missing; no track is laid");
 
     SandboxScene scene;
     Transform* track = &world.CreateObject("LevelParent")->transform();
@@ -84,16 +81,15 @@ SandboxScene BuildSandboxScene(World& world, const std::string& contentDir) {
     scene.generator->levelParent = track;
     // The track begins behind the rig, so that the camera sees no edge of it.
     scene.generator->poser = &Marker(world, nullptr, "Poser", Vector3(0, 0, -10.0f))->transform();
-    for (const std::string& name : layout.chunks)
-        scene.generator->chunks.push_back(TemplateLibrary::Get(name));
+    for (const std::string& name : layout.chunks) scene.generator->chunks.push_back(TemplateLibrary::Get(name));
     scene.rig = BuildRig(world, track);
 
     GameObject* canvas = world.CreateObject("SandboxCanvas");
     canvas->AddComponent<platform::RectTransform>()->Stretch();
     canvas->AddComponent<platform::Canvas>()->sortingOrder = 10;
     Caption(world, &canvas->transform(), "Title", "SANDBOX", 150.0f, 110.0f, Color::Hex(0xFFD21F));
-    Caption(world, &canvas->transform(), "Keys", "\u2191 \u2193 drive    \u2190 \u2192 swerve    A D turn",
-            1800.0f, 52.0f, Color::Hex(0xFFFFFF));
+    Caption(world, &canvas->transform(), "Keys", "\u2191 \u2193 drive    \u2190 \u2192 swerve    A D turn", 1800.0f,
+            52.0f, Color::Hex(0xFFFFFF));
     return scene;
 }
 

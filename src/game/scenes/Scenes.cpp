@@ -40,16 +40,14 @@ std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
     ContentLoad load = LoadContent(contentDir, TemplateLibrary::Lookup());
     std::vector<ContentProblem> problems = std::move(load.problems);
     auto add = [&](std::vector<ContentProblem> more) {
-        problems.insert(problems.end(), std::make_move_iterator(more.begin()),
-                        std::make_move_iterator(more.end()));
+        problems.insert(problems.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     };
     if (load.catalogue) add(CheckContent(*load.catalogue, contentDir, TemplateLibrary::Lookup()));
     const std::string adsFile = contentDir + "/ads.json";
     std::vector<ContentProblem> ads;
     const AdsSettings settings = ReadAdsSettings(adsFile, ads);
     // A file that cannot be read is one problem, not also every setting it would have held.
-    const bool adsRead =
-        std::none_of(ads.begin(), ads.end(), [](const ContentProblem& p) { return p.where.empty(); });
+    const bool adsRead = std::none_of(ads.begin(), ads.end(), [](const ContentProblem& p) { return p.where.empty(); });
     add(std::move(ads));
     if (adsRead) add(CheckStartupSettings(settings, adsFile));
     std::vector<ContentProblem> simulation;

@@ -35,8 +35,8 @@ constexpr float kTilesTop = 1020.0f;  // where the pages begin
 constexpr float kDetailY = 1790.0f;   // centre line of the detail areas
 const char* const kFoodTitles[] = {"PIZZA", "DONUT", "HOT DOG", "BURGER", "COFFEE"};
 
-platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label,
-                             float cx, float cy, float width, float height, Color color, float fontSize,
+platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
+                             float cy, float width, float height, Color color, float fontSize,
                              std::function<void()> onClick) {
     GameObject* go = Node(w, parent, name, cx, cy, width, height);
     Paint(go, color, height / 2.0f, 7.0f, true);
@@ -76,21 +76,17 @@ Tile* MakeTile(World& w, Transform* parent, const std::string& name, float cx, f
     GameObject* bar = Node(w, t, "PriceBar", size / 2, size - 28.0f, size * 0.8f, 56.0f);
     Paint(bar, kGreen, 28.0f, 5.0f);
     tile->priceBar = bar;
-    tile->unlockPriceText =
-        Write(w, &bar->transform(), "PriceText", "", size * 0.4f, 28.0f, size * 0.8f, 56.0f, 40.0f);
-    Image* frame =
-        Picture(w, t, "Selected", size / 2, size / 2, size + 16.0f, size + 16.0f, Color(0, 0, 0, 0), 36.0f);
+    tile->unlockPriceText = Write(w, &bar->transform(), "PriceText", "", size * 0.4f, 28.0f, size * 0.8f, 56.0f, 40.0f);
+    Image* frame = Picture(w, t, "Selected", size / 2, size / 2, size + 16.0f, size + 16.0f, Color(0, 0, 0, 0), 36.0f);
     frame->outlineColor = kYellow;
     frame->outlineWidth = 12.0f;
     tile->selectedIndicator = frame;
     Image* badge = Picture(w, t, "Equiped", size - 30.0f, 30.0f, 76.0f, 76.0f, kGreen, 38.0f, 5.0f);
     Write(w, &badge->transform(), "Check", "\u2713", 38.0f, 38.0f, 76.0f, 76.0f, 52.0f);
     tile->equipedIndicator = badge;
-    Image* lock =
-        Picture(w, t, "Locked", size / 2, size / 2, size, size, Color(0.1f, 0.1f, 0.2f, 0.55f), 30.0f);
+    Image* lock = Picture(w, t, "Locked", size / 2, size / 2, size, size, Color(0.1f, 0.1f, 0.2f, 0.55f), 30.0f);
     Transform* l = &lock->transform();
-    Image* shackle =
-        Picture(w, l, "Shackle", size / 2, size / 2 - 30.0f, 70.0f, 80.0f, Color(0, 0, 0, 0), 35.0f);
+    Image* shackle = Picture(w, l, "Shackle", size / 2, size / 2 - 30.0f, 70.0f, 80.0f, Color(0, 0, 0, 0), 35.0f);
     shackle->outlineColor = kGrey;
     shackle->outlineWidth = 12.0f;
     Picture(w, l, "LockBody", size / 2, size / 2 + 20.0f, 100.0f, 76.0f, kGold, 14.0f, 5.0f);
@@ -106,8 +102,7 @@ Transform* PageStrip(World& w, Transform* parent, int pages, float top, float he
     auto* swiper = strip->AddComponent<PageSwiper>();
     swiper->totalPages = pages;
     for (int p = 0; p < pages && pages > 1; ++p) {
-        GameObject* dot =
-            Node(w, parent, "PageDot", 540.0f + (p - (pages - 1) / 2.0f) * 60.0f, dotsY, 36.0f, 36.0f);
+        GameObject* dot = Node(w, parent, "PageDot", 540.0f + (p - (pages - 1) / 2.0f) * 60.0f, dotsY, 36.0f, 36.0f);
         Image* image = Paint(dot, p == 0 ? kYellow : kGrey, 18.0f, 4.0f);
         auto* toggle = dot->AddComponent<platform::Toggle>();
         toggle->interactable = false;
@@ -141,8 +136,8 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
         FoodShopManager* m = managers[f];
         m->shopManager = shop;
         const float x0 = kReferenceWidth * f;
-        Write(w, strip, std::string("Title") + kFoodTitles[f], kFoodTitles[f], x0 + 540.0f, 40.0f, 600.0f,
-              80.0f, 56.0f, kYellow);
+        Write(w, strip, std::string("Title") + kFoodTitles[f], kFoodTitles[f], x0 + 540.0f, 40.0f, 600.0f, 80.0f, 56.0f,
+              kYellow);
         for (int i = 0; i < 4; ++i) {
             const float cx = x0 + 165.0f + 250.0f * i;
             const std::string name = std::string(kFoodTitles[f]) + "Tile" + std::to_string(i);
@@ -171,20 +166,17 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
     GameObject* msg = Node(w, p, "UnlockAtMsg", 540.0f, kDetailY, 860.0f, 150.0f);
     Paint(msg, Color(0.1f, 0.1f, 0.2f, 0.7f), 40.0f, 5.0f);
     shop->unlockAtMsg = msg;
-    shop->unlockAtText =
-        Write(w, &msg->transform(), "UnlockAtText", "", 430.0f, 75.0f, 840.0f, 120.0f, 54.0f);
+    shop->unlockAtText = Write(w, &msg->transform(), "UnlockAtText", "", 430.0f, 75.0f, 840.0f, 120.0f, 54.0f);
     GameObject* buttons = FullScreen(w, p, "UnlockButtons");
     shop->unlockButtons = buttons;
-    shop->buyButton =
-        MakeButton(w, &buttons->transform(), "BuyButton", "BUY", 330.0f, kDetailY, 380.0f, 150.0f, kGreen,
-                   72.0f, [shop] { shop->OnEatablesBuyButtonClickedHandler(); });
-    platform::Button* free =
-        MakeButton(w, &buttons->transform(), "FreeButton", "", 750.0f, kDetailY, 380.0f, 150.0f, kOrange,
-                   0.0f, [shop] { shop->OnEatablesFreeClickedHandler(); });
+    shop->buyButton = MakeButton(w, &buttons->transform(), "BuyButton", "BUY", 330.0f, kDetailY, 380.0f, 150.0f, kGreen,
+                                 72.0f, [shop] { shop->OnEatablesBuyButtonClickedHandler(); });
+    platform::Button* free = MakeButton(w, &buttons->transform(), "FreeButton", "", 750.0f, kDetailY, 380.0f, 150.0f,
+                                        kOrange, 0.0f, [shop] { shop->OnEatablesFreeClickedHandler(); });
     Image* play = Picture(w, &free->transform(), "VideoIcon", 90.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
     Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
-    Write(w, &free->transform(), "FreeCoins", "+" + std::to_string(shop->coinsOnRewardVideo), 250.0f, 75.0f,
-          200.0f, 120.0f, 64.0f, kYellow);
+    Write(w, &free->transform(), "FreeCoins", "+" + std::to_string(shop->coinsOnRewardVideo), 250.0f, 75.0f, 200.0f,
+          120.0f, 64.0f, kYellow);
     GameObject* benefit = Node(w, p, "ButtonBenefit", 540.0f, kDetailY, 700.0f, 150.0f);
     Paint(benefit, kGreen, 75.0f, 6.0f);
     Write(w, &benefit->transform(), "BenefitText", "EQUIPPED \u2713", 350.0f, 75.0f, 680.0f, 120.0f, 64.0f);
@@ -195,9 +187,8 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
     GameObject* panel = FullScreen(w, card, hands ? "HandPanel" : "PanPanel");
     (hands ? shop->handPanel : shop->panPanel) = panel;
     Transform* p = &panel->transform();
-    HandPanShopManager* m =
-        hands ? static_cast<HandPanShopManager*>(shop->gameObject().AddComponent<HandShopManager>())
-              : shop->gameObject().AddComponent<PanShopManager>();
+    HandPanShopManager* m = hands ? static_cast<HandPanShopManager*>(shop->gameObject().AddComponent<HandShopManager>())
+                                  : shop->gameObject().AddComponent<PanShopManager>();
     m->shopManager = shop;
     const int pages = std::max(1, (tiles + 2) / 3);
     Transform* strip = PageStrip(w, p, pages, kTilesTop, 620.0f, 1670.0f);
@@ -206,17 +197,16 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
         const int page = i / 3;
         const float cx = kReferenceWidth * static_cast<float>(page) + 200.0f + 340.0f * (i % 3);
         const std::string name = std::string(hands ? "Hand" : "Pan") + "Tile" + std::to_string(i);
-        HandPanItemButton* tile = hands ? static_cast<HandPanItemButton*>(
-                                              MakeTile<HandItemButton>(w, strip, name, cx, 320.0f, 290.0f))
-                                        : MakeTile<PanItemButton>(w, strip, name, cx, 320.0f, 290.0f);
+        HandPanItemButton* tile =
+            hands ? static_cast<HandPanItemButton*>(MakeTile<HandItemButton>(w, strip, name, cx, 320.0f, 290.0f))
+                  : MakeTile<PanItemButton>(w, strip, name, cx, 320.0f, 290.0f);
         m->panelButtons.push_back(tile);
     }
     GameObject* unlock = FullScreen(w, p, "UnlockButtons");
     m->unlockButtons = unlock;
-    platform::Button* free = MakeButton(w, &unlock->transform(), "FreeButton", "", 540.0f, kDetailY, 560.0f,
-                                        150.0f, kOrange, 0.0f, [m] { m->OnFreeButtonClicked(); });
-    Image* play =
-        Picture(w, &free->transform(), "VideoIcon", 100.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
+    platform::Button* free = MakeButton(w, &unlock->transform(), "FreeButton", "", 540.0f, kDetailY, 560.0f, 150.0f,
+                                        kOrange, 0.0f, [m] { m->OnFreeButtonClicked(); });
+    Image* play = Picture(w, &free->transform(), "VideoIcon", 100.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
     Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
     Write(w, &free->transform(), "FreeLabel", "UNLOCK", 340.0f, 75.0f, 360.0f, 120.0f, 64.0f);
     GameObject* benefit = Node(w, p, "ButtonBenefit", 540.0f, kDetailY, 700.0f, 150.0f);
@@ -242,8 +232,7 @@ void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
 // A ring of coins that pops out of the counter.
 GameObject* CoinBurst(World& w, Transform* root, const std::string& state) {
     GameObject* burst = Node(w, root, "CoinsBurst", 760.0f, 100.0f, 10.0f, 10.0f);
-    for (int i = 0; i < 8; ++i)
-        Picture(w, &burst->transform(), "Coin", 5.0f, 5.0f, 56.0f, 56.0f, kGold, 28.0f, 4.0f);
+    for (int i = 0; i < 8; ++i) Picture(w, &burst->transform(), "Coin", 5.0f, 5.0f, 56.0f, 56.0f, kGold, 28.0f, 4.0f);
     platform::AnimatorState pop;
     pop.length = 0.6f;
     pop.apply = [length = pop.length](Transform& t, float time, const Vector3&, const Vector3&) {
@@ -251,8 +240,7 @@ GameObject* CoinBurst(World& w, Transform* root, const std::string& state) {
         for (int i = 0; i < t.childCount(); ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(t.childCount());
             auto* rt = t.GetChild(i)->gameObject().GetComponent<platform::RectTransform>();
-            rt->anchoredPosition =
-                platform::Vector2(5.0f + std::cos(a) * 160.0f * p, 5.0f + std::sin(a) * 160.0f * p);
+            rt->anchoredPosition = platform::Vector2(5.0f + std::cos(a) * 160.0f * p, 5.0f + std::sin(a) * 160.0f * p);
         }
     };
     burst->AddComponent<platform::Animator>()->states[state] = pop;
@@ -297,11 +285,9 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     Write(world, r, "Title", "SHOP", 540.0f, 100.0f, 400.0f, 120.0f, 90.0f, kYellow);
     MakeButton(world, r, "CloseButton", "\u2715", 110.0f, 100.0f, 130.0f, 130.0f, kRed, 64.0f,
                [shop] { shop->OnShopClosedClickedHandler(); });
-    Picture(world, r, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f,
-            5.0f);
+    Picture(world, r, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
     Image* icon = Picture(world, r, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
-    Write(world, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f,
-          Color::Hex(0xB8860B));
+    Write(world, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
     shop->coinsValueText = Write(world, r, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
 
     GameObject* card = Node(world, r, "ShopCard", 540.0f, 1400.0f, 1080.0f, 1040.0f);
@@ -309,8 +295,8 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     GameObject* tabs = FullScreen(world, r, "Tabs");
     Transform* cardT = r;  // panels are laid out in screen coordinates over the card
     auto tab = [&](const char* name, const char* label, float cx, void (ShopManager::*handler)()) {
-        platform::Button* b = MakeButton(world, &tabs->transform(), name, label, cx, 945.0f, 320.0f, 110.0f,
-                                         kWhite, 56.0f, [shop, handler] { (shop->*handler)(); });
+        platform::Button* b = MakeButton(world, &tabs->transform(), name, label, cx, 945.0f, 320.0f, 110.0f, kWhite,
+                                         56.0f, [shop, handler] { (shop->*handler)(); });
         b->GetComponent<Image>()->sprite = shop->tabButtonNotSelectedSprite;
         return b;
     };

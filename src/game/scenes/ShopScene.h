@@ -13,7 +13,7 @@ struct GameContext;
 
 // Keeps a notice's text exactly as opaque as its image, so the notice fades as one piece.
 class FollowImageAlpha : public platform::Component {
-  public:
+public:
     platform::Image* source = nullptr;
     platform::Text* text = nullptr;
     void LateUpdate() override;

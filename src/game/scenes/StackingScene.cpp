@@ -31,7 +31,7 @@ namespace {
 
 // The touch library's swipe gesture, bound to the manager: one call per detected swipe.
 class SwipeBinding : public platform::Component {
-  public:
+public:
     StackingActivityManager* manager = nullptr;
     void Update() override {
         const Vector2 s = world().input.swipe();
@@ -39,8 +39,8 @@ class SwipeBinding : public platform::Component {
     }
 };
 
-platform::Button* ButtonTo(World& w, Transform* parent, const std::string& name, const std::string& label,
-                           float cx, float cy, float width, float height, Color color, float fontSize,
+platform::Button* ButtonTo(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
+                           float cy, float width, float height, Color color, float fontSize,
                            std::function<void()> onClick) {
     GameObject* go = Node(w, parent, name, cx, cy, width, height);
     Paint(go, color, height / 2.0f, 7.0f, true);
@@ -55,8 +55,7 @@ platform::Button* ButtonTo(World& w, Transform* parent, const std::string& name,
 GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     for (int i = 0; i < 8; ++i) {
-        Image* coin =
-            Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
+        Image* coin = Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
         coin->color.a = 0.0f;
         coin->outlineColor.a = 0.0f;
     }
@@ -68,9 +67,8 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
             const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
             const Vector2 spread = Vector2(540.0f, 960.0f) + Vector2(std::cos(a), std::sin(a)) * 180.0f;
             const float p = std::min(1.0f, time / 0.9f);
-            const Vector2 at =
-                p < 0.35f ? Vector2(540.0f, 960.0f) + (spread - Vector2(540.0f, 960.0f)) * (p / 0.35f)
-                          : spread + (target - spread) * ((p - 0.35f) / 0.65f);
+            const Vector2 at = p < 0.35f ? Vector2(540.0f, 960.0f) + (spread - Vector2(540.0f, 960.0f)) * (p / 0.35f)
+                                         : spread + (target - spread) * ((p - 0.35f) / 0.65f);
             GameObject& coin = t.GetChild(i)->gameObject();
             coin.GetComponent<platform::RectTransform>()->anchoredPosition = at;
             auto* image = coin.GetComponent<Image>();
@@ -106,8 +104,7 @@ void BuildStage(World& w, StackingActivityManager* m, const StackingSceneValues&
     m->plateMax = v.swingAmplitude;
     m->moveTime = v.swingPeriod / 2.0f;
 
-    m->allStackedConfeti =
-        Burst(w, nullptr, "AllStackedConfetti", Color::Hex(0xFF5FA2), Vector3(0, 3.5f, -0.5f), 48);
+    m->allStackedConfeti = Burst(w, nullptr, "AllStackedConfetti", Color::Hex(0xFF5FA2), Vector3(0, 3.5f, -0.5f), 48);
     m->allStackedConfeti->duration = 1.4f;
     m->allStackedConfeti->speed = 5.0f;
 
@@ -154,11 +151,10 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
     m->claim5xButton = ButtonTo(w, p, "ClaimButton", "", 540.0f, 1200.0f, 640.0f, 170.0f, kOrange, 0.0f,
                                 [m] { m->OnClaim5XHandler(); });
     Transform* claim = &m->claim5xButton->transform();
-    Image* badge =
-        Picture(w, claim, "VideoIcon", 100.0f, 85.0f, 110.0f, 80.0f, Color::Hex(0xE53935), 20.0f, 5.0f);
+    Image* badge = Picture(w, claim, "VideoIcon", 100.0f, 85.0f, 110.0f, 80.0f, Color::Hex(0xE53935), 20.0f, 5.0f);
     Write(w, &badge->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
-    m->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(m->multiplier), 235.0f,
-                                    85.0f, 150.0f, 120.0f, 72.0f, kYellow);
+    m->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(m->multiplier), 235.0f, 85.0f, 150.0f,
+                                    120.0f, 72.0f, kYellow);
     m->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
 
     m->getButton = ButtonTo(w, p, "GetButton", "", 540.0f, 1400.0f, 520.0f, 140.0f, kGreen, 0.0f,
@@ -173,8 +169,7 @@ void BuildHeadlines(World& w, Transform* root, StackingActivityManager* m) {
     Text* win = Write(w, root, "WinMsg", "PERFECT STACK!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kYellow);
     win->gameObject().SetActive(false);
     m->winMsg = &win->gameObject();
-    Text* partial =
-        Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kOrange);
+    Text* partial = Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kOrange);
     partial->gameObject().SetActive(false);
     m->partialWinMsg = &partial->gameObject();
 }

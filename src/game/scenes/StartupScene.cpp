@@ -28,14 +28,12 @@ void BuildTitleCard(platform::World& world) {
     const float toppings[][2] = {{430, 660}, {640, 690}, {520, 860}, {660, 840}, {410, 820}, {545, 620}};
     for (const auto& t : toppings)
         UiPaint(UiNode(world, r, "LogoTopping", t[0], t[1], 70.0f, 70.0f), Color::Hex(0xB3202F), 35.0f);
-    Text* title = UiLabel(world, r, "Title", "SNACKLINE", 540.0f, 1220.0f, 1040.0f, 220.0f, 150.0f,
-                          Color::Hex(0xFFFFFF));
+    Text* title =
+        UiLabel(world, r, "Title", "SNACKLINE", 540.0f, 1220.0f, 1040.0f, 220.0f, 150.0f, Color::Hex(0xFFFFFF));
     title->outlineWidth = 12.0f;
-    UiLabel(world, r, "Subtitle", "RUN. STACK. SERVE.", 540.0f, 1380.0f, 900.0f, 100.0f, 60.0f,
-            Color::Hex(0xFFF4DF));
+    UiLabel(world, r, "Subtitle", "RUN. STACK. SERVE.", 540.0f, 1380.0f, 900.0f, 100.0f, 60.0f, Color::Hex(0xFFF4DF));
     // Above the ad banner, which may load while the card shows.
-    UiLabel(world, r, "Publisher", "Snackline Games", 540.0f, 1660.0f, 800.0f, 80.0f, 44.0f,
-            Color::Hex(0xFFF4DF));
+    UiLabel(world, r, "Publisher", "Snackline Games", 540.0f, 1660.0f, 800.0f, 80.0f, 44.0f, Color::Hex(0xFFF4DF));
 }
 
 }  // namespace
@@ -68,9 +66,8 @@ void AddStartupScene(platform::World& world, GameContext& context) {
     const bool splash = ads->splashSceneSwitch == AdsManager::SplashSceneSwitcher::Enable;
     if (account && splash) return;
     world.log.Error(std::string("Start-up: ") +
-                    (account
-                         ? "the ads settings' splash switch (splashSceneSwitch) is not Enable"
-                         : "the ads settings name no store account (accountName None), so there are no ads") +
+                    (account ? "the ads settings' splash switch (splashSceneSwitch) is not Enable"
+                             : "the ads settings name no store account (accountName None), so there are no ads") +
                     "; the next scene loads in 2 s without the ads manager");
     world.CreateObject("StartupSceneSwitch")->AddComponent<StartupSceneSwitch>();
 }

@@ -22,7 +22,7 @@ struct GameContext;
 // The start-up scene's own way on when its ads manager will not take it: loads build index 1 after the
 // same 2 seconds.
 class StartupSceneSwitch : public platform::Component {
-  public:
+public:
     void Start() override;
 };
 

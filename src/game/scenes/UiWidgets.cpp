@@ -16,8 +16,7 @@ using platform::TextAlign;
 using platform::Transform;
 using platform::World;
 
-GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
-                 float height) {
+GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height) {
     return platform::UiNode(w, parent, name, cx, cy, width, height);
 }
 
@@ -37,8 +36,8 @@ Image* Paint(GameObject* go, Color color, float radius, float outline, bool bloc
     return image;
 }
 
-Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width,
-               float height, Color color, float radius, float outline) {
+Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height,
+               Color color, float radius, float outline) {
     return Paint(Node(w, parent, name, cx, cy, width, height), color, radius, outline);
 }
 

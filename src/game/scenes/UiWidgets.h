@@ -23,20 +23,18 @@ inline constexpr platform::Color kCard = platform::Color::Hex(0xFFF4DF);
 inline constexpr platform::Color kDim{0.05f, 0.05f, 0.12f, 0.6f};
 
 // An empty object centred at (cx, cy) with the given size.
-platform::GameObject* Node(platform::World& w, platform::Transform* parent, const std::string& name, float cx,
-                           float cy, float width, float height);
+platform::GameObject* Node(platform::World& w, platform::Transform* parent, const std::string& name, float cx, float cy,
+                           float width, float height);
 // An empty object covering its parent.
 platform::GameObject* FullScreen(platform::World& w, platform::Transform* parent, const std::string& name);
 // Gives go a flat image: rounded by radius, outlined in ink when outline > 0, catching taps if asked.
-platform::Image* Paint(platform::GameObject* go, platform::Color color, float radius = 0.0f,
-                       float outline = 0.0f, bool blocksTaps = false);
-platform::Image* Picture(platform::World& w, platform::Transform* parent, const std::string& name, float cx,
-                         float cy, float width, float height, platform::Color color, float radius = 0.0f,
-                         float outline = 0.0f);
+platform::Image* Paint(platform::GameObject* go, platform::Color color, float radius = 0.0f, float outline = 0.0f,
+                       bool blocksTaps = false);
+platform::Image* Picture(platform::World& w, platform::Transform* parent, const std::string& name, float cx, float cy,
+                         float width, float height, platform::Color color, float radius = 0.0f, float outline = 0.0f);
 // A text of the given size, outlined in ink.
-platform::Text* Write(platform::World& w, platform::Transform* parent, const std::string& name,
-                      const std::string& text, float cx, float cy, float width, float height, float size,
-                      platform::Color color = kWhite,
+platform::Text* Write(platform::World& w, platform::Transform* parent, const std::string& name, const std::string& text,
+                      float cx, float cy, float width, float height, float size, platform::Color color = kWhite,
                       platform::TextAlign align = platform::TextAlign::Center);
 // A modal panel: hidden at start, dimming and blocking whatever lies under it.
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);

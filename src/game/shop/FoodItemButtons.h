@@ -29,38 +29,38 @@ struct FoodShopCategory {
 const FoodShopCategory& FoodCategory(ItemType type);
 
 class FoodItemButton : public ItemButton {
-  public:
+public:
     const FoodShopCategory& category() const { return category_; }
 
     void SetButton() override;
     // Variation i of the category's food: price, preview model, picture and price text.
     void SetEntry(int i, const InGameData& catalogue) override;
 
-  protected:
+protected:
     explicit FoodItemButton(ItemType type) : category_(FoodCategory(type)) { itemType = type; }
 
-  private:
+private:
     const FoodShopCategory& category_;
 };
 
 class PizzaItemButton : public FoodItemButton {
-  public:
+public:
     PizzaItemButton() : FoodItemButton(ItemType::PIZZA) {}
 };
 class DonutItemButton : public FoodItemButton {
-  public:
+public:
     DonutItemButton() : FoodItemButton(ItemType::DONUT) {}
 };
 class HotDogItemButton : public FoodItemButton {
-  public:
+public:
     HotDogItemButton() : FoodItemButton(ItemType::HOTDOG) {}
 };
 class BurgerItemButton : public FoodItemButton {
-  public:
+public:
     BurgerItemButton() : FoodItemButton(ItemType::BURGER) {}
 };
 class CoffeeShopButton : public FoodItemButton {
-  public:
+public:
     CoffeeShopButton() : FoodItemButton(ItemType::COFFEE) {}
 };
 

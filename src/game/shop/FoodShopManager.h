@@ -13,7 +13,7 @@ namespace snackline {
 class ShopManager;
 
 class FoodShopManager : public platform::Component {
-  public:
+public:
     ShopManager* shopManager = nullptr;
     std::vector<FoodItemButton*> panelButtons;  // the category's tiles; position i shows variation i
     platform::Button* currentClickedItemButton = nullptr;
@@ -37,32 +37,32 @@ class FoodShopManager : public platform::Component {
     void ItemButtonBought();
     void ItemButtonEquiped();
 
-  protected:
+protected:
     explicit FoodShopManager(ItemType type) : category_(FoodCategory(type)) {}
 
-  private:
+private:
     void Press(FoodItemButton* tile);
     const FoodShopCategory& category_;
 };
 
 class PizzaShopManager : public FoodShopManager {
-  public:
+public:
     PizzaShopManager() : FoodShopManager(ItemType::PIZZA) {}
 };
 class DonutShopManager : public FoodShopManager {
-  public:
+public:
     DonutShopManager() : FoodShopManager(ItemType::DONUT) {}
 };
 class HotDogShopManager : public FoodShopManager {
-  public:
+public:
     HotDogShopManager() : FoodShopManager(ItemType::HOTDOG) {}
 };
 class BurgerShopManager : public FoodShopManager {
-  public:
+public:
     BurgerShopManager() : FoodShopManager(ItemType::BURGER) {}
 };
 class CoffeeShopManager : public FoodShopManager {
-  public:
+public:
     CoffeeShopManager() : FoodShopManager(ItemType::COFFEE) {}
 };
 

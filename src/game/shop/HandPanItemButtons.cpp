@@ -12,8 +12,7 @@ namespace {
 
 template <class Progress>
 int32_t* WatchedVideos(std::vector<Progress>& list, int i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)].watchedVideos
-                                                          : nullptr;
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)].watchedVideos : nullptr;
 }
 
 }  // namespace

@@ -25,26 +25,26 @@ const HandPanShopCategory& HandCategory();
 const HandPanShopCategory& PanCategory();
 
 class HandPanItemButton : public ItemButton {
-  public:
+public:
     const HandPanShopCategory& category() const { return category_; }
 
     void SetButton() override;
     // Hand or pan i: preview model, picture and the video progress "{watched}/{required}".
     void SetEntry(int i, const InGameData& catalogue) override;
 
-  protected:
+protected:
     explicit HandPanItemButton(const HandPanShopCategory& category) : category_(category) {}
 
-  private:
+private:
     const HandPanShopCategory& category_;
 };
 
 class HandItemButton : public HandPanItemButton {
-  public:
+public:
     HandItemButton() : HandPanItemButton(HandCategory()) {}
 };
 class PanItemButton : public HandPanItemButton {
-  public:
+public:
     PanItemButton() : HandPanItemButton(PanCategory()) {}
 };
 

@@ -116,8 +116,7 @@ void HandPanShopManager::GiveReward() {
     std::vector<int32_t>& owned = d->*category_.owned;
     if (std::find(owned.begin(), owned.end(), i) != owned.end()) {
         // Only a tile still to unlock offers the video; a reward arriving after the unlock counts nothing.
-        world().log.Info(std::string("Shop: ") + category_.name + " " + std::to_string(i) +
-                         " is owned already");
+        world().log.Info(std::string("Shop: ") + category_.name + " " + std::to_string(i) + " is owned already");
         return;
     }
     const int required = items[static_cast<size_t>(i)].unlockingVideos;
@@ -126,9 +125,8 @@ void HandPanShopManager::GiveReward() {
         owned.push_back(i);
         d->*category_.equipped = i;  // equipped the moment it unlocks
     }
-    world().events.Emit(
-        "shop_video",
-        {{"gear", category_.name}, {"index", i}, {"watched", *watched}, {"required", required}});
+    world().events.Emit("shop_video",
+                        {{"gear", category_.name}, {"index", i}, {"watched", *watched}, {"required", required}});
     if (DataManager* dm = DataManager::Instance()) dm->SaveData();
     SetButtons();
 }

@@ -13,7 +13,7 @@ namespace snackline {
 class ShopManager;
 
 class HandPanShopManager : public platform::Component {
-  public:
+public:
     ShopManager* shopManager = nullptr;
     std::vector<HandPanItemButton*> panelButtons;   // position i shows hand (or pan) i
     platform::GameObject* unlockButtons = nullptr;  // holds the free button
@@ -39,19 +39,19 @@ class HandPanShopManager : public platform::Component {
     void ShowUnlockButtons();
     void ShowBenefit();
 
-  protected:
+protected:
     explicit HandPanShopManager(const HandPanShopCategory& category) : category_(category) {}
 
-  private:
+private:
     const HandPanShopCategory& category_;
 };
 
 class HandShopManager : public HandPanShopManager {
-  public:
+public:
     HandShopManager() : HandPanShopManager(HandCategory()) {}
 };
 class PanShopManager : public HandPanShopManager {
-  public:
+public:
     PanShopManager() : HandPanShopManager(PanCategory()) {}
 };
 

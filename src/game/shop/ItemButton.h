@@ -26,7 +26,7 @@ class World;
 namespace snackline {
 
 class ItemButton : public platform::Component {
-  public:
+public:
     int index = 0;  // place in the category's tiles, = catalogue index = number kept in the record
     int price = 0;  // coins a food tile costs; hand and pan tiles leave it alone
     TemplateRef shopModel;
@@ -65,7 +65,7 @@ class ItemButton : public platform::Component {
     // The tile on the UI's currently selected object (the button just pressed), or null.
     static ItemButton* Pressed(platform::World& world);
 
-  protected:
+protected:
     static void Show(platform::Image* image, bool on);
     // The progress record, or null (logged) when there is none.
     const GameData* Record() const;
@@ -74,7 +74,7 @@ class ItemButton : public platform::Component {
     // EQUIPED, BOUGHT or UNLOCKED, by what ReadOwnership found.
     void SetOwnedState();
 
-  private:
+private:
     std::function<void()> pressHandler_;
     bool pressConnected_ = false;
 };

@@ -65,8 +65,7 @@ void PageSwiper::TurnOnToggle(int index) {
         if (indicators[j]) indicators[j]->SetIsOn(static_cast<int>(j) + 1 == index);
 }
 
-platform::TweenHandle PageSwiper::SmoothMove(platform::Vector3 startpos, platform::Vector3 endpos,
-                                             float seconds) {
+platform::TweenHandle PageSwiper::SmoothMove(platform::Vector3 startpos, platform::Vector3 endpos, float seconds) {
     if (!(seconds >= 0.0f)) {
         world().log.Error("Page swiper " + gameObject().name + ": a snap of " + std::to_string(seconds) +
                           " s is taken as 0 s");

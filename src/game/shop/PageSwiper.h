@@ -17,7 +17,7 @@ class Toggle;
 namespace snackline {
 
 class PageSwiper : public platform::Component {
-  public:
+public:
     // Where the strip rests on the current page: anchored x and y, and the object's local z.
     platform::Vector3 panelLocation{0.0f};
     std::vector<platform::Toggle*> indicators;  // one per page, in page order
@@ -43,7 +43,7 @@ class PageSwiper : public platform::Component {
     platform::Vector3 StripPosition() const;
     void PlaceStrip(const platform::Vector3& position);
 
-  protected:
+protected:
     void Start() override;
 };
 

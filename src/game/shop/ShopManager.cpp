@@ -210,8 +210,7 @@ platform::Sequence ShopManager::CoinsRewardSequence(int coins) {
     if (coinsValueText) world().tweens.TextTo(*coinsValueText, std::to_string(d->coins), 1.0f);
     Show(coinsSpreadAnimation, true);
     if (coinsSpreadAnimation)
-        if (auto* animator = coinsSpreadAnimation->GetComponent<platform::Animator>())
-            animator->Play(UICoinsAnimation);
+        if (auto* animator = coinsSpreadAnimation->GetComponent<platform::Animator>()) animator->Play(UICoinsAnimation);
     co_await WaitSeconds(0.6f);
     Show(coinsSpreadAnimation, false);
 }

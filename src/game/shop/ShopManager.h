@@ -21,7 +21,7 @@ class FoodShopManager;
 class HandPanShopManager;
 
 class ShopManager : public StaticInstance<ShopManager> {
-  public:
+public:
     using watchVideoConfirmation = std::function<void()>;
 
     std::string UICoinsAnimation = "CoinsAnimation2";
@@ -88,10 +88,10 @@ class ShopManager : public StaticInstance<ShopManager> {
     // The five food managers in ItemType order (null where one is missing).
     std::array<FoodShopManager*, 5> FoodManagers() const;
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     platform::Sequence CoinsRewardSequence(int coins);
     void ShowTab(platform::GameObject* panel, platform::Button* tab);
     void Notice(platform::Image* image, const char* name);
@@ -100,11 +100,11 @@ class ShopManager : public StaticInstance<ShopManager> {
 
 // Turns the preview slowly about the vertical axis.
 class PreviewTurner : public platform::Component {
-  public:
+public:
     float degreesPerSecond = 40.0f;
     void Update() override;
 
-  private:
+private:
     float angle_ = 0.0f;
 };
 

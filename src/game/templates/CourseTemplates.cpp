@@ -44,10 +44,14 @@ struct GateLook {
 };
 constexpr uint32_t kPlainGateColor = 0xD49A4A;
 const GateLook kGateLooks[] = {
-    {&TagsManager::pierce, 0x8E7CFF, "PRESS"},         {&TagsManager::sauce, 0xFF4B3E, "SAUCE"},
-    {&TagsManager::sauce2, 0xFFC53D, "SAUCE 2"},       {&TagsManager::bake, 0xFF8A1E, "BAKE"},
-    {&TagsManager::ingredients, 0x3CCB5A, "TOPPINGS"}, {&TagsManager::ingredients2, 0x1FB8A8, "EXTRA"},
-    {&TagsManager::props, 0x3D9BFF, "DECOR"},          {&TagsManager::thinCrust, 0xF2D17C, "THIN CRUST"},
+    {&TagsManager::pierce, 0x8E7CFF, "PRESS"},
+    {&TagsManager::sauce, 0xFF4B3E, "SAUCE"},
+    {&TagsManager::sauce2, 0xFFC53D, "SAUCE 2"},
+    {&TagsManager::bake, 0xFF8A1E, "BAKE"},
+    {&TagsManager::ingredients, 0x3CCB5A, "TOPPINGS"},
+    {&TagsManager::ingredients2, 0x1FB8A8, "EXTRA"},
+    {&TagsManager::props, 0x3D9BFF, "DECOR"},
+    {&TagsManager::thinCrust, 0xF2D17C, "THIN CRUST"},
     {&TagsManager::thickCrust, kPlainGateColor, "THICK CRUST"},
 };
 
@@ -65,14 +69,15 @@ GameObject* BuildGate(World& w, Transform* parent, const TemplateParams& p) {
     GameObject* root = w.CreateObject("Gate " + p.tag, parent);
     for (float x : {-width / 2, width / 2})
         Part(w, &root->transform(), "Post", PrimitiveType::Cube, c, Vector3(x, 1.6f, 0), Vector3(0.25f, 3.2f, 0.25f));
-    Part(w, &root->transform(), "Beam", PrimitiveType::Cube, c, Vector3(0, 3.3f, 0), Vector3(width + 0.25f, 0.5f, 0.3f));
+    Part(w, &root->transform(), "Beam", PrimitiveType::Cube, c, Vector3(0, 3.3f, 0),
+         Vector3(width + 0.25f, 0.5f, 0.3f));
     GameObject* curtain = Part(w, &root->transform(), "Curtain", PrimitiveType::Cube, WithAlpha(c, 0.35f),
                                Vector3(0, 1.55f, 0), Vector3(width, 3.0f, 0.05f));
     curtain->GetComponent<platform::MeshRenderer>()->castShadow = false;
     const std::string label = !p.label.empty() ? p.label : look ? std::string(look->label) : p.tag;
     Label(w, &root->transform(), "Label", label, Vector3(0, 3.3f, -0.2f), 0.55f, Color::Hex(0xFFFFFF));
-    GameObject* trigger = TriggerBox(w, &root->transform(), "Trigger", p.tag, Vector3(0, 1.5f, 0),
-                                     Vector3(width, 3.0f, 0.6f));
+    GameObject* trigger =
+        TriggerBox(w, &root->transform(), "Trigger", p.tag, Vector3(0, 1.5f, 0), Vector3(width, 3.0f, 0.6f));
     (void)trigger;
     return root;
 }
@@ -90,7 +95,8 @@ GameObject* BuildBreakSeries(World& w, Transform* parent, const TemplateParams& 
         Part(w, &root->transform(), "Block", PrimitiveType::Cube, i % 2 ? Color::Hex(0xFFFFFF) : kDanger,
              Vector3(-width / 2 + width * (i + 0.5f) / blocks, 1.0f, 0), Vector3(width / blocks, 1.4f, 0.5f));
     for (float x : {-width / 2 + 0.3f, width / 2 - 0.3f})
-        Part(w, &root->transform(), "Foot", PrimitiveType::Cube, kBlack, Vector3(x, 0.15f, 0), Vector3(0.4f, 0.3f, 1.0f));
+        Part(w, &root->transform(), "Foot", PrimitiveType::Cube, kBlack, Vector3(x, 0.15f, 0),
+             Vector3(0.4f, 0.3f, 1.0f));
     TriggerBox(w, &root->transform(), "Trigger", TagsManager::breakSeriesHurdle, Vector3(0, 1.0f, 0),
                Vector3(width, 2.0f, 0.6f));
     return root;
@@ -144,10 +150,11 @@ GameObject* BuildTakeAway(World& w, Transform* parent, const TemplateParams&) {
 GameObject* BuildHammer(World& w, Transform* parent, const TemplateParams&) {
     GameObject* root = w.CreateObject("HammerHurdle", parent);
     for (float x : {-1.6f, 1.6f})
-        Part(w, &root->transform(), "Pillar", PrimitiveType::Cube, kBlack, Vector3(x, 1.8f, 0), Vector3(0.35f, 3.6f, 0.35f));
+        Part(w, &root->transform(), "Pillar", PrimitiveType::Cube, kBlack, Vector3(x, 1.8f, 0),
+             Vector3(0.35f, 3.6f, 0.35f));
     Part(w, &root->transform(), "Beam", PrimitiveType::Cube, kYellow, Vector3(0, 3.7f, 0), Vector3(3.6f, 0.35f, 0.5f));
-    GameObject* head = Part(w, &root->transform(), "Head", PrimitiveType::Cube, Color::Hex(0x555B66), Vector3(0, 2.6f, 0),
-                            Vector3(2.6f, 0.9f, 1.0f));
+    GameObject* head = Part(w, &root->transform(), "Head", PrimitiveType::Cube, Color::Hex(0x555B66),
+                            Vector3(0, 2.6f, 0), Vector3(2.6f, 0.9f, 1.0f));
     auto* anim = head->AddComponent<platform::Animator>();
     platform::AnimatorState pound;
     pound.loop = true;
@@ -217,12 +224,12 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
          Vector3(tableWidth + 2.0f, 0.2f, tableLen + 2.0f));
     for (int i = 0; i < plates; ++i) {
         const int row = i / course::kPlatesPerRow;
-        const Vector3 pos(course::kFirstPlateX - (i % course::kPlatesPerRow) * course::kPlateColumnSpacing,
-                          1.05f,
+        const Vector3 pos(course::kFirstPlateX - (i % course::kPlatesPerRow) * course::kPlateColumnSpacing, 1.05f,
                           course::kFirstPlateRowZ + static_cast<float>(row) * course::kPlateRowSpacing);
         Part(w, &root->transform(), "Plate", PrimitiveType::Cylinder, Color::Hex(0xFFFFFF), pos,
              Vector3(1.7f, 0.08f, 1.7f));
-        end->dispersionPointsPositions.push_back(&Marker(w, &root->transform(), "PlateSpot", pos + Vector3(0, 0.1f, 0))->transform());
+        end->dispersionPointsPositions.push_back(
+            &Marker(w, &root->transform(), "PlateSpot", pos + Vector3(0, 0.1f, 0))->transform());
     }
     if (burnt > 0) {
         Part(w, &root->transform(), "Bin", PrimitiveType::Cylinder, Color::Hex(0x3A3A3A),
@@ -240,8 +247,8 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
     // reach the tile: the tiles that pop are those the cash reached. Each trigger reaches up past the
     // column's top, so a fast climb cannot step over it.
     const float meterZ = course::MeterZ(plates);  // the column's front face
-    TriggerBox(w, &root->transform(), "MeterTrigger", TagsManager::moneyMeter,
-               Vector3(0, 1.0f, meterZ + 0.5f), Vector3(8.0f, 2.0f, 1.0f));
+    TriggerBox(w, &root->transform(), "MeterTrigger", TagsManager::moneyMeter, Vector3(0, 1.0f, meterZ + 0.5f),
+               Vector3(8.0f, 2.0f, 1.0f));
     GameObject* column = Group(w, &root->transform(), "MoneyMeter", Vector3(0, 0, meterZ));
     const float top = 2.0f * tiles + 1.0f;
     const float depth = 1.0f;
@@ -250,10 +257,9 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
         GameObject* tile = Group(w, &column->transform(), "Tile", Vector3(0, y - 0.15f, depth / 2));
         tile->tag = TagsManager::moneyMeterTile;
         const Color c = k % 2 ? Color::Hex(0x3DDC84) : Color::Hex(0x2BB673);
-        Part(w, &tile->transform(), "Slab", PrimitiveType::Cube, c, Vector3(0.0f),
-             Vector3(3.4f, 0.3f, depth));
-        Label(w, &tile->transform(), "Amount", "$" + std::to_string(10 * k), Vector3(2.2f, 0.15f, -depth / 2),
-              0.5f, Color::Hex(0xFFFFFF));
+        Part(w, &tile->transform(), "Slab", PrimitiveType::Cube, c, Vector3(0.0f), Vector3(3.4f, 0.3f, depth));
+        Label(w, &tile->transform(), "Amount", "$" + std::to_string(10 * k), Vector3(2.2f, 0.15f, -depth / 2), 0.5f,
+              Color::Hex(0xFFFFFF));
         // World heights of the trigger: from a runner box above the slab's top (a little less, so that the
         // climb's last step, which lands the feet exactly on the slab, still meets it) to past the column.
         const float low = y + course::kRunnerBoxHeight - 0.1f;
@@ -266,8 +272,8 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
         auto* mt = tile->AddComponent<MoneyMeterTile>();
         mt->poppingAnimation = Pop(tile, 1.15f, 0.08f);
     }
-    Part(w, &column->transform(), "Back", PrimitiveType::Cube, Color::Hex(0x1E8A55),
-         Vector3(0, top / 2, depth + 0.15f), Vector3(3.8f, top, 0.3f));
+    Part(w, &column->transform(), "Back", PrimitiveType::Cube, Color::Hex(0x1E8A55), Vector3(0, top / 2, depth + 0.15f),
+         Vector3(3.8f, top, 0.3f));
     return root;
 }
 

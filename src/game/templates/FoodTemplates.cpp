@@ -151,8 +151,8 @@ void Scatter(World& w, Transform* t, VariationIngredients* vi, PrimitiveType mes
     for (int i = 0; i < n; ++i) {
         const float a = 6.2831853f * (static_cast<float>(i) / n) + 0.4f * (i % 3);
         const float r = radius * (i % 2 ? 0.55f : 1.0f);
-        vi->ingredients.push_back(Part(w, t, "Piece", mesh, c, Vector3(r * std::cos(a), y, r * std::sin(a)), size,
-                                       Vector3(0, 37.0f * i, 0)));
+        vi->ingredients.push_back(
+            Part(w, t, "Piece", mesh, c, Vector3(r * std::cos(a), y, r * std::sin(a)), size, Vector3(0, 37.0f * i, 0)));
     }
 }
 
@@ -175,7 +175,8 @@ const std::vector<VariationDef>& Variations() {
         {"PizzaVeggie",
          [](World& w, Transform* t, VariationIngredients* vi) {
              Scatter(w, t, vi, PrimitiveType::Cube, Color::Hex(0x3FAE49), Vector3(0.14f, 0.08f, 0.14f), 5, 0.45f);
-             Scatter(w, t, vi, PrimitiveType::Cube, Color::Hex(0xF6C026), Vector3(0.14f, 0.08f, 0.14f), 5, 0.35f, 0.02f);
+             Scatter(w, t, vi, PrimitiveType::Cube, Color::Hex(0xF6C026), Vector3(0.14f, 0.08f, 0.14f), 5, 0.35f,
+                     0.02f);
              Scatter(w, t, vi, PrimitiveType::Torus, Color::Hex(0x7B3FA0), Vector3(0.2f, 0.05f, 0.2f), 3, 0.25f, 0.03f);
          }},
         {"PizzaHawaiian",
@@ -272,8 +273,8 @@ GameObject* CoffeeSet(World& w, Transform* parent, const std::string& name, Colo
         Part(ww, &whipped->transform(), "Tip", PrimitiveType::Cone, cream, Vector3(0, 1.42f, 0),
              Vector3(0.35f, 0.3f, 0.35f));
         vi->ingredients.push_back(whipped);
-        vi->ingredients.push_back(Part(ww, t, "Cap", PrimitiveType::Cylinder, cap, Vector3(0, 1.2f, 0),
-                                       Vector3(0.9f, 0.12f, 0.9f)));
+        vi->ingredients.push_back(
+            Part(ww, t, "Cap", PrimitiveType::Cylinder, cap, Vector3(0, 1.2f, 0), Vector3(0.9f, 0.12f, 0.9f)));
     });
 }
 

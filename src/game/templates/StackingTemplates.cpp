@@ -81,10 +81,8 @@ GameObject* BuildStackTable(World& w, Transform* parent, const TemplateParams&) 
     top->size = {9.0f, 0.5f};
     top->offset = {0.0f, -0.25f};
     const Color wood = Color::Hex(0xB8733E), cloth = Color::Hex(0xE84B4B);
-    Part(w, &root->transform(), "Top", PrimitiveType::Cube, wood, Vector3(0, -0.25f, 0),
-         Vector3(9.0f, 0.5f, 4.0f));
-    Part(w, &root->transform(), "Cloth", PrimitiveType::Cube, cloth, Vector3(0, -0.02f, 0),
-         Vector3(4.2f, 0.06f, 3.0f));
+    Part(w, &root->transform(), "Top", PrimitiveType::Cube, wood, Vector3(0, -0.25f, 0), Vector3(9.0f, 0.5f, 4.0f));
+    Part(w, &root->transform(), "Cloth", PrimitiveType::Cube, cloth, Vector3(0, -0.02f, 0), Vector3(4.2f, 0.06f, 3.0f));
     for (float x : {-4.0f, 4.0f})
         Part(w, &root->transform(), "Leg", PrimitiveType::Cube, wood, Vector3(x, -2.5f, 1.4f),
              Vector3(0.4f, 4.0f, 0.4f));

@@ -28,7 +28,7 @@ platform::Template MakeLayoutTemplate(const std::shared_ptr<const LevelLayout>& 
 }
 
 class LibraryLookup final : public TemplateLookup {
-  public:
+public:
     std::optional<TemplateFacts> Find(const std::string& name) const override {
         const TemplateInfo* info = TemplateLibrary::Find(name);
         if (!info) return std::nullopt;

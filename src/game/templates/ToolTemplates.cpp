@@ -47,20 +47,22 @@ struct PanDef {
 }  // namespace
 
 void RegisterToolTemplates(std::map<std::string, TemplateInfo>& table) {
-    for (const HandDef& d : {HandDef{"HandClassic", 0xF2C29B, 0xFFFFFF, false},
-                             HandDef{"HandGlove", 0x3D9BFF, 0x1E5FAF, false},
-                             HandDef{"HandRobot", 0xB8C2CC, 0x59636E, true}}) {
+    for (const HandDef& d :
+         {HandDef{"HandClassic", 0xF2C29B, 0xFFFFFF, false}, HandDef{"HandGlove", 0x3D9BFF, 0x1E5FAF, false},
+          HandDef{"HandRobot", 0xB8C2CC, 0x59636E, true}}) {
         const std::string name = d.name;
         const Color skin = Color::Hex(d.skin), cuff = Color::Hex(d.cuff);
         const bool robot = d.robot;
-        table[name] = {[=](World& w, Transform* p, const TemplateParams&) { return Hand(w, p, name, skin, cuff, robot); }, {}};
+        table[name] = {
+            [=](World& w, Transform* p, const TemplateParams&) { return Hand(w, p, name, skin, cuff, robot); }, {}};
     }
-    for (const PanDef& d : {PanDef{"PanClassic", 0x3A3F47, 0x2A2E33, 0x8B5A2B},
-                            PanDef{"PanCopper", 0xC46A2D, 0x9E4F1C, 0x2A2E33},
-                            PanDef{"PanNonStick", 0xE23C3C, 0x333333, 0x222222}}) {
+    for (const PanDef& d :
+         {PanDef{"PanClassic", 0x3A3F47, 0x2A2E33, 0x8B5A2B}, PanDef{"PanCopper", 0xC46A2D, 0x9E4F1C, 0x2A2E33},
+          PanDef{"PanNonStick", 0xE23C3C, 0x333333, 0x222222}}) {
         const std::string name = d.name;
         const Color body = Color::Hex(d.body), inner = Color::Hex(d.inner), handle = Color::Hex(d.handle);
-        table[name] = {[=](World& w, Transform* p, const TemplateParams&) { return Pan(w, p, name, body, inner, handle); }, {}};
+        table[name] = {
+            [=](World& w, Transform* p, const TemplateParams&) { return Pan(w, p, name, body, inner, handle); }, {}};
     }
 }
 

@@ -39,8 +39,7 @@ LinkSettings ReadLinkSettings(const std::string& contentDir, std::vector<Content
         if (field == std::end(keys))
             problems.push_back({path, key, "unknown key"});
         else if (!value.is_string() || value.get_ref<const std::string&>().empty())
-            problems.push_back(
-                {path, key, "must be a text that is not empty (keeping " + *field->second + ")"});
+            problems.push_back({path, key, "must be a text that is not empty (keeping " + *field->second + ")"});
         else
             *field->second = value.get<std::string>();
     }

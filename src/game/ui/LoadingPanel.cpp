@@ -41,8 +41,7 @@ void LoadingPanel::ShowInterstitial() {
     platform::Ref<LoadingPanel> self(this);
     Invoke("InterstitialWaitLimit", interstitialWaitLimit, [this] {
         world().log.Info("Loading: the interstitial did not finish within " +
-                         std::to_string(static_cast<int>(interstitialWaitLimit)) +
-                         " s; loading Main without it");
+                         std::to_string(static_cast<int>(interstitialWaitLimit)) + " s; loading Main without it");
         TagsManager::isLevelReplaying = false;
         LoadMain();
     });

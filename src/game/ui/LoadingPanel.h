@@ -11,7 +11,7 @@
 namespace snackline {
 
 class LoadingPanel : public platform::Component {
-  public:
+public:
     platform::Slider* loadingFill = nullptr;
     float duration = 3.0f;
     platform::Animator* loadingAnimation = nullptr;
@@ -20,10 +20,10 @@ class LoadingPanel : public platform::Component {
     // Plays the "Loading Animation" state from its start.
     void PlayAnimation();
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     // Tweens the bar from where it is to `to` over `seconds`, then runs `then`.
     void FillTo(float to, float seconds, std::function<void()> then);
     void ShowInterstitial();

@@ -22,11 +22,9 @@ std::vector<DialSector> BuildSectors() {
     for (const MultiplierBand& b : kMultiplierBands) {
         // A band above 180 degrees lies right of straight up: 340..360 is -20..0 of the swing.
         const float shift = b.low >= 180.0f ? -360.0f : 0.0f;
-        bands.push_back(
-            {std::max(b.low + shift, -kSwingEnd), std::min(b.high + shift, kSwingEnd), b.multiplier});
+        bands.push_back({std::max(b.low + shift, -kSwingEnd), std::min(b.high + shift, kSwingEnd), b.multiplier});
     }
-    std::sort(bands.begin(), bands.end(),
-              [](const DialSector& a, const DialSector& b) { return a.from < b.from; });
+    std::sort(bands.begin(), bands.end(), [](const DialSector& a, const DialSector& b) { return a.from < b.from; });
     std::vector<DialSector> out;
     float cursor = -kSwingEnd;
     for (const DialSector& b : bands) {

@@ -21,8 +21,8 @@ struct MultiplierBand {
 };
 
 // Tested in this order; the first match wins.
-inline constexpr MultiplierBand kMultiplierBands[] = {
-    {70, 90, 2}, {45, 69, 3}, {0, 14, 5}, {340, 360, 5}, {310, 339, 4}, {290, 309, 3}, {270, 289, 2}};
+inline constexpr MultiplierBand kMultiplierBands[] = {{70, 90, 2},   {45, 69, 3},   {0, 14, 5},   {340, 360, 5},
+                                                      {310, 339, 4}, {290, 309, 3}, {270, 289, 2}};
 
 // The needle's z angle in [0, 360), rounded to a thousandth of a degree: the rotation is kept as a
 // quaternion, and reading it back carries a few micro-degrees of noise that must not move an angle

@@ -10,7 +10,7 @@
 namespace snackline {
 
 class NeedleSpinner : public platform::Component {
-  public:
+public:
     float amplitude = 90.0f;    // degrees either side of straight up
     float sweepSeconds = 1.2f;  // one end to the other
     // Called after each frame's move (bound to UIManager::UpdateClaimCoins).
@@ -24,7 +24,7 @@ class NeedleSpinner : public platform::Component {
 
     void Update() override;
 
-  private:
+private:
     bool playing_ = false;
     float phase_ = 0.0f;  // seconds into the back-and-forth cycle
 };

@@ -30,7 +30,7 @@ struct RewardOffer {
 };
 
 class UIManager : public StaticInstance<UIManager> {
-  public:
+public:
     using watchVideoConfirmation = std::function<void()>;
 
     // Animation state names played on the floating texts and the coin burst.
@@ -131,7 +131,7 @@ class UIManager : public StaticInstance<UIManager> {
     void GiveReward();
     void RewardNADialogue();
 
-  private:
+private:
     // Click feedback: the UI click sound (which fires the button haptic), plus one more haptic if asked.
     void ClickSound(bool withHaptic);
     GameData* Record() const;

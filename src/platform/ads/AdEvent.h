@@ -18,7 +18,7 @@ using SubscriptionId = uint64_t;
 
 template <class... Args>
 class AdEvent {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
 
     // Handlers run in the order they subscribed.
@@ -29,9 +29,8 @@ class AdEvent {
     }
     // Ids this event did not hand out, or already removed, are ignored.
     void Unsubscribe(SubscriptionId id) {
-        handlers_.erase(
-            std::remove_if(handlers_.begin(), handlers_.end(), [id](const Entry& e) { return e.id == id; }),
-            handlers_.end());
+        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [id](const Entry& e) { return e.id == id; }),
+                        handlers_.end());
     }
     size_t handlerCount() const { return handlers_.size(); }
 
@@ -43,7 +42,7 @@ class AdEvent {
             if (Subscribed(e.id)) (*e.handler)(args...);
     }
 
-  private:
+private:
     struct Entry {
         SubscriptionId id;
         std::shared_ptr<Handler> handler;  // the snapshot keeps a handler alive while it runs

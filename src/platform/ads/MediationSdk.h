@@ -67,7 +67,7 @@ using AdObserver = std::function<void(const AdReport&)>;
 
 // The SDK's one object for a full-screen format. Load and Show answer through the events.
 class FullScreenAd {
-  public:
+public:
     virtual ~FullScreenAd() = default;
 
     AdEvent<> onLoaded;
@@ -85,25 +85,25 @@ class FullScreenAd {
     // nothing is loaded).
     void Show(std::string_view placement = {}) { ShowAd(placement); }
 
-  protected:
+protected:
     virtual void ShowAd(std::string_view placement) = 0;
 };
 
 // A full-screen ad that pays: reward-earned comes before closed when it was watched to the end.
 class RewardedAd : public FullScreenAd {
-  public:
+public:
     AdEvent<> onRewardEarned;
 };
 
 class RewardedVideoAd : public RewardedAd {
-  public:
+public:
     // When on, a failed load is tried again by the SDK itself after a delay, until one loads.
     virtual void SetDelayedRetryOnLoadFailure(bool enabled) = 0;
 };
 
 // A banner on screen. The SDK keeps it until Destroy, however long holders keep the pointer.
 class BannerView {
-  public:
+public:
     virtual ~BannerView() = default;
 
     AdEvent<> onLoaded;
@@ -120,7 +120,7 @@ class BannerView {
 };
 
 class MediationSdk {
-  public:
+public:
     virtual ~MediationSdk() = default;
 
     // Success flag and the error (code None on success).

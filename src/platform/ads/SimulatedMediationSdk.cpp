@@ -59,26 +59,26 @@ bool Rewarded(AdFormat format) {
 // One shared full-screen object: every call goes to the SDK, which keeps the state.
 template <class Base>
 class SimulatedMediationSdk::FormatAd : public Base {
-  public:
+public:
     FormatAd(SimulatedMediationSdk& sdk, AdFormat format) : sdk_(sdk), format_(format) {}
     AdFormat format() const override { return format_; }
     void Load() override { sdk_.RequestLoad(format_); }
     bool IsLoaded() const override { return sdk_.SlotOf(format_).state == LoadState::Loaded; }
 
-  protected:
+protected:
     void ShowAd(std::string_view placement) override { sdk_.RequestShow(format_, placement); }
     SimulatedMediationSdk& sdk_;
     const AdFormat format_;
 };
 
 class SimulatedMediationSdk::VideoAd final : public FormatAd<RewardedVideoAd> {
-  public:
+public:
     using FormatAd::FormatAd;
     void SetDelayedRetryOnLoadFailure(bool enabled) override { sdk_.videoRetry_ = enabled; }
 };
 
 class SimulatedMediationSdk::Banner final : public BannerView, public std::enable_shared_from_this<Banner> {
-  public:
+public:
     Banner(SimulatedMediationSdk& sdk, BannerSize size, BannerPosition position)
         : sdk_(&sdk), size_(size), position_(position) {
         slot_.onLoaded = &onLoaded;
@@ -98,7 +98,7 @@ class SimulatedMediationSdk::Banner final : public BannerView, public std::enabl
     SimulatedMediationSdk* sdk_;  // null once destroyed (or the SDK is gone)
     LoadSlot slot_;
 
-  private:
+private:
     const BannerSize size_;
     const BannerPosition position_;
 };
@@ -110,8 +110,8 @@ SimulatedMediationSdk::SimulatedMediationSdk(SimulationConfig config, uint64_t s
       appOpen_(std::make_unique<FormatAd<FullScreenAd>>(*this, AdFormat::AppOpen)),
       rewardedInterstitial_(std::make_unique<FormatAd<RewardedAd>>(*this, AdFormat::RewardedInterstitial)),
       rewardedVideo_(std::make_unique<VideoAd>(*this, AdFormat::RewardedVideo)) {
-    for (AdFormat f : {AdFormat::Interstitial, AdFormat::RewardedVideo, AdFormat::RewardedInterstitial,
-                       AdFormat::AppOpen}) {
+    for (AdFormat f :
+         {AdFormat::Interstitial, AdFormat::RewardedVideo, AdFormat::RewardedInterstitial, AdFormat::AppOpen}) {
         SlotOf(f).onLoaded = &AdOf(f).onLoaded;
         SlotOf(f).onLoadFailed = &AdOf(f).onLoadFailed;
     }
@@ -160,8 +160,8 @@ void SimulatedMediationSdk::AttachTo(World& world) {
 
 void SimulatedMediationSdk::Queue(double due, std::function<void()> fire) {
     // Equal times keep the order of queueing.
-    const auto at = std::upper_bound(queue_.begin(), queue_.end(), due,
-                                     [](double t, const Pending& p) { return t < p.due; });
+    const auto at =
+        std::upper_bound(queue_.begin(), queue_.end(), due, [](double t, const Pending& p) { return t < p.due; });
     queue_.insert(at, Pending{due, nextSeq_++, std::move(fire)});
 }
 
@@ -171,8 +171,7 @@ void SimulatedMediationSdk::Update(double now) {
     // What the deliveries below queue waits for the next Update, so a handler that asks again at
     // once cannot keep this one going.
     const uint64_t queuedBefore = nextSeq_;
-    while (!queue_.empty() && queue_.front().seq < queuedBefore &&
-           queue_.front().due <= now_ + kTimeEpsilon) {
+    while (!queue_.empty() && queue_.front().seq < queuedBefore && queue_.front().due <= now_ + kTimeEpsilon) {
         std::function<void()> fire = std::move(queue_.front().fire);
         queue_.erase(queue_.begin());
         fire();
@@ -183,8 +182,7 @@ void SimulatedMediationSdk::Report(AdFormat format, std::string_view event, std:
     Report(AdFormatName(format), event, placement);
 }
 
-void SimulatedMediationSdk::Report(std::string_view format, std::string_view event,
-                                   std::string_view placement) {
+void SimulatedMediationSdk::Report(std::string_view format, std::string_view event, std::string_view placement) {
     if (observer_) observer_(AdReport{format, event, placement});
 }
 
@@ -269,9 +267,8 @@ void SimulatedMediationSdk::RequestBannerLoad(const std::shared_ptr<Banner>& ban
 void SimulatedMediationSdk::DestroyBanner(Banner& banner) {
     Report(AdFormat::Banner, "destroy");
     banner.sdk_ = nullptr;
-    banners_.erase(
-        std::remove_if(banners_.begin(), banners_.end(), [&](const auto& b) { return b.get() == &banner; }),
-        banners_.end());
+    banners_.erase(std::remove_if(banners_.begin(), banners_.end(), [&](const auto& b) { return b.get() == &banner; }),
+                   banners_.end());
 }
 
 void SimulatedMediationSdk::RequestShow(AdFormat format, std::string_view placement) {
@@ -286,8 +283,8 @@ void SimulatedMediationSdk::RequestShow(AdFormat format, std::string_view placem
         slot.state = LoadState::Idle;  // used up, shown or not
         const FormatSimulation& sim = config_.of(format);
         const ShowScript script = std::exchange(nextShow_, ShowScript::AsConfigured);
-        const bool fails = script == ShowScript::FailToOpen ||
-                           (script == ShowScript::AsConfigured && Chance(sim.showFailureRate));
+        const bool fails =
+            script == ShowScript::FailToOpen || (script == ShowScript::AsConfigured && Chance(sim.showFailureRate));
         if (fails) {
             error = AdErrorCode::ShowFailed;
         } else {
@@ -297,8 +294,8 @@ void SimulatedMediationSdk::RequestShow(AdFormat format, std::string_view placem
             s.ad.title = AdTitle(format);
             s.ad.length = sim.adLength;
             s.closeButtonDelay = sim.closeButtonDelay;
-            s.closesEarly = script == ShowScript::CloseEarly ||
-                            (script == ShowScript::AsConfigured && Chance(sim.earlyCloseRate));
+            s.closesEarly =
+                script == ShowScript::CloseEarly || (script == ShowScript::AsConfigured && Chance(sim.earlyCloseRate));
             showing_ = std::move(s);
             Queue(now_, [this, format] {
                 if (!showing_ || showing_->ad.opened) return;

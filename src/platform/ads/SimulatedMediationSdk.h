@@ -41,7 +41,7 @@ struct ShowingAd {
 enum class ShowScript { AsConfigured, FailToOpen, CloseEarly };
 
 class SimulatedMediationSdk final : public MediationSdk {
-  public:
+public:
     // `seed` drives every chance the settings leave open (a world's seed, for a repeatable run).
     SimulatedMediationSdk(SimulationConfig config, uint64_t seed);
     ~SimulatedMediationSdk() override;
@@ -80,7 +80,7 @@ class SimulatedMediationSdk final : public MediationSdk {
     SimulationConfig& config() { return config_; }
     double now() const { return now_; }
 
-  private:
+private:
     template <class Base>
     class FormatAd;
     class VideoAd;

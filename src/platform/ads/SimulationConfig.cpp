@@ -73,10 +73,10 @@ void ReadNumber(const ordered_json& value, const NumberField<Owner>& f, Owner& o
     const double v = number ? value.get<double>() : 0.0;
     const bool fits = number && v >= 0.0 && (f.range == Range::Seconds || v <= 1.0);
     if (!fits) {
-        problems.push_back({path, std::string("must be ") +
-                                      (f.range == Range::Chance ? "a number from 0 to 1"
-                                                                : "a number of seconds, 0 or more") +
-                                      ", not " + value.dump() + "; keeping " + ordered_json(target).dump()});
+        problems.push_back(
+            {path, std::string("must be ") +
+                       (f.range == Range::Chance ? "a number from 0 to 1" : "a number of seconds, 0 or more") +
+                       ", not " + value.dump() + "; keeping " + ordered_json(target).dump()});
         return;
     }
     target = v;
@@ -84,8 +84,7 @@ void ReadNumber(const ordered_json& value, const NumberField<Owner>& f, Owner& o
 
 template <class Owner, size_t N>
 const NumberField<Owner>* FindField(const NumberField<Owner> (&fields)[N], const std::string& key) {
-    const auto it =
-        std::find_if(std::begin(fields), std::end(fields), [&](const auto& f) { return key == f.key; });
+    const auto it = std::find_if(std::begin(fields), std::end(fields), [&](const auto& f) { return key == f.key; });
     return it == std::end(fields) ? nullptr : it;
 }
 
@@ -125,8 +124,7 @@ SimulationConfig ReadSimulationConfig(std::string_view jsonText, std::string_vie
         node = &*it;
     }
     if (!node->is_object()) {
-        problems.push_back(
-            {std::string(key), "expected an object, not " + node->dump() + "; using the defaults"});
+        problems.push_back({std::string(key), "expected an object, not " + node->dump() + "; using the defaults"});
         return config;
     }
     // Places are paths from the root of the text.

@@ -118,19 +118,18 @@ void Scheduler::RunSequences() {
     }
     inSequencePass_ = false;
     // Finished frames are destroyed here, never while they run.
-    auto it =
-        std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SequenceState>& s) {
-            if (!s->finished) return false;
-            if (s->root) s->root.destroy();
-            return true;
-        });
+    auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<SequenceState>& s) {
+        if (!s->finished) return false;
+        if (s->root) s->root.destroy();
+        return true;
+    });
     sequences_.erase(it, sequences_.end());
 }
 
 void Scheduler::AddTimer(LifeRef owner, const Component* component, std::string name, float delay, float rate,
                          std::function<void()> fn) {
-    timers_.push_back({std::move(owner), component, std::move(name), world_.time.time + std::max(0.0f, delay),
-                       rate, std::move(fn)});
+    timers_.push_back(
+        {std::move(owner), component, std::move(name), world_.time.time + std::max(0.0f, delay), rate, std::move(fn)});
 }
 
 void Scheduler::CancelTimers(const Component* component, const std::string* name) {

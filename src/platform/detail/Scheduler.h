@@ -41,7 +41,7 @@ namespace detail {
 
 // Owned by the World, one per world.
 class Scheduler {
-  public:
+public:
     explicit Scheduler(World& world) : world_(world) {}
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -67,7 +67,7 @@ class Scheduler {
     void RunTimers();       // frame step 4, after the sequences
     void RunCompletions();  // frame step 8
 
-  private:
+private:
     struct Timer {
         LifeRef owner;
         const Component* component;

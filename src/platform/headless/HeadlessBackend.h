@@ -15,7 +15,7 @@
 namespace platform {
 
 class HeadlessBackend : public Backend {
-  public:
+public:
     struct Played {
         uint64_t frame;
         std::string player;
@@ -41,7 +41,7 @@ class HeadlessBackend : public Backend {
     int sleepTimeout = 0;
     uint64_t rendered() const { return rendered_; }
 
-  private:
+private:
     struct Scripted {
         uint64_t frame;
         bool isKey;

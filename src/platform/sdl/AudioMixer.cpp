@@ -67,9 +67,8 @@ Mix_Chunk* AudioMixer::ChunkOf(const ClipRef& clip) {
     if (it != chunks_.end()) return it->second.chunk;
     const std::vector<int16_t>& samples = clip->samples();  // synthesised here on a clip's first use
     const int srcRate = clip->sampleRate > 0 ? clip->sampleRate : kRate;
-    const size_t frames = srcRate == kRate
-                              ? samples.size()
-                              : static_cast<size_t>(static_cast<double>(samples.size()) * kRate / srcRate);
+    const size_t frames =
+        srcRate == kRate ? samples.size() : static_cast<size_t>(static_cast<double>(samples.size()) * kRate / srcRate);
     Chunk entry{clip, std::vector<int16_t>(std::max<size_t>(frames, 1) * 2, 0), nullptr};
     for (size_t i = 0; i < frames; ++i) {
         int16_t v;

@@ -241,8 +241,7 @@ void GlRenderer::Collect(GameObject& go, const glm::mat4& parent, const TextureL
         if (child->gameObject().activeSelf()) Collect(child->gameObject(), m, textures);
 }
 
-void GlRenderer::AddRenderer(const MeshRenderer& r, const glm::mat4& objectMatrix,
-                             const TextureLibrary& textures) {
+void GlRenderer::AddRenderer(const MeshRenderer& r, const glm::mat4& objectMatrix, const TextureLibrary& textures) {
     glm::mat4 m = objectMatrix;
     if (auto* s = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
         Vector3 scale, offset;
@@ -251,8 +250,8 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const glm::mat4& objectMatri
     }
     const GlTexture* tex = r.material.mainTexture.empty() ? nullptr : textures.Find(r.material.mainTexture);
     // Small on screen: the coarse mesh looks the same there.
-    const float radius = 0.5f * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                          glm::length(glm::vec3(m[2]))});
+    const float radius =
+        0.5f * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     const float distance = glm::length(glm::vec3(m[3]) - eye_);
     const bool coarse = radius * pixelsPerUnit_ < kCoarseRadiusPixels * distance;
     DrawItem item{&meshes_->Get(r.mesh, coarse), m, r.material.color, tex, r.material.unlit ? 1 : 0, 0.0f};
@@ -270,11 +269,9 @@ constexpr float kShadowMaxHeight = 3.0f, kShadowMaxFootprint = 6.0f;
 
 void GlRenderer::AddShadow(const glm::mat4& m, const Transform* group) {
     // World-space half extents of the unit box under m.
-    const glm::vec3 half =
-        0.5f * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2])));
+    const glm::vec3 half = 0.5f * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2])));
     const glm::vec3 pos(m[3]);
-    if (pos.y < 0.0f || std::max(half.x, half.z) * 2 > kShadowMaxFootprint)
-        return;  // below ground, or ground
+    if (pos.y < 0.0f || std::max(half.x, half.z) * 2 > kShadowMaxFootprint) return;  // below ground, or ground
     const glm::vec2 lo(pos.x - half.x, pos.z - half.z), hi(pos.x + half.x, pos.z + half.z);
     const float bottom = pos.y - half.y;
     // The parts of one model were just visited: look back a little for an overlapping sibling.
@@ -300,8 +297,8 @@ void GlRenderer::ShadowsFromBlobs() {
         s[2][2] = size.y * grow;
         const glm::vec2 c = 0.5f * (b.lo + b.hi);
         s[3] = glm::vec4(c.x, 0.012f, c.y, 1.0f);
-        shadows_.push_back({&meshes_->Get(PrimitiveType::Quad), s,
-                            Color(0.08f, 0.12f, 0.25f, 0.30f * (1 - lift)), nullptr, 2, 0});
+        shadows_.push_back(
+            {&meshes_->Get(PrimitiveType::Quad), s, Color(0.08f, 0.12f, 0.25f, 0.30f * (1 - lift)), nullptr, 2, 0});
     }
 }
 
@@ -321,8 +318,8 @@ void GlRenderer::AddParticles(const ParticleSystem& ps, const glm::vec3& origin)
         const float speed = ps.speed * (0.6f + 0.4f * Random01(ps.seed(), i, 2));
         glm::vec3 p = origin + dir * speed * t;
         p.y -= 3.0f * t * t;
-        const glm::vec3 axis = glm::normalize(
-            glm::vec3(Random01(ps.seed(), i, 3) - 0.5f, 0.5f, Random01(ps.seed(), i, 4) - 0.5f));
+        const glm::vec3 axis =
+            glm::normalize(glm::vec3(Random01(ps.seed(), i, 3) - 0.5f, 0.5f, Random01(ps.seed(), i, 4) - 0.5f));
         const float size = ps.size * (1.0f - 0.6f * life);
         glm::mat4 m = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(glm::angleAxis(t * 7.0f + a, axis));
         m = glm::scale(m, glm::vec3(size));
@@ -448,17 +445,14 @@ void GlRenderer::RenderModel(const ModelSnapshot& model, int w, int h, const Tex
     const float dist = radius / std::sin(halfFov);
     const glm::vec3 eye = centre - dir * dist;
     const glm::mat4 view = ViewMatrix(eye, centre);
-    const glm::mat4 proj =
-        glm::perspective(fovY, aspect, std::max(dist - radius * 1.5f, 0.01f), dist + radius * 1.5f);
+    const glm::mat4 proj = glm::perspective(fovY, aspect, std::max(dist - radius * 1.5f, 0.01f), dist + radius * 1.5f);
 
     opaque_.clear();
     shadows_.clear();
     transparent_.clear();
     for (const ModelDrawItem& it : model.items) {
-        const GlTexture* tex =
-            it.material.mainTexture.empty() ? nullptr : textures.Find(it.material.mainTexture);
-        DrawItem item{&meshes_->Get(it.mesh),    it.matrix, it.material.color, tex,
-                      it.material.unlit ? 1 : 0, 0.0f};
+        const GlTexture* tex = it.material.mainTexture.empty() ? nullptr : textures.Find(it.material.mainTexture);
+        DrawItem item{&meshes_->Get(it.mesh), it.matrix, it.material.color, tex, it.material.unlit ? 1 : 0, 0.0f};
         (IsTransparent(it.material.color, tex) ? transparent_ : opaque_).push_back(item);
     }
     DrawLists(view, proj, eye);

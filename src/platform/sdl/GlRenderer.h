@@ -46,8 +46,8 @@ public:
     bool Init(std::string* error);
     // Clears the drawable (black bars), then draws the sky and the scene into the game area, unless the
     // interface hides the whole area (then there is nothing more, and no world labels).
-    void RenderScene(World& world, const GameArea& area, int drawableW, int drawableH,
-                     const TextureLibrary& textures, bool hidden);
+    void RenderScene(World& world, const GameArea& area, int drawableW, int drawableH, const TextureLibrary& textures,
+                     bool hidden);
     // The world labels of the last RenderScene.
     const WorldLabels& worldLabels() const { return labels_; }
     // Draws a model snapshot framed to fit into the bound framebuffer of w x h pixels.
@@ -82,8 +82,8 @@ private:
     GlProgram mesh_, sky_;
     std::unique_ptr<MeshLibrary> meshes_;
     GLuint emptyVao_ = 0;
-    GLint uViewProj_ = -1, uMode_ = -1, uTexMode_ = -1, uTexFlags_ = -1, uEye_ = -1, uLightDir_ = -1,
-          uSkyTop_ = -1, uSkyBottom_ = -1;
+    GLint uViewProj_ = -1, uMode_ = -1, uTexMode_ = -1, uTexFlags_ = -1, uEye_ = -1, uLightDir_ = -1, uSkyTop_ = -1,
+          uSkyBottom_ = -1;
     std::vector<DrawItem> opaque_, shadows_, transparent_;
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;

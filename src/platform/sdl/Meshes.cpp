@@ -38,8 +38,7 @@ void Revolve(Builder& b, const std::vector<glm::vec2>& profile, int segments) {
         const float a = 2 * kPi * s / segments;
         for (int i = 0; i < rows; ++i) {
             const glm::vec2 p = profile[i];
-            b.Vertex({p.x * std::sin(a), p.y, p.x * std::cos(a)},
-                     {static_cast<float>(s) / segments, 0.5f - p.y});
+            b.Vertex({p.x * std::sin(a), p.y, p.x * std::cos(a)}, {static_cast<float>(s) / segments, 0.5f - p.y});
         }
     }
     auto at = [&](int s, int i) { return static_cast<uint16_t>(first + s * rows + i); };
@@ -57,8 +56,7 @@ void Cap(Builder& b, float y, float radius, int segments, bool up) {
         b.Vertex(p, uv(p));
     }
     for (int s = 0; s < segments; ++s) {
-        const auto p0 = static_cast<uint16_t>(first + s),
-                   p1 = static_cast<uint16_t>(first + (s + 1) % segments);
+        const auto p0 = static_cast<uint16_t>(first + s), p1 = static_cast<uint16_t>(first + (s + 1) % segments);
         if (up)
             b.Tri(c, p0, p1);
         else
@@ -92,9 +90,7 @@ void Cube(Builder& b) {
 // bottom mirrors it so that it reads the right way from below too.
 void Flat(Builder& b, const std::vector<glm::vec3>& ring, bool fan) {
     for (int side = 0; side < 2; ++side) {
-        auto uv = [&](const glm::vec3& p) {
-            return glm::vec2(side == 0 ? p.x + 0.5f : 0.5f - p.x, 0.5f - p.z);
-        };
+        auto uv = [&](const glm::vec3& p) { return glm::vec2(side == 0 ? p.x + 0.5f : 0.5f - p.x, 0.5f - p.z); };
         const uint16_t c = fan ? b.Vertex({0, 0, 0}, uv({0, 0, 0})) : 0;
         const auto first = static_cast<uint16_t>(b.m.vertices.size());
         for (const glm::vec3& p : ring) b.Vertex(p, uv(p));
@@ -158,8 +154,7 @@ MeshData BuildPrimitive(PrimitiveType type, bool coarse) {
             std::vector<glm::vec3> ring;
             for (int i = 0; i < 24; ++i) {
                 const float a = 2 * kPi * i / 24;
-                ring.push_back(
-                    {0.5f * std::cos(a), 0.0f, 0.5f * std::sin(a)});  // same turn as the quad's corners
+                ring.push_back({0.5f * std::cos(a), 0.0f, 0.5f * std::sin(a)});  // same turn as the quad's corners
             }
             Flat(b, ring, true);
             break;

@@ -23,8 +23,8 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
         ihdr.bit_depth = 8;
         ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
         spng_set_ihdr(ctx, &ihdr);
-        ok = spng_encode_image(ctx, rgba.data(), static_cast<size_t>(w) * h * 4, SPNG_FMT_PNG,
-                               SPNG_ENCODE_FINALIZE) == 0;
+        ok = spng_encode_image(ctx, rgba.data(), static_cast<size_t>(w) * h * 4, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) ==
+             0;
         spng_ctx_free(ctx);
     }
     return std::fclose(f) == 0 && ok;

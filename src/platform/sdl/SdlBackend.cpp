@@ -72,8 +72,7 @@ SDL_Window* CreateWindow(const SdlOptions& o, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return SDL_CreateWindow("Snackline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                            flags);
+    return SDL_CreateWindow("Snackline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
 }
 
 }  // namespace
@@ -149,8 +148,7 @@ std::string SdlBackend::PrefPath() {
 
 float SdlBackend::FrameSeconds() {
     const uint64_t now = SDL_GetPerformanceCounter();
-    const double dt =
-        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     return static_cast<float>(std::clamp(dt, 0.0, 0.1));
 }
@@ -278,8 +276,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
             if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ &&
-                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
                 SDL_GameControllerClose(controller_);
                 controller_ = nullptr;
             }
@@ -327,15 +324,13 @@ void SdlBackend::Render(World& world) {
         lastFrameH_ = drawableH_;
     }
     if (!shot.empty()) {
-        shotWritten_ =
-            WritePng(shot, drawableW_, drawableH_,
-                     options_.keepLastFrame ? lastFrame_ : ReadFramebuffer(drawableW_, drawableH_));
+        shotWritten_ = WritePng(shot, drawableW_, drawableH_,
+                                options_.keepLastFrame ? lastFrame_ : ReadFramebuffer(drawableW_, drawableH_));
         if (!shotWritten_) world.log.Error("cannot write screenshot " + shot);
     }
 #ifndef NDEBUG
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && !glErrorLogged_) {
-        world.log.Error("OpenGL error " + std::to_string(err) + " in frame " +
-                        std::to_string(world.time.frameCount));
+        world.log.Error("OpenGL error " + std::to_string(err) + " in frame " + std::to_string(world.time.frameCount));
         glErrorLogged_ = true;
     }
 #endif

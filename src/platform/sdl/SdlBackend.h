@@ -37,11 +37,11 @@ struct SdlOptions {
     // Frames before this one are not drawn: they run every renderer step except rasterizing and
     // presenting, so from this frame on the pictures are those of a run that drew them all.
     uint64_t drawFromFrame = 0;
-    bool keepLastFrame = false;    // read back every drawn frame, for WriteLastFrame
+    bool keepLastFrame = false;  // read back every drawn frame, for WriteLastFrame
 };
 
 class SdlBackend : public Backend {
-  public:
+public:
     SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -87,7 +87,7 @@ class SdlBackend : public Backend {
     // The game area inside the window's drawable, as of the last frame.
     const GameArea& gameArea() const { return area_; }
 
-  private:
+private:
     void HandleEvent(const SDL_Event& e, World& world);
     void QueuePointer(World& world, PointerAction action, float px, float py);
     void UpdateArea();

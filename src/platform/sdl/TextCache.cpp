@@ -30,8 +30,8 @@ uint64_t KeyOf(const std::string& text, const TextStyle& s) {
 }
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.pixelSize == b.pixelSize && a.bold == b.bold && a.outline == b.outline &&
-           a.wrapWidth == b.wrapWidth && a.align == b.align;
+    return a.pixelSize == b.pixelSize && a.bold == b.bold && a.outline == b.outline && a.wrapWidth == b.wrapWidth &&
+           a.align == b.align;
 }
 
 }  // namespace
@@ -39,8 +39,7 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 std::string FindFontFile(bool bold) {
     std::string path;
     if (FcInit()) {
-        FcPattern* pat =
-            FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult result = FcResultNoMatch;
@@ -100,8 +99,7 @@ void TextCache::EndFrame() {
     ++frame_;
     const bool full = entries_.size() > kMaxEntries;
     if (frame_ % 60 != 0 && !full) return;
-    const uint64_t keepAfter =
-        full ? frame_ - 2 : (frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0);
+    const uint64_t keepAfter = full ? frame_ - 2 : (frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed < keepAfter) {
             glDeleteTextures(1, &it->second.texture.id);
@@ -131,8 +129,8 @@ bool TextCache::Render(const std::string& text, const TextStyle& style, TextText
     std::vector<uint8_t> fill(static_cast<size_t>(w) * h, 0);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             fill[static_cast<size_t>(y + m) * w + x + m] = static_cast<uint8_t>(row[x] >> 24);
     }
@@ -165,8 +163,7 @@ bool TextCache::Render(const std::string& text, const TextStyle& style, TextText
             uint8_t o = fill[i];
             for (int dy = -m; dy <= m; ++dy) {
                 const int sy = y + dy;
-                if (sy >= 0 && sy < h)
-                    o = std::max(o, reach[halfWidth[dy + m]][static_cast<size_t>(sy) * w + x]);
+                if (sy >= 0 && sy < h) o = std::max(o, reach[halfWidth[dy + m]][static_cast<size_t>(sy) * w + x]);
             }
             rg[i * 2] = fill[i];
             rg[i * 2 + 1] = o;

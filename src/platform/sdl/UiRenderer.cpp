@@ -144,8 +144,7 @@ bool UiRenderer::Init(std::string* error) {
     return true;
 }
 
-bool UiRenderer::Prepare(World& world, const GameArea& area, const TextureLibrary& textures,
-                         TextCache& texts) {
+bool UiRenderer::Prepare(World& world, const GameArea& area, const TextureLibrary& textures, TextCache& texts) {
     area_ = area;
     textures_ = &textures;
     texts_ = &texts;
@@ -219,8 +218,8 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
         style.bold = t.bold;
         style.align = t.alignment;
         if (t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f)
-            style.outline = std::max(
-                1, static_cast<int>(std::lround(t.outlineWidth * size / std::max(t.fontSize, 1.0f))));
+            style.outline =
+                std::max(1, static_cast<int>(std::lround(t.outlineWidth * size / std::max(t.fontSize, 1.0f))));
         const TextTexture* tex = texts_->Get(t.text, style);
         if (!tex) continue;
         const float k = pixels / size;
@@ -237,13 +236,11 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
         const glm::vec3 toEye = labels.eye - item.position;
         const float len = glm::length(toEye);
         const glm::vec4 nearer =
-            labels.viewProj *
-            glm::vec4(item.position + (len > 0.6f ? toEye * (0.5f / len) : glm::vec3(0.0f)), 1.0f);
+            labels.viewProj * glm::vec4(item.position + (len > 0.6f ? toEye * (0.5f / len) : glm::vec3(0.0f)), 1.0f);
         b.depth = nearer.z / nearer.w;
         labelBoxes_.push_back({clip.w, b});
     }
-    std::sort(labelBoxes_.begin(), labelBoxes_.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(labelBoxes_.begin(), labelBoxes_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
 void UiRenderer::MarkFootprint(int drawableH) {
@@ -263,8 +260,7 @@ void UiRenderer::MarkFootprint(int drawableH) {
         const float r = reach(b);
         Vector2 lo(1e30f), hi(-1e30f);
         for (const auto& [distance, l] : labelBoxes_) {
-            if (std::abs(l.centre.x - b.centre.x) >= l.half.x + r ||
-                std::abs(l.centre.y - b.centre.y) >= l.half.y + r)
+            if (std::abs(l.centre.x - b.centre.x) >= l.half.x + r || std::abs(l.centre.y - b.centre.y) >= l.half.y + r)
                 continue;
             lo = glm::min(lo, l.centre - l.half);
             hi = glm::max(hi, l.centre + l.half);
@@ -428,8 +424,7 @@ bool UiRenderer::Covers(const Box& b) const {
     // leaves its last column or row partly uncovered; that one then blends with black, not the scene.
     const float radius = std::min(b.radius, std::min(b.half.x, b.half.y));
     for (int i = 0; i < 4; ++i) {
-        const Vector2 corner(area_.x + (i & 1 ? area_.w - 0.5f : 0.5f),
-                             area_.y + (i & 2 ? area_.h - 0.5f : 0.5f));
+        const Vector2 corner(area_.x + (i & 1 ? area_.w - 0.5f : 0.5f), area_.y + (i & 2 ? area_.h - 0.5f : 0.5f));
         const Vector2 q = glm::abs(corner - b.centre) - b.half + radius;
         const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
         if (d > 0.0f) return false;
@@ -444,8 +439,7 @@ void UiRenderer::QueueControlOverlay(GameObject& go, const Rect& r, const Look& 
         if (r.w >= 1.4f * r.h) {
             // A switch: the knob sits at the right when on.
             o.knob.half = Vector2(area.half.y * 0.8f);
-            o.knob.centre =
-                area.centre + Vector2((toggle->isOn ? 1.0f : -1.0f) * (area.half.x - area.half.y), 0.0f);
+            o.knob.centre = area.centre + Vector2((toggle->isOn ? 1.0f : -1.0f) * (area.half.x - area.half.y), 0.0f);
             o.knob.radius = o.knob.half.x;
             o.knob.color = Apply(look, kKnob);
             o.knob.outlineColor = kKnobOutline;
@@ -464,8 +458,7 @@ void UiRenderer::QueueControlOverlay(GameObject& go, const Rect& r, const Look& 
     } else if (auto* slider = go.GetComponent<Slider>(); slider && slider->enabled()) {
         const Box area = PixelBox(r, look);
         const float range = slider->maxValue - slider->minValue;
-        const float f =
-            range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        const float f = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
         o.knob.half = Vector2(area.half.y * 1.6f);
         o.knob.centre = {area.centre.x - area.half.x + 2 * area.half.x * f, area.centre.y};
         o.knob.radius = o.knob.half.x;

@@ -33,7 +33,7 @@ public:
     // Draws what Prepare gathered over the 3D view, with the world labels under it (none when covered).
     void Render(int drawableW, int drawableH, const WorldLabels& labels);
 
-  private:
+private:
     // A box to draw, in drawable pixels (y down).
     struct Box {
         Vector2 centre{0.0f}, half{0.0f};
@@ -89,9 +89,9 @@ public:
 
     GlProgram program_;
     GLuint vao_ = 0;
-    GLint uScreen_ = -1, uCentre_ = -1, uHalf_ = -1, uRot_ = -1, uRadius_ = -1, uColor_ = -1,
-          uOutlineColor_ = -1, uOutlineWidth_ = -1, uFill_ = -1, uFillAmount_ = -1, uTexMode_ = -1,
-          uFlipY_ = -1, uDepth_ = -1, uFootprint_ = -1;
+    GLint uScreen_ = -1, uCentre_ = -1, uHalf_ = -1, uRot_ = -1, uRadius_ = -1, uColor_ = -1, uOutlineColor_ = -1,
+          uOutlineWidth_ = -1, uFill_ = -1, uFillAmount_ = -1, uTexMode_ = -1, uFlipY_ = -1, uDepth_ = -1,
+          uFootprint_ = -1;
     GameArea area_;
     const TextureLibrary* textures_ = nullptr;
     TextCache* texts_ = nullptr;

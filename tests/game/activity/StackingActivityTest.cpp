@@ -61,8 +61,7 @@ struct StackingGame {
     bool DropAt(float offset) {
         for (int f = 0; f < 600; ++f) {
             platform::GameObject* pizza = M()->itemSpawned.Get();
-            if (!M()->isFalling && pizza &&
-                std::abs(pizza->transform().position().x - (TopX() + offset)) < 0.07f) {
+            if (!M()->isFalling && pizza && std::abs(pizza->transform().position().x - (TopX() + offset)) < 0.07f) {
                 Swipe();
                 return true;
             }
@@ -105,8 +104,7 @@ TEST(StackingActivity, TenWellTimedSwipesStackWithoutAFallAndPayTwentyCoins) {
     EXPECT_TRUE(g.Shown("StackResultPanel"));
     EXPECT_EQ(g.Text(m->getCoinsValue), "20");
     for (size_t i = 0; i < m->stackItems.size(); ++i)
-        EXPECT_GT(m->stackItems[i]->transform().position().y, 0.3f)
-            << "pizza " << i + 1 << " rests on the stack";
+        EXPECT_GT(m->stackItems[i]->transform().position().y, 0.3f) << "pizza " << i + 1 << " rests on the stack";
     EXPECT_GT(m->stackItems.back()->transform().position().y, 2.5f) << "ten pizzas high";
 }
 

@@ -36,7 +36,7 @@ struct Script {
 // Journals every call as "<name>.<operation>" into a journal shared by the providers of a test. It keeps
 // the callbacks of a show it accepts and settles them only when the test says so.
 class FakeProvider : public platform::Component, public IAdsProvider {
-  public:
+public:
     FakeProvider(Strings& journal, std::string name, Script script)
         : script(script), journal_(journal), name_(std::move(name)) {}
 
@@ -53,13 +53,11 @@ class FakeProvider : public platform::Component, public IAdsProvider {
         Note("ShowBannerAd");
         return true;
     }
-    bool ShowInterstitial(const AdResultCallback& c, const AdResultCallback& s,
-                          const AdResultCallback& f) override {
+    bool ShowInterstitial(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) override {
         Note("ShowInterstitial");
         return Take(c, s, f);
     }
-    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s,
-                        const AdResultCallback& f) override {
+    bool ShowRewardedAd(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) override {
         Note("ShowRewardedAd");
         return Take(c, s, f);
     }
@@ -82,7 +80,7 @@ class FakeProvider : public platform::Component, public IAdsProvider {
     void DestroyBanner() override { Note("DestroyBanner"); }
     std::string DisplayText() const override { return "Fake " + name_; }
 
-  private:
+private:
     void Note(const char* op) { journal_.push_back(name_ + "." + op); }
     bool Take(const AdResultCallback& c, const AdResultCallback& s, const AdResultCallback& f) {
         if (!script.acceptsShow) return false;
@@ -116,9 +114,8 @@ struct AdsRig {
 
     // Configures a manager the way a scene builder does, inside a build scope, so that it wakes with its
     // settings; its first update attaches one fake provider per entry, in order.
-    ProbedAdsManager* Build(
-        const std::vector<NamedScript>& providers, Account account = Account::GooglePlay,
-        AdsManager::SplashSceneSwitcher splash = AdsManager::SplashSceneSwitcher::Disable) {
+    ProbedAdsManager* Build(const std::vector<NamedScript>& providers, Account account = Account::GooglePlay,
+                            AdsManager::SplashSceneSwitcher splash = AdsManager::SplashSceneSwitcher::Disable) {
         tw.world.BeginBuild();
         auto* m = tw.world.CreateObject("Ads")->AddComponent<ProbedAdsManager>();
         m->accountName = account;
@@ -157,8 +154,7 @@ struct AdsRig {
         Strings out;
         for (const std::string& line : tw.world.events.lines()) {
             auto j = nlohmann::json::parse(line);
-            if (j["type"] == "ad")
-                out.push_back(j["format"].get<std::string>() + "/" + j["event"].get<std::string>());
+            if (j["type"] == "ad") out.push_back(j["format"].get<std::string>() + "/" + j["event"].get<std::string>());
         }
         return out;
     }
@@ -211,10 +207,7 @@ TEST(AdsManagerCreation, OperationsWithoutAccountAreGuardedAsListed) {
          noAccount,
          {}},
         {"CheckIsBannerLoaded", [](AdsManager& m) { return m.CheckIsBannerLoaded(); }, noAccount, {}},
-        {"CheckInterstitialIsLoaded",
-         [](AdsManager& m) { return m.CheckInterstitialIsLoaded(); },
-         noAccount,
-         {}},
+        {"CheckInterstitialIsLoaded", [](AdsManager& m) { return m.CheckInterstitialIsLoaded(); }, noAccount, {}},
         {"IsRewardReadyAvailable", [](AdsManager& m) { return m.IsRewardReadyAvailable(); }, noAccount, {}},
         {"ShowBanner",
          [](AdsManager& m) {
@@ -278,9 +271,7 @@ TEST(AdsManagerCreation, ProvidersAreAttachedThenInitialisedOnceInOrderAtTheFirs
 TEST(AdsManagerCreation, ASecondManagerRemovesItsOwnObjectAndTheFirstKeepsItsProviders) {
     AdsRig rig;
     int built = 0;
-    rig.tw.world.RegisterScene("Boot", [&](platform::World&) {
-        rig.Build({{built++ == 0 ? "A" : "B", {}}});
-    });
+    rig.tw.world.RegisterScene("Boot", [&](platform::World&) { rig.Build({{built++ == 0 ? "A" : "B", {}}}); });
     rig.tw.world.LoadSceneImmediately(0);
     auto* first = static_cast<ProbedAdsManager*>(AdsManager::Instance());
     ASSERT_NE(first, nullptr);
@@ -309,8 +300,7 @@ TEST(AdsManagerCreation, SplashSwitchLoadsTheSecondSceneAfterTwoSeconds) {
         SCOPED_TRACE(c.label);
         AdsRig rig;
         rig.tw.dt = 0.25f;  // exact in binary: the 2.0 s boundary falls on a frame
-        rig.tw.world.RegisterScene("Splash",
-                                   [&](platform::World&) { rig.Build({}, Account::GooglePlay, c.splash); });
+        rig.tw.world.RegisterScene("Splash", [&](platform::World&) { rig.Build({}, Account::GooglePlay, c.splash); });
         if (c.scenes > 1) rig.tw.world.RegisterScene("Main", [](platform::World&) {});
         rig.tw.world.LoadSceneImmediately(0);
         rig.tw.StepSeconds(1.75);
@@ -394,12 +384,9 @@ TEST(AdsManagerRequests, ASecondInterstitialRequestOverwritesTheStoredCallbacks)
     for (const bool accepted : {false, true}) {
         SCOPED_TRACE(accepted ? "taken by a provider" : "taken by nobody");
         AdsRig rig;
-        ProbedAdsManager* m =
-            rig.Running({{"A", Script{.interstitialReady = true, .acceptsShow = accepted}}});
+        ProbedAdsManager* m = rig.Running({{"A", Script{.interstitialReady = true, .acceptsShow = accepted}}});
         Strings got;
-        auto tagged = [&](std::string tag) {
-            return [&got, tag](const std::string&) { got.push_back(tag); };
-        };
+        auto tagged = [&](std::string tag) { return [&got, tag](const std::string&) { got.push_back(tag); }; };
         m->ShowInterstitial(tagged("1.complete"), tagged("1.skipped"), tagged("1.failed"));
         m->ShowInterstitial(tagged("2.complete"), tagged("2.skipped"), tagged("2.failed"));
         EXPECT_TRUE(got.empty()) << "the manager never invokes them itself";
@@ -468,8 +455,7 @@ TEST(AdsManagerBanner, ShowAndDestroyVisitEveryProvider) {
     rig.journal.clear();
     m->DestroyBanner();
     m->LoadRewardAD();
-    EXPECT_EQ(rig.journal,
-              (Strings{"A.DestroyBanner", "B.DestroyBanner", "A.LoadRewardedAD", "B.LoadRewardedAD"}));
+    EXPECT_EQ(rig.journal, (Strings{"A.DestroyBanner", "B.DestroyBanner", "A.LoadRewardedAD", "B.LoadRewardedAD"}));
 }
 
 // A provider whose banner has loaded removes the others' banners through the manager.
@@ -501,12 +487,11 @@ TEST(AdsManagerBanner, DestroyBannerAdaptersSparesOnlyTheCaller) {
 }
 
 class AdsSettingsFile : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("snackline-ads-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() /
+               ("snackline-ads-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -560,10 +545,13 @@ TEST_F(AdsSettingsFile, ReadsNamedValuesAndLeavesOutBadOnes) {
         {"not an object", R"(["GooglePlay"])", {}, 1},
         {"privacy links by account",
          R"({"privacyPolicyLinks": {"Hollimar": "https://example.com/h", "Account1": "https://example.com/a"}})",
-         {.privacyPolicyLinks = {.hollimar = "https://example.com/h", .account1 = "https://example.com/a"}}, 0},
-        {"privacy links keep the good ones", R"({"privacyPolicyLinks": {"Orvalle": "https://example.com/o",
+         {.privacyPolicyLinks = {.hollimar = "https://example.com/h", .account1 = "https://example.com/a"}},
+         0},
+        {"privacy links keep the good ones",
+         R"({"privacyPolicyLinks": {"Orvalle": "https://example.com/o",
              "Account2": "https://example.com/x", "Brisquet": 3}})",
-         {.privacyPolicyLinks = {.orvalle = "https://example.com/o"}}, 1},
+         {.privacyPolicyLinks = {.orvalle = "https://example.com/o"}},
+         1},
         {"privacy links not an object", R"({"privacyPolicyLinks": "https://example.com/o"})", {}, 1},
     };
     for (const Case& c : cases) {
@@ -584,18 +572,19 @@ TEST_F(AdsSettingsFile, TheShippedFileReadsCleanly) {
     using M = AdsManager;
     TestWorld tw;
     const PrivacyPolicyLinks defaults;
-    const AdsSettings expected{.accountName = Account::GooglePlay,
-                               .gameBanner = M::GameBanner::AutoInitialize,
-                               .bannerPlacement = M::BannerPlacement::Bottom,
-                               .splashSceneSwitch = M::SplashSceneSwitcher::Enable,
-                               .yodoAdGooglePlayPrivacyPolicyAccount = M::YodoAdsGooglePlayPrivacyPolicyAccount::Orvalle,
-                               .yodoAdAppStorePrivacyPolicyAccount = M::YodoAdsAppStorePrivacyPolicyAccount::Account1,
-                               .customYodoAdPrivacyPolicy = "",
-                               .enableYodoAppOpenAD = false,
-                               .privacyPolicyLinks = {.orvalle = defaults.orvalle,
-                                                      .brisquet = defaults.brisquet,
-                                                      .hollimar = defaults.hollimar,
-                                                      .account1 = defaults.account1}};
+    const AdsSettings expected{
+        .accountName = Account::GooglePlay,
+        .gameBanner = M::GameBanner::AutoInitialize,
+        .bannerPlacement = M::BannerPlacement::Bottom,
+        .splashSceneSwitch = M::SplashSceneSwitcher::Enable,
+        .yodoAdGooglePlayPrivacyPolicyAccount = M::YodoAdsGooglePlayPrivacyPolicyAccount::Orvalle,
+        .yodoAdAppStorePrivacyPolicyAccount = M::YodoAdsAppStorePrivacyPolicyAccount::Account1,
+        .customYodoAdPrivacyPolicy = "",
+        .enableYodoAppOpenAD = false,
+        .privacyPolicyLinks = {.orvalle = defaults.orvalle,
+                               .brisquet = defaults.brisquet,
+                               .hollimar = defaults.hollimar,
+                               .account1 = defaults.account1}};
     EXPECT_TRUE(LoadAdsSettings(std::string(SNACKLINE_CONTENT_DIR) + "/ads.json", tw.world.log) == expected)
         << "the shipped links are the defaults in code";
     EXPECT_TRUE(tw.world.log.lines().empty());
@@ -605,10 +594,9 @@ TEST_F(AdsSettingsFile, TheShippedFileReadsCleanly) {
 // leaves out keeps what the builder or the component set.
 TEST_F(AdsSettingsFile, AppliedSettingsAreSeenAtCreation) {
     TestWorld tw;
-    const AdsSettings settings = LoadAdsSettings(
-        Write(R"({"accountName": "GooglePlay", "splashSceneSwitch": "Enable",
+    const AdsSettings settings = LoadAdsSettings(Write(R"({"accountName": "GooglePlay", "splashSceneSwitch": "Enable",
                   "privacyPolicyLinks": {"Brisquet": "https://example.com/b"}})"),
-        tw.world.log);
+                                                 tw.world.log);
     tw.world.BeginBuild();
     auto* m = tw.world.CreateObject("Ads")->AddComponent<AdsManager>();
     m->gameBanner = AdsManager::GameBanner::ManualInitialize;

@@ -37,8 +37,7 @@ TEST(YodoStartUp, SubscribesAtEnableThenStartsAndRequestsInOrder) {
         {"banner on its own, no app-open",
          AdsManager::GameBanner::AutoInitialize,
          false,
-         {"banner/create", "banner/load", "interstitial/load", "rewarded_video/load",
-          "rewarded_interstitial/load"}},
+         {"banner/create", "banner/load", "interstitial/load", "rewarded_video/load", "rewarded_interstitial/load"}},
         {"banner on request, app-open on",
          AdsManager::GameBanner::ManualInitialize,
          true,
@@ -57,8 +56,7 @@ TEST(YodoStartUp, SubscribesAtEnableThenStartsAndRequestsInOrder) {
         EXPECT_EQ(rig.sdk->RewardedVideo().onRewardEarned.handlerCount(), 1u);
         EXPECT_EQ(rig.sdk->RewardedInterstitial().onRewardEarned.handlerCount(), 1u);
         EXPECT_EQ(rig.sdk->Interstitial().onClosed.handlerCount(), 1u);
-        EXPECT_EQ(rig.sdk->AppOpen().onClosed.handlerCount(), 0u)
-            << "app-open handlers come with its first load";
+        EXPECT_EQ(rig.sdk->AppOpen().onClosed.handlerCount(), 0u) << "app-open handlers come with its first load";
         EXPECT_TRUE(rig.sdk->buildConfig().enableUserPrivacyDialog);
         EXPECT_EQ(rig.sdk->buildConfig().privacyPolicyUrl, PrivacyPolicyLinks{}.orvalle);
         EXPECT_EQ(rig.sdk->buildConfig().userAgreementUrl, "");
@@ -68,9 +66,8 @@ TEST(YodoStartUp, SubscribesAtEnableThenStartsAndRequestsInOrder) {
         rig.tw.StepSeconds(YodoRig::kStart);
         EXPECT_EQ(rig.reports.front(), "sdk/started");
         EXPECT_EQ(Strings(rig.reports.begin() + 1, rig.reports.end()), c.afterStart);
-        EXPECT_EQ(rig.LogSince(logFrom),
-                  (Strings{"I:[SimAds] NoCode OnSdkInitializedEvent, success:True, error: ",
-                           "I:[SimAds] NoCode The initialization has succeeded"}));
+        EXPECT_EQ(rig.LogSince(logFrom), (Strings{"I:[SimAds] NoCode OnSdkInitializedEvent, success:True, error: ",
+                                                  "I:[SimAds] NoCode The initialization has succeeded"}));
         EXPECT_EQ(rig.sdk->AppOpen().onClosed.handlerCount(), c.appOpen ? 1u : 0u);
 
         // A second Initialize applies the configuration again but does not restart the SDK.
@@ -90,10 +87,9 @@ TEST(YodoStartUp, AFailedStartIsLoggedAndNothingOfTheStartSequenceFollows) {
     rig.tw.StepSeconds(10.0);
     const Strings log = rig.LogSince(logFrom);
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(
-        log[0],
-        "I:[SimAds] NoCode OnSdkInitializedEvent, success:False, error: code 2: the SDK could not start "
-        "(simulated failure)");
+    EXPECT_EQ(log[0],
+              "I:[SimAds] NoCode OnSdkInitializedEvent, success:False, error: code 2: the SDK could not start "
+              "(simulated failure)");
     EXPECT_EQ(log[1], "I:Failed to Initialize  Yodo AD");
     EXPECT_EQ(rig.Reported("sdk/start"), 1) << "not started again";
     EXPECT_EQ(rig.sdk->liveBannerCount(), 0u);
@@ -121,8 +117,7 @@ TEST(YodoEvents, EachEventLogsItsLineAndHasItsEffect) {
             if (rewarded)
                 ASSERT_TRUE(r.provider->ShowRewardedAd(r.Pay("rewarded"), r.Pay("skipped"), r.Pay("failed")));
             else
-                ASSERT_TRUE(
-                    r.provider->ShowInterstitial(r.Pay("interstitial"), r.Pay("skipped"), r.Pay("failed")));
+                ASSERT_TRUE(r.provider->ShowInterstitial(r.Pay("interstitial"), r.Pay("skipped"), r.Pay("failed")));
         };
     };
     const auto i = [](YodoRig& r) -> FullScreenAd& { return r.sdk->Interstitial(); };
@@ -506,8 +501,7 @@ TEST(YodoBanner, LoadingAgainReplacesTheViewAndOnlyTheLiveOneReportsLoaded) {
     rig.manager->DestroyBanner();
     EXPECT_EQ(rig.sdk->liveBannerCount(), 0u);
     EXPECT_FALSE(rig.provider->CheckBannerIsAvailable());
-    EXPECT_EQ(rig.BannerLogSince(logFrom),
-              (Strings{"I:Banner Ad Loaded", "I:Banner AD Destroyed successfully!"}));
+    EXPECT_EQ(rig.BannerLogSince(logFrom), (Strings{"I:Banner Ad Loaded", "I:Banner AD Destroyed successfully!"}));
 
     rig.manager->ShowBanner();
     EXPECT_EQ(rig.BannerLogSince(logFrom).back(), "I:Banner");

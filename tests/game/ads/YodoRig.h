@@ -26,8 +26,7 @@ inline platform::ads::SimulationConfig QuickAdsConfig() {
     c.rewardedVideoRetryDelay = 2.0;
     for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedVideo,
                        AdFormat::RewardedInterstitial, AdFormat::AppOpen})
-        c.of(f) =
-            platform::ads::FormatSimulation{.loadLatency = 1.0, .adLength = 3.0, .closeButtonDelay = 1.0};
+        c.of(f) = platform::ads::FormatSimulation{.loadLatency = 1.0, .adLength = 3.0, .closeButtonDelay = 1.0};
     return c;
 }
 
@@ -92,8 +91,7 @@ struct YodoRig {
     Strings LogSince(size_t from) const {
         Strings out;
         const auto& lines = tw.world.log.lines();
-        for (size_t i = from; i < lines.size(); ++i)
-            out.push_back((lines[i].error ? "E:" : "I:") + lines[i].text);
+        for (size_t i = from; i < lines.size(); ++i) out.push_back((lines[i].error ? "E:" : "I:") + lines[i].text);
         return out;
     }
     // The banner's lines among them (the full-screen formats' event lines left out).

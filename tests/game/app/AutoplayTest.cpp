@@ -138,7 +138,8 @@ TEST(Autoplay, ASeededRunRepeatsExactly) {
         std::filesystem::remove_all(path);
     }
     ASSERT_EQ(lines[0].size(), lines[1].size());
-    for (size_t k = 0; k < lines[0].size(); ++k) ASSERT_EQ(lines[0][k], lines[1][k]) << "first difference at line " << k;
+    for (size_t k = 0; k < lines[0].size(); ++k)
+        ASSERT_EQ(lines[0][k], lines[1][k]) << "first difference at line " << k;
     EXPECT_EQ(hash[0], hash[1]);
 }
 

@@ -34,8 +34,7 @@ namespace {
 std::vector<const LayoutEntry*> PlacedItems(const LevelLayout& layout) {
     std::vector<const LayoutEntry*> items;
     for (const LayoutEntry& e : layout.entries)
-        if (const TemplateInfo* info = TemplateLibrary::Find(e.templateName);
-            info && info->kind == TemplateKind::Item)
+        if (const TemplateInfo* info = TemplateLibrary::Find(e.templateName); info && info->kind == TemplateKind::Item)
             items.push_back(&e);
     return items;
 }
@@ -172,8 +171,7 @@ TEST(LevelEnding, EveryLayoutLetsItsLongestChainThroughTheLastGateWhileSteeringA
                 if (run.lastRowIsGate) {
                     EXPECT_GE(run.passes, run.chain) << "every item goes through " << run.lastRow;
                 }
-                EXPECT_LT(run.lastPassFrame, run.endFrame)
-                    << run.lastRow << " was passed after steering stopped";
+                EXPECT_LT(run.lastPassFrame, run.endFrame) << run.lastRow << " was passed after steering stopped";
                 EXPECT_LE(run.winAt - run.endAt, 10.0);
             }
             EndingRun thirty;

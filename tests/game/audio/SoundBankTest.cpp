@@ -32,9 +32,7 @@ protected:
         bank_ = nullptr;
     }
     static const SoundBank& Bank() { return *bank_; }
-    static bool IsMusic(const ClipRef& clip) {
-        return clip->name == "titleClip" || clip->name == "gamePlayClip";
-    }
+    static bool IsMusic(const ClipRef& clip) { return clip->name == "titleClip" || clip->name == "gamePlayClip"; }
 
 private:
     static inline SoundBank* bank_ = nullptr;
@@ -54,18 +52,30 @@ TEST_F(SoundBankTest, EveryClipFieldHoldsAClipNamedAfterIt) {
     AudioSystem* audio = tw.world.CreateObject("AudioSystem")->AddComponent<AudioSystem>();
     Bank().FillAudio(*audio);
     const std::vector<std::pair<ClipRef AudioSystem::*, std::string>> fields = {
-        {&AudioSystem::titleClip, "titleClip"},         {&AudioSystem::gamePlayClip, "gamePlayClip"},
-        {&AudioSystem::winClip, "winClip"},             {&AudioSystem::itemPickupClip, "itemPickupClip"},
-        {&AudioSystem::punchClip, "punchClip"},         {&AudioSystem::pierceClip, "pierceClip"},
-        {&AudioSystem::cutClip, "cutClip"},             {&AudioSystem::fryClip, "fryClip"},
-        {&AudioSystem::propClip, "propClip"},           {&AudioSystem::ingredientsClip, "ingredientsClip"},
-        {&AudioSystem::soldClip, "soldClip"},           {&AudioSystem::fellDownClip, "fellDownClip"},
-        {&AudioSystem::coinClip, "coinClip"},           {&AudioSystem::milkClip, "milkClip"},
-        {&AudioSystem::coffeeClip, "coffeeClip"},       {&AudioSystem::creamClip, "creamClip"},
-        {&AudioSystem::cupChangeClip, "cupChangeClip"}, {&AudioSystem::steamClip, "steamClip"},
-        {&AudioSystem::cupCoverClip, "cupCoverClip"},   {&AudioSystem::newPizzaClip, "newPizzaClip"},
-        {&AudioSystem::swipeClip, "swipeClip"},         {&AudioSystem::winStackClip, "winStackClip"},
-        {&AudioSystem::fellClip, "fellClip"},           {&AudioSystem::buttonClick, "buttonClick"},
+        {&AudioSystem::titleClip, "titleClip"},
+        {&AudioSystem::gamePlayClip, "gamePlayClip"},
+        {&AudioSystem::winClip, "winClip"},
+        {&AudioSystem::itemPickupClip, "itemPickupClip"},
+        {&AudioSystem::punchClip, "punchClip"},
+        {&AudioSystem::pierceClip, "pierceClip"},
+        {&AudioSystem::cutClip, "cutClip"},
+        {&AudioSystem::fryClip, "fryClip"},
+        {&AudioSystem::propClip, "propClip"},
+        {&AudioSystem::ingredientsClip, "ingredientsClip"},
+        {&AudioSystem::soldClip, "soldClip"},
+        {&AudioSystem::fellDownClip, "fellDownClip"},
+        {&AudioSystem::coinClip, "coinClip"},
+        {&AudioSystem::milkClip, "milkClip"},
+        {&AudioSystem::coffeeClip, "coffeeClip"},
+        {&AudioSystem::creamClip, "creamClip"},
+        {&AudioSystem::cupChangeClip, "cupChangeClip"},
+        {&AudioSystem::steamClip, "steamClip"},
+        {&AudioSystem::cupCoverClip, "cupCoverClip"},
+        {&AudioSystem::newPizzaClip, "newPizzaClip"},
+        {&AudioSystem::swipeClip, "swipeClip"},
+        {&AudioSystem::winStackClip, "winStackClip"},
+        {&AudioSystem::fellClip, "fellClip"},
+        {&AudioSystem::buttonClick, "buttonClick"},
         {&AudioSystem::moneyMeterTileClip, "moneyMeterTileClip"},
     };
     for (const auto& [field, name] : fields) {
@@ -206,12 +216,15 @@ TEST(ClipSynthTest, EveryWaveformPlaysAtItsPitch) {
     const struct {
         Wave wave;
         float freq;
-    } cases[] = {{Wave::SINE, 441.0f}, {Wave::SQUARE, 220.0f}, {Wave::TRIANGLE, 1000.0f}, {Wave::SAW, 97.0f}, {Wave::SINE, 3520.0f}};
+    } cases[] = {{Wave::SINE, 441.0f},
+                 {Wave::SQUARE, 220.0f},
+                 {Wave::TRIANGLE, 1000.0f},
+                 {Wave::SAW, 97.0f},
+                 {Wave::SINE, 3520.0f}};
     for (const auto& c : cases) {
         const ClipRef clip = Synthesize("tone", {{Held(c.wave, c.freq, 1.0f)}, 0.5f});
         ASSERT_EQ(clip->samples().size(), static_cast<size_t>(kRate));
-        EXPECT_NEAR(MeasuredPitch(clip->samples(), 0.1f, 0.9f), c.freq, c.freq * 0.01f)
-            << static_cast<int>(c.wave);
+        EXPECT_NEAR(MeasuredPitch(clip->samples(), 0.1f, 0.9f), c.freq, c.freq * 0.01f) << static_cast<int>(c.wave);
     }
 }
 
@@ -227,7 +240,8 @@ TEST(ClipSynthTest, SweepGlidesExponentiallyToItsEndPitch) {
 
 TEST(ClipSynthTest, OneShotsFadeToSilenceAtBothEnds) {
     // A square wave at full level starting and stopping abruptly would click.
-    const ClipRef clip = Synthesize("square", {{{.wave = Wave::SQUARE, .duration = 0.2f, .freq = 300.0f, .env = {0.0f, 0.0f, 1.0f, 0.0f}}}});
+    const ClipRef clip = Synthesize(
+        "square", {{{.wave = Wave::SQUARE, .duration = 0.2f, .freq = 300.0f, .env = {0.0f, 0.0f, 1.0f, 0.0f}}}});
     const Samples& s = clip->samples();
     EXPECT_EQ(s.front(), 0);
     EXPECT_EQ(s.back(), 0);
@@ -266,8 +280,8 @@ TEST(ClipSynthTest, LowPassDarkensNoise) {
 }
 
 TEST(ClipSynthTest, NoteNamesGiveEqualTemperedPitches) {
-    const std::pair<const char*, float> cases[] = {
-        {"A4", 440.0f}, {"C4", 261.626f}, {"C#5", 554.365f}, {"Bb3", 233.082f}, {"A0", 27.5f}, {"G9", 12543.854f}};
+    const std::pair<const char*, float> cases[] = {{"A4", 440.0f},    {"C4", 261.626f}, {"C#5", 554.365f},
+                                                   {"Bb3", 233.082f}, {"A0", 27.5f},    {"G9", 12543.854f}};
     for (const auto& [note, freq] : cases) EXPECT_NEAR(NoteFrequency(note), freq, freq * 1e-4f) << note;
     for (const char* bad : {"", "A", "H4", "a4", "C#", "Cx4", "A10", "-"}) {
         EXPECT_THROW(NoteFrequency(bad), std::invalid_argument) << bad;
@@ -286,7 +300,11 @@ TEST(ClipSynthTest, ArrangeRepeatsShortLinesToFillTheLoop) {
     EXPECT_FLOAT_EQ(def.length, 2.0f);
     const struct {
         float start, duration, freq;
-    } expected[] = {{0.0f, 0.2f, 261.626f}, {0.5f, 0.4f, 329.628f}, {1.0f, 0.2f, 261.626f}, {1.5f, 0.4f, 329.628f}, {0.01f, 0.1f, 100.0f}};
+    } expected[] = {{0.0f, 0.2f, 261.626f},
+                    {0.5f, 0.4f, 329.628f},
+                    {1.0f, 0.2f, 261.626f},
+                    {1.5f, 0.4f, 329.628f},
+                    {0.01f, 0.1f, 100.0f}};
     ASSERT_EQ(def.segments.size(), std::size(expected));
     for (size_t i = 0; i < def.segments.size(); ++i) {
         EXPECT_NEAR(def.segments[i].start, expected[i].start, 1e-5f) << i;

@@ -187,8 +187,7 @@ TEST(DataManagerLife, EverySecondUnreadableFileIsKeptBesideTheFirst) {
     TempDir dir;
     const std::string junk[] = {"first junk", "second junk"};
     for (const std::string& bytes : junk) {
-        ASSERT_TRUE(
-            platform::Device::WriteAllBytes(dir.path / "userData.save", {bytes.begin(), bytes.end()}));
+        ASSERT_TRUE(platform::Device::WriteAllBytes(dir.path / "userData.save", {bytes.begin(), bytes.end()}));
         TestWorld tw;
         EXPECT_EQ(StartDataManager(tw, dir)->gameDta.level, 1);
     }
@@ -349,8 +348,8 @@ TEST(SingletonBasesDeathTest, ASecondLiveWorldIsRefusedLoudly) {
 }
 
 TEST(HelpersTest, IsPrime) {
-    const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {9, false},
-                                          {25, false}, {29, true}, {49, false}};
+    const std::pair<int, bool> cases[] = {{1, false}, {2, true},   {3, true},  {4, false},
+                                          {9, false}, {25, false}, {29, true}, {49, false}};
     for (auto [n, prime] : cases) EXPECT_EQ(Helpers::IsPrime(n), prime) << n;
 }
 

@@ -72,13 +72,12 @@ struct Folder {
         const std::string tool =
             "{\"unlockingVideos\":1,\"shopRender\":\"t\",\"shopModel\":\"HandClassic\",\"gameTemplate\":"
             "\"HandClassic\"}";
-        Write("catalogue.json", "{\"levelsData\":[" + levels + "],\"InGameItems\":[" + items +
-                                    "],\"inGameHands\":[" + tool + "],\"inGamePans\":[" + tool + "]}");
+        Write("catalogue.json", "{\"levelsData\":[" + levels + "],\"InGameItems\":[" + items + "],\"inGameHands\":[" +
+                                    tool + "],\"inGamePans\":[" + tool + "]}");
         Write("levels/l0.json", pizzaLayout);
         Write("ads.json", "{\"accountName\":\"GooglePlay\",\"splashSceneSwitch\":\"Enable\"}");
         Write("ads_simulation.json", "{\"interstitial\":{\"fillRate\":0.5}}");
-        Write("links.json",
-              "{\"privacyPolicyUrl\":\"https://p.example/\",\"packageId\":\"com.example.game\"}");
+        Write("links.json", "{\"privacyPolicyUrl\":\"https://p.example/\",\"packageId\":\"com.example.game\"}");
     }
     // Replaces a text in a file the fixture wrote; the text must be there.
     void Edit(const std::string& rel, const std::string& from, const std::string& to) {
@@ -110,46 +109,36 @@ TEST(Content, EachProblemIsReportedWithItsFileAndPlace) {
     };
     const Case cases[] = {
         {"{not json", "", "is not valid JSON"},
-        {Layout(kTrack + ",{\"template\":\"Nope\",\"pos\":[0,0,5]}," + kEnd), "objects[1].template",
-         "no template"},
-        {Layout(kTrack + ",{\"template\":\"Gate\",\"tag\":\"Saus\",\"pos\":[0,0,5]}," + kEnd),
-         "objects[1].tag", "not a tag"},
-        {Layout(kTrack + ",{\"template\":\"Gate\",\"tag\":\"Item\",\"pos\":[0,0,5]}," + kEnd),
-         "objects[1].tag", "does not fit"},
-        {Layout(kTrack + ",{\"template\":\"Gate\",\"pos\":[0,0,5]}," + kEnd), "objects[1].tag",
-         "needs a tag"},
-        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[6,0,5]}," + kEnd), "objects[1].pos",
-         "off the track"},
+        {Layout(kTrack + ",{\"template\":\"Nope\",\"pos\":[0,0,5]}," + kEnd), "objects[1].template", "no template"},
+        {Layout(kTrack + ",{\"template\":\"Gate\",\"tag\":\"Saus\",\"pos\":[0,0,5]}," + kEnd), "objects[1].tag",
+         "not a tag"},
+        {Layout(kTrack + ",{\"template\":\"Gate\",\"tag\":\"Item\",\"pos\":[0,0,5]}," + kEnd), "objects[1].tag",
+         "does not fit"},
+        {Layout(kTrack + ",{\"template\":\"Gate\",\"pos\":[0,0,5]}," + kEnd), "objects[1].tag", "needs a tag"},
+        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[6,0,5]}," + kEnd), "objects[1].pos", "off the track"},
         {Layout(kTrack), "objects", "exactly one LevelEnd"},
-        {Layout(kTrack + "," + kEnd + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,150]}"), "objects",
-         "after every"},
+        {Layout(kTrack + "," + kEnd + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,150]}"), "objects", "after every"},
         {Layout(kTrack + ",{\"template\":\"Gate\",\"tag\":\"Bake\",\"pos\":[0,0,5]},"
                          "{\"template\":\"LevelEnd\",\"pos\":[0,0,100],\"burntSpots\":0}"),
          "LevelEnd.burntSpots", "burnt spot"},
-        {Layout("{\"template\":\"Track\",\"pos\":[0,0,0],\"length\":120}," + kEnd), "Track.length",
-         "track ends"},
+        {Layout("{\"template\":\"Track\",\"pos\":[0,0,0],\"length\":120}," + kEnd), "Track.length", "track ends"},
         {Layout(kTrack + "," + kEnd, "DONUT"), "food", "listed under PIZZA"},
-        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":0}," + kEnd),
-         "objects[1].count", "1 to 1000"},
+        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":0}," + kEnd), "objects[1].count",
+         "1 to 1000"},
         // The place is the entry in the file, however many pieces an earlier entry's count placed.
-        {Layout(kTrack +
-                ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":3},{\"template\":\"Nope\"}," + kEnd),
+        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":3},{\"template\":\"Nope\"}," + kEnd),
          "objects[2].template", "no template"},
-        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[-2,0,5],\"count\":3,\"step\":[-1.5,0,1]}," +
-                kEnd),
+        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[-2,0,5],\"count\":3,\"step\":[-1.5,0,1]}," + kEnd),
          "objects[1].pos", "off the track"},
-        {"{\"food\":\"PIZZA\",\"length\":1e9,\"objects\":[" + kTrack + "," + kEnd + "]}", "length",
-         "at most 5000"},
-        {"{\"food\":\"PIZZA\",\"length\":-3,\"objects\":[" + kTrack + "," + kEnd + "]}", "length",
-         "greater than 0"},
-        {Layout("{\"template\":\"Track\",\"pos\":[0,0,0],\"length\":1e9}," + kEnd), "objects[0].length",
-         "1 to 5000"},
-        {Layout(kTrack + ",{\"template\":\"LevelEnd\",\"pos\":[0,0,100],\"plates\":1e6}"),
-         "objects[1].plates", "1 to 200"},
+        {"{\"food\":\"PIZZA\",\"length\":1e9,\"objects\":[" + kTrack + "," + kEnd + "]}", "length", "at most 5000"},
+        {"{\"food\":\"PIZZA\",\"length\":-3,\"objects\":[" + kTrack + "," + kEnd + "]}", "length", "greater than 0"},
+        {Layout("{\"template\":\"Track\",\"pos\":[0,0,0],\"length\":1e9}," + kEnd), "objects[0].length", "1 to 5000"},
+        {Layout(kTrack + ",{\"template\":\"LevelEnd\",\"pos\":[0,0,100],\"plates\":1e6}"), "objects[1].plates",
+         "1 to 200"},
         {Layout(kTrack + ",{\"template\":\"Gate\",\"tag\":\"Sauce\",\"pos\":[0,0,5],\"width\":-1}," + kEnd),
          "objects[1].width", "0.5 to 8"},
-        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"rotY\":\"left\"}," + kEnd),
-         "objects[1].rotY", "must be a number"},
+        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"rotY\":\"left\"}," + kEnd), "objects[1].rotY",
+         "must be a number"},
         {Layout(kTrack + ",{\"template\":\"LevelEnd\",\"pos\":[0,0,100],\"plats\":4}"), "objects[1].plats",
          "unknown field"},
         {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,1e30]}," + kEnd), "objects[1].pos",
@@ -160,9 +149,11 @@ TEST(Content, EachProblemIsReportedWithItsFileAndPlace) {
                 "{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":1000,\"step\":[0,0,0.01]}," +
                 "{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":1000,\"step\":[0,0,0.01]}," + kEnd),
          "objects[5]", "more than 5000 pieces"},
-        {Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":10,\"step\":[0,0,3]},"
-                         "{\"template\":\"Gate\",\"tag\":\"Sauce\",\"pos\":[-2,0,40]},{\"template\":\"SellHurdle\",\"pos\":[2,0,70]}," +
-                         kEnd),
+        {Layout(kTrack +
+                ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":10,\"step\":[0,0,3]},"
+                "{\"template\":\"Gate\",\"tag\":\"Sauce\",\"pos\":[-2,0,40]},{\"template\":\"SellHurdle\",\"pos\":[2,0,"
+                "70]}," +
+                kEnd),
          "objects[3]", "free stretch"},
     };
     for (const Case& c : cases) {
@@ -188,65 +179,55 @@ TEST(Content, EveryFileTheGameReadsIsChecked) {
         std::string where;
         std::string what;
     };
-    const auto write = [](const char* rel, const char* text) {
-        return [=](Folder& f) { f.Write(rel, text); };
-    };
+    const auto write = [](const char* rel, const char* text) { return [=](Folder& f) { f.Write(rel, text); }; };
     const auto edit = [](const char* rel, const char* from, const char* to) {
         return [=](Folder& f) { f.Edit(rel, from, to); };
     };
-    const auto remove = [](const char* rel) {
-        return [=](Folder& f) { std::filesystem::remove(f.dir.path / rel); };
-    };
+    const auto remove = [](const char* rel) { return [=](Folder& f) { std::filesystem::remove(f.dir.path / rel); }; };
     const Case cases[] = {
         {"no ads settings", remove("ads.json"), "/ads.json", "", "is missing"},
         {"ads settings that are not JSON", write("ads.json", "{\"accountName\": "), "/ads.json", "",
          "not a readable JSON object"},
         {"an unknown ads key",
-         write("ads.json", R"({"accountName":"GooglePlay","splashSceneSwitch":"Enable","acountName":1})"),
-         "/ads.json", "acountName", "unknown key"},
+         write("ads.json", R"({"accountName":"GooglePlay","splashSceneSwitch":"Enable","acountName":1})"), "/ads.json",
+         "acountName", "unknown key"},
         {"a bad ads value",
          write("ads.json", R"({"accountName":"GooglePlay","splashSceneSwitch":"Enable","gameBanner":"On"})"),
          "/ads.json", "gameBanner", "bad value"},
-        {"no store account", write("ads.json", R"({"accountName":"None","splashSceneSwitch":"Enable"})"),
-         "/ads.json", "accountName", "store account"},
-        {"no splash switch", write("ads.json", R"({"accountName":"GooglePlay"})"), "/ads.json",
-         "splashSceneSwitch", "Enable"},
-        {"no simulated ads settings", remove("ads_simulation.json"), "/ads_simulation.json", "",
-         "is missing"},
-        {"simulated ads settings that are not JSON", write("ads_simulation.json", "{"),
-         "/ads_simulation.json", "", "not JSON"},
+        {"no store account", write("ads.json", R"({"accountName":"None","splashSceneSwitch":"Enable"})"), "/ads.json",
+         "accountName", "store account"},
+        {"no splash switch", write("ads.json", R"({"accountName":"GooglePlay"})"), "/ads.json", "splashSceneSwitch",
+         "Enable"},
+        {"no simulated ads settings", remove("ads_simulation.json"), "/ads_simulation.json", "", "is missing"},
+        {"simulated ads settings that are not JSON", write("ads_simulation.json", "{"), "/ads_simulation.json", "",
+         "not JSON"},
         {"a chance above 1", write("ads_simulation.json", R"({"rewardedVideo":{"fillRate":2}})"),
          "/ads_simulation.json", "rewardedVideo.fillRate", "from 0 to 1"},
         {"an unknown simulated ads key", write("ads_simulation.json", R"({"interstitial":{"length":5}})"),
          "/ads_simulation.json", "interstitial.length", "unknown key"},
         {"no links", remove("links.json"), "/links.json", "", "is missing"},
-        {"links that are not an object", write("links.json", "[1]"), "/links.json", "",
-         "not a readable JSON object"},
-        {"a link that is not a text", write("links.json", R"({"packageId": 5})"), "/links.json", "packageId",
-         "text"},
-        {"an empty link", write("links.json", R"({"privacyPolicyUrl": ""})"), "/links.json",
-         "privacyPolicyUrl", "empty"},
-        {"an unknown link", write("links.json", R"({"privacyUrl": "https://p.example/"})"), "/links.json",
-         "privacyUrl", "unknown key"},
-        {"a negative price", edit("catalogue.json", "\"unlockPrice\":200", "\"unlockPrice\":-200"),
-         "/catalogue.json", "InGameItems[0].variations[2].unlockPrice", "must not be negative"},
+        {"links that are not an object", write("links.json", "[1]"), "/links.json", "", "not a readable JSON object"},
+        {"a link that is not a text", write("links.json", R"({"packageId": 5})"), "/links.json", "packageId", "text"},
+        {"an empty link", write("links.json", R"({"privacyPolicyUrl": ""})"), "/links.json", "privacyPolicyUrl",
+         "empty"},
+        {"an unknown link", write("links.json", R"({"privacyUrl": "https://p.example/"})"), "/links.json", "privacyUrl",
+         "unknown key"},
+        {"a negative price", edit("catalogue.json", "\"unlockPrice\":200", "\"unlockPrice\":-200"), "/catalogue.json",
+         "InGameItems[0].variations[2].unlockPrice", "must not be negative"},
         {"a negative video count", edit("catalogue.json", "\"unlockingVideos\":1", "\"unlockingVideos\":-4"),
          "/catalogue.json", "inGameHands[0].unlockingVideos", "at least 1"},
         {"no videos at all", edit("catalogue.json", "\"unlockingVideos\":1", "\"unlockingVideos\":0"),
          "/catalogue.json", "inGameHands[0].unlockingVideos", "at least 1"},
-        {"a price beyond 32 bits",
-         edit("catalogue.json", "\"unlockPrice\":200", "\"unlockPrice\":9999999999"), "/catalogue.json",
-         "InGameItems[0].variations[2].unlockPrice", "out of range"},
+        {"a price beyond 32 bits", edit("catalogue.json", "\"unlockPrice\":200", "\"unlockPrice\":9999999999"),
+         "/catalogue.json", "InGameItems[0].variations[2].unlockPrice", "out of range"},
         {"an unknown catalogue template",
-         edit("catalogue.json", "\"gameTemplate\":\"HandClassic\"", "\"gameTemplate\":\"Hand\""),
-         "/catalogue.json", "inGameHands[0].gameTemplate", "no template"},
+         edit("catalogue.json", "\"gameTemplate\":\"HandClassic\"", "\"gameTemplate\":\"Hand\""), "/catalogue.json",
+         "inGameHands[0].gameTemplate", "no template"},
         {"a layout outside levels/", edit("catalogue.json", "\"l0\"", "\"../catalogue\""), "/catalogue.json",
          "levelsData[0].allLevels[0]", "not a layout name"},
         {"a layout that is missing", remove("levels/l3.json"), "/levels/l3.json", "", "is missing"},
         {"a layout too large to be one",
-         [](Folder& f) {
-             f.Write("levels/l0.json", Layout(kTrack + "," + kEnd) + std::string(1024 * 1024, ' '));
-         },
+         [](Folder& f) { f.Write("levels/l0.json", Layout(kTrack + "," + kEnd) + std::string(1024 * 1024, ' ')); },
          "/levels/l0.json", "", "larger than 1048576 bytes"},
         {"a layout that is a link to a device",
          [](Folder& f) {
@@ -281,8 +262,7 @@ TEST(Content, EveryFileTheGameReadsIsChecked) {
         const bool found = std::ranges::any_of(problems, [&](const ContentProblem& p) {
             return p.file.ends_with(c.file) && p.where == c.where && p.what.find(c.what) != std::string::npos;
         });
-        EXPECT_TRUE(found) << "expected " << c.file << ": " << c.where << ": " << c.what << "\n"
-                           << AllOf(problems);
+        EXPECT_TRUE(found) << "expected " << c.file << ": " << c.where << ": " << c.what << "\n" << AllOf(problems);
     }
 }
 
@@ -301,8 +281,7 @@ TEST(Content, AProblemIsOneLine) {
     f.Edit("catalogue.json", "\"l1\"", "\"l\\r\\n1\"");
     const auto problems = CheckFolder(f.dir.path.string());
     ASSERT_GE(problems.size(), 2u);
-    for (const auto& p : problems)
-        EXPECT_EQ(p.ToString().find_first_of("\r\n"), std::string::npos) << p.ToString();
+    for (const auto& p : problems) EXPECT_EQ(p.ToString().find_first_of("\r\n"), std::string::npos) << p.ToString();
 }
 
 // What play does with the problems the check names: each is logged, and the documented fallback is used.
@@ -321,8 +300,7 @@ TEST(Content, AtPlayEachProblemIsLoggedAndTheFallbackUsed) {
     const LevelLayout& layout = *cat.levelsData[0].layouts[0];
     std::vector<std::string> templates;
     for (const LayoutEntry& e : layout.entries) templates.push_back(e.templateName);
-    EXPECT_EQ(templates, (std::vector<std::string>{"Track", "Track", "LevelEnd"}))
-        << "the unknown pieces are left out";
+    EXPECT_EQ(templates, (std::vector<std::string>{"Track", "Track", "LevelEnd"})) << "the unknown pieces are left out";
     ASSERT_EQ(layout.entries[1].numbers.size(), 1u);
     EXPECT_EQ(layout.entries[1].numbers[0].second, 5000.0f) << "the track length is clamped";
     for (const char* place : {"objects[1].template", "objects[2].tag", "objects[3].length",
@@ -361,10 +339,9 @@ TEST(Content, WithoutAdsSettingsTheGameStillStarts) {
 TEST(Content, TheFreeStretchBeforeTheFinishHoldsTheLongestChain) {
     const float needed = course::FreeStretch(12);
     for (const float before : {needed, needed - 1.0f}) {
-        Folder f(Layout(kTrack +
-                        ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":12,\"step\":[0,0,3]}," +
-                        "{\"template\":\"BreakSeriesHurdle\",\"pos\":[2,0," +
-                        std::to_string(100.0f - before) + "]}," + kEnd));
+        Folder f(Layout(kTrack + ",{\"template\":\"PizzaItem\",\"pos\":[0,0,5],\"count\":12,\"step\":[0,0,3]}," +
+                        "{\"template\":\"BreakSeriesHurdle\",\"pos\":[2,0," + std::to_string(100.0f - before) + "]}," +
+                        kEnd));
         std::string stretch;
         for (const auto& p : CheckFolder(f.dir.path.string()))
             if (p.what.find("free stretch") != std::string::npos) stretch += p.ToString() + "\n";
@@ -381,8 +358,8 @@ TEST(Content, CatalogueListsThatAreTooShortAreReported) {
     const auto problems = CheckFolder(f.dir.path.string());
     std::string all;
     for (const auto& p : problems) all += p.ToString() + "\n";
-    for (const char* what : {"InGameItems: must hold exactly 5", "levelsData: must hold an entry",
-                             "inGameHands: needs", "inGamePans: needs"})
+    for (const char* what : {"InGameItems: must hold exactly 5", "levelsData: must hold an entry", "inGameHands: needs",
+                             "inGamePans: needs"})
         EXPECT_NE(all.find(what), std::string::npos) << what << "\n" << all;
 }
 

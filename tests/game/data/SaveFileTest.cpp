@@ -75,11 +75,11 @@ GameData SampleRecord() {
 }
 
 class SaveDirTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("snackline-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        dir_ =
+            fs::temp_directory_path() / ("snackline-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -140,8 +140,7 @@ TEST(SaveFormat, EnvelopeLengthFieldGrowsBySevenBits) {
         const std::string text(c.length, 'A');
         const Bytes bytes = WrapEnvelope(text);
         ASSERT_EQ(bytes.size(), 22 + c.field.size() + c.length + 1);
-        EXPECT_EQ(Bytes(bytes.begin() + 22, bytes.begin() + 22 + static_cast<ptrdiff_t>(c.field.size())),
-                  c.field);
+        EXPECT_EQ(Bytes(bytes.begin() + 22, bytes.begin() + 22 + static_cast<ptrdiff_t>(c.field.size())), c.field);
         EXPECT_EQ(UnwrapEnvelope(bytes), text);
     }
 }
@@ -165,8 +164,8 @@ TEST(SaveFormat, Base64MatchesStandardVectors) {
 }
 
 TEST(SaveFormat, Base64RejectsMalformedText) {
-    for (std::string_view bad : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zg=a", "Zm=v", "Zg==Zg==", "Zm9v ",
-                                 "Zm9v\n", " Zm9", "Zm-v", "Zm_v", "Zm9\xC3"}) {
+    for (std::string_view bad : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zg=a", "Zm=v", "Zg==Zg==", "Zm9v ", "Zm9v\n",
+                                 " Zm9", "Zm-v", "Zm_v", "Zm9\xC3"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Base64Decode(bad));
     }
@@ -264,9 +263,7 @@ TEST_F(SaveDirTest, EquivalentJsonLoadsSameRecord) {
 
 TEST_F(SaveDirTest, DamagedFilesLoadAsUnreadable) {
     const Bytes golden = EncodeSaveBytes(kFreshJson);
-    auto truncated = [&](size_t n) {
-        return Bytes(golden.begin(), golden.begin() + static_cast<ptrdiff_t>(n));
-    };
+    auto truncated = [&](size_t n) { return Bytes(golden.begin(), golden.begin() + static_cast<ptrdiff_t>(n)); };
     auto patched = [&](size_t at, Bytes with) {
         Bytes b = golden;
         std::copy(with.begin(), with.end(), b.begin() + static_cast<ptrdiff_t>(at));
@@ -380,8 +377,7 @@ TEST_F(SaveDirTest, IllTypedFieldTakesItsDefaultAndTheRestIsKept) {
         ASSERT_EQ(loaded.status, LoadStatus::Ok) << loaded.error;
         EXPECT_EQ(loaded.record, expected);
         ASSERT_EQ(loaded.fieldErrors.size(), 1u);
-        EXPECT_EQ(loaded.fieldErrors[0].rfind("\"" + std::string(c.key) + "\" is ", 0), 0u)
-            << loaded.fieldErrors[0];
+        EXPECT_EQ(loaded.fieldErrors[0].rfind("\"" + std::string(c.key) + "\" is ", 0), 0u) << loaded.fieldErrors[0];
     }
 
     ordered_json two = baseJson;
@@ -451,8 +447,7 @@ TEST_F(SaveDirTest, KeepAsideRotatesThreeCopiesAndNamesTheOneDropped) {
         EXPECT_EQ(r.dropped, i > 3 ? "userData.save.unreadable.2" : "");
         EXPECT_FALSE(fs::exists(File()));
     }
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(ReadFile(aside[k]), ToBytes("damaged save " + std::to_string(5 - k)));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ReadFile(aside[k]), ToBytes("damaged save " + std::to_string(5 - k)));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 3);
 
     // A copy leaves the file in place; the same bytes met again are not copied a second time.
@@ -496,8 +491,7 @@ TEST_F(SaveDirTest, DecodeFileToJsonShowsRecordInFieldOrder) {
     WriteFile(File(), EncodeSaveBytes(shuffled.dump()));
     const LoadResult<std::string> damaged = GameSaver::DecodeFileToJson(File());
     ASSERT_EQ(damaged.status, LoadStatus::Ok) << damaged.error;
-    EXPECT_EQ(damaged.record, ordered_json::parse(kFreshJson).dump(2))
-        << "the level takes its new-player value";
+    EXPECT_EQ(damaged.record, ordered_json::parse(kFreshJson).dump(2)) << "the level takes its new-player value";
     EXPECT_EQ(damaged.fieldErrors.size(), 1u);
 }
 

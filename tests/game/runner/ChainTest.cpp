@@ -184,9 +184,7 @@ TEST_P(RippleCadence, PopsOneItemEvery50MsFromTheNewestBackToTheHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ripple, RippleCadence, testing::Values(30, 60, 144),
-                         [](const testing::TestParamInfo<int>& i) {
-                             return std::to_string(i.param) + "Fps";
-                         });
+                         [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "Fps"; });
 
 TEST(Cash, NeverBelowZeroAndTheMinusTextShowsWhatWasLost) {
     GameFixture f;

@@ -82,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{ItemType::PIZZA, {"Sauce"}, 1, 1}, GateCase{ItemType::PIZZA, {"Ingredients"}, 1, 1},
         GateCase{ItemType::PIZZA, {"Pierce", "Pierce"}, 2, 2},
         GateCase{ItemType::PIZZA, {"Pierce", "ThinCrust", "ThickCrust"}, 4, 4},
-        GateCase{ItemType::PIZZA, {"Bake", "Bake"}, 0, 0},
-        GateCase{ItemType::PIZZA, {"Bake", "Bake", "Props"}, 2, 2},
+        GateCase{ItemType::PIZZA, {"Bake", "Bake"}, 0, 0}, GateCase{ItemType::PIZZA, {"Bake", "Bake", "Props"}, 2, 2},
         GateCase{ItemType::PIZZA, {"Sauce2", "Ingredients2"}, 1, 1},
         GateCase{ItemType::BURGER, {"Pierce", "Bake", "Bake"}, 0, 0},
         GateCase{ItemType::BURGER, {"Pierce", "Sauce", "Sauce"}, 6, 6},
@@ -95,10 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{ItemType::HOTDOG, {"Bake", "Bake"}, 0, 0}, GateCase{ItemType::DONUT, {"Sauce"}, 3, 3},
         GateCase{ItemType::DONUT, {"Sauce", "Sauce"}, 3, 3}, GateCase{ItemType::DONUT, {"Ingredients"}, 6, 6},
         GateCase{ItemType::DONUT, {"Pierce", "Pierce", "Bake"}, 4, 4},
-        GateCase{
-            ItemType::COFFEE, {"Sauce", "Sauce2", "Bake", "Ingredients", "Ingredients2", "Props"}, 19, 19},
-        GateCase{ItemType::COFFEE, {"Pierce", "ThinCrust"}, 1, 1},
-        GateCase{ItemType::COFFEE, {"Bake", "Bake"}, 5, 5}),
+        GateCase{ItemType::COFFEE, {"Sauce", "Sauce2", "Bake", "Ingredients", "Ingredients2", "Props"}, 19, 19},
+        GateCase{ItemType::COFFEE, {"Pierce", "ThinCrust"}, 1, 1}, GateCase{ItemType::COFFEE, {"Bake", "Bake"}, 5, 5}),
     [](const testing::TestParamInfo<GateCase>& i) { return GateCaseName(i.param); });
 
 TEST(GateLooks, PizzaPreparationChangesShapeColourAndToppings) {
@@ -117,8 +114,7 @@ TEST(GateLooks, PizzaPreparationChangesShapeColourAndToppings) {
     b.Enter("Bake");
     EXPECT_EQ(pizza->baseSkinnedMesh->material.color, pizza->friedColor);
     ASSERT_FALSE(pizza->colorToBeChanged.empty());
-    EXPECT_EQ(pizza->colorToBeChanged.back()->GetComponent<platform::MeshRenderer>()->material.color,
-              pizza->friedColor)
+    EXPECT_EQ(pizza->colorToBeChanged.back()->GetComponent<platform::MeshRenderer>()->material.color, pizza->friedColor)
         << "the variation's pieces follow baking";
     EXPECT_EQ(pizza->fryParticles->playCount(), 1);
     b.Enter("Bake");
@@ -209,8 +205,7 @@ TEST(FreeItems, AGatePreparesAFreeItemWithoutTouchingTheCashAndTheEventSaysSo) {
     EXPECT_EQ(f.Cash(), 5) << "only chain items count in the cash";
     auto enter = [&](const std::string& tag) {
         platform::GameObject* gate = f.Place("Gate", -3, 300, tag);
-        lying->OnTriggerEnter(
-            *gate->transform().Find("Trigger")->gameObject().GetComponent<platform::Collider>());
+        lying->OnTriggerEnter(*gate->transform().Find("Trigger")->gameObject().GetComponent<platform::Collider>());
     };
     enter("Bake");
     enter("Bake");  // burnt where it lies: the chain's cash keeps the carried item's worth
@@ -222,9 +217,8 @@ TEST(FreeItems, AGatePreparesAFreeItemWithoutTouchingTheCashAndTheEventSaysSo) {
     EXPECT_EQ(f.Cash(), 5 + 2) << "it brings its worth along when it joins, once";
     enter("Props");
     EXPECT_EQ(f.Cash(), 5 + 2 + 2) << "in the chain, a gate raises the cash";
-    EXPECT_EQ(GateEvents(f, lying),
-              (std::vector<std::string>{"Pierce free 1 $5", "Bake free 3 $5", "Bake free 0 $5",
-                                        "Props free 2 $5", "Props chain 4 $9"}));
+    EXPECT_EQ(GateEvents(f, lying), (std::vector<std::string>{"Pierce free 1 $5", "Bake free 3 $5", "Bake free 0 $5",
+                                                              "Props free 2 $5", "Props chain 4 $9"}));
 }
 
 }  // namespace

@@ -77,14 +77,12 @@ TEST(GoneObjects, TheRunnerOutlivesItsCamerasChainParentAndServingZone) {
     zone->transform().SetLocalPosition({0, 0, 600});
     f.tw.world.EndBuild();
     std::vector<Item*> items;
-    for (int i = 0; i < 2; ++i)
-        items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
+    for (int i = 0; i < 2; ++i) items.push_back(f.Place("PizzaItem", 3, 200.0f + 3 * i)->GetComponent<Item>());
     f.tw.Step();
     Remove(f, "SeriesParent");
     for (Item* it : items) f.runner->MakeChild(it);
     ASSERT_EQ(f.runner->chainCount(), 2);
-    EXPECT_EQ(items[1]->transform().parent(), &f.runner->transform())
-        << "without a chain parent the runner holds it";
+    EXPECT_EQ(items[1]->transform().parent(), &f.runner->transform()) << "without a chain parent the runner holds it";
     for (const char* camera : {"FollowCamera", "DistributionCamera", "MoneyMeterCamera"}) Remove(f, camera);
     f.runner->OnTriggerEnter(*Trigger(zone, "EndTrigger"));
     EXPECT_TRUE(f.runner->endCentered);

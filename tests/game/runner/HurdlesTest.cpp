@@ -104,55 +104,50 @@ TakeawayHurdle* Figure(ChainBench& b) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HurdleTable,
-    testing::Values(HurdleCase{"BreakAtTheLast",
-                               {1, 1, 1, 1, 1},
-                               [](ChainBench& b) { b.f.runner->BreakSeries(4); },
-                               {0, 1, 2, 3},
-                               4,
-                               true,
-                               " -1"},
-                    HurdleCase{"BreakInTheMiddle",
-                               {1, 2, 3, 4, 5},
-                               [](ChainBench& b) { b.f.runner->BreakSeries(2); },
-                               {0, 1},
-                               3,
-                               true,
-                               " -12"},
-                    HurdleCase{"BreakPastTheEnd",
-                               {1, 1},
-                               [](ChainBench& b) { b.f.runner->BreakSeries(5); },
-                               {0, 1},
-                               2,
-                               false,
-                               ""},
-                    HurdleCase{"TakeTheOnlyItem",
-                               {3},
-                               [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); },
-                               {},
-                               0,
-                               false,
-                               " -3"},
-                    HurdleCase{"TakeOneOfFour",
-                               {1, 2, 3, 4},
-                               [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); },
-                               {0},
-                               1 + 2,
-                               true,
-                               " -7"},
-                    HurdleCase{"DestroyTheLast",
-                               {1, 2, 3, 4},
-                               [](ChainBench& b) { b.f.runner->DestroyHurdle(3); },
-                               {0, 1, 2},
-                               6,
-                               false,
-                               " -4"},
-                    HurdleCase{"DestroyNotTheLast",
-                               {1, 2, 3, 4},
-                               [](ChainBench& b) { b.f.runner->DestroyHurdle(1); },
-                               {0, 1, 2, 3},
-                               10,
-                               false,
-                               ""}),
+    testing::Values(
+        HurdleCase{"BreakAtTheLast",
+                   {1, 1, 1, 1, 1},
+                   [](ChainBench& b) { b.f.runner->BreakSeries(4); },
+                   {0, 1, 2, 3},
+                   4,
+                   true,
+                   " -1"},
+        HurdleCase{"BreakInTheMiddle",
+                   {1, 2, 3, 4, 5},
+                   [](ChainBench& b) { b.f.runner->BreakSeries(2); },
+                   {0, 1},
+                   3,
+                   true,
+                   " -12"},
+        HurdleCase{"BreakPastTheEnd", {1, 1}, [](ChainBench& b) { b.f.runner->BreakSeries(5); }, {0, 1}, 2, false, ""},
+        HurdleCase{"TakeTheOnlyItem",
+                   {3},
+                   [](ChainBench& b) { b.f.runner->TakeAwayHurdle(0, Figure(b)); },
+                   {},
+                   0,
+                   false,
+                   " -3"},
+        HurdleCase{"TakeOneOfFour",
+                   {1, 2, 3, 4},
+                   [](ChainBench& b) { b.f.runner->TakeAwayHurdle(1, Figure(b)); },
+                   {0},
+                   1 + 2,
+                   true,
+                   " -7"},
+        HurdleCase{"DestroyTheLast",
+                   {1, 2, 3, 4},
+                   [](ChainBench& b) { b.f.runner->DestroyHurdle(3); },
+                   {0, 1, 2},
+                   6,
+                   false,
+                   " -4"},
+        HurdleCase{"DestroyNotTheLast",
+                   {1, 2, 3, 4},
+                   [](ChainBench& b) { b.f.runner->DestroyHurdle(1); },
+                   {0, 1, 2, 3},
+                   10,
+                   false,
+                   ""}),
     [](const testing::TestParamInfo<HurdleCase>& i) { return i.param.name; });
 
 TEST(Hurdles, TakeAwayHoldsTheItemPlaysEatAndIsSpent) {
@@ -231,8 +226,7 @@ TEST(Hurdles, ASellBoothPassedThroughRealContactsPaysExactlyTheSaleIntoTheCoins)
     f.BuildUi();
     f.Begin();
     const int worths[] = {1, 5, 9};
-    for (int i = 0; i < 3; ++i)
-        f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = worths[i];
+    for (int i = 0; i < 3; ++i) f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = worths[i];
     f.Place("SellHurdle", 0, 60);
     const int coins0 = f.data->gameDta.coins;
     f.Play();
@@ -344,8 +338,7 @@ TEST(LevelEnd, PlatesAreReusedAndBurntItemsGoToTheBinSilently) {
     const platform::Vector3 spot1 = b.f.runner->burntPositions[1]->transform().position();
     const platform::Vector3 p = b.items[3]->transform().position();
     EXPECT_TRUE(glm::distance(p, spot0) < 1e-3f || glm::distance(p, spot1) < 1e-3f);
-    EXPECT_LT(glm::distance(b.items[0]->transform().position(),
-                            b.f.runner->platesPositions[0]->transform().position()),
+    EXPECT_LT(glm::distance(b.items[0]->transform().position(), b.f.runner->platesPositions[0]->transform().position()),
               1e-3f);
 }
 
@@ -382,12 +375,9 @@ TEST_P(Climb, HeightFollowsTheCashAndTheCoinsAreWrittenWhenItEnds) {
     EXPECT_EQ(b.f.tw.CountEvents("level_complete"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cash, Climb,
-                         testing::Values(std::pair{0, 1.0f}, std::pair{10, 3.0f}, std::pair{25, 6.0f},
-                                         std::pair{37, 8.4f}),
-                         [](const testing::TestParamInfo<std::pair<int, float>>& i) {
-                             return "Cash" + std::to_string(i.param.first);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cash, Climb, testing::Values(std::pair{0, 1.0f}, std::pair{10, 3.0f}, std::pair{25, 6.0f}, std::pair{37, 8.4f}),
+    [](const testing::TestParamInfo<std::pair<int, float>>& i) { return "Cash" + std::to_string(i.param.first); });
 
 TEST(LevelEnd, AWholeRunThroughTheZonesEndsInTheWinFlow) {
     GameFixture f;
@@ -427,8 +417,7 @@ TEST_P(MeterRun, TheClimbPopsTheTilesTheCashReached) {
     const MeterCase c = GetParam();
     GameFixture f;
     f.Begin();
-    for (int i = 0; i < c.items; ++i)
-        f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = c.worth;
+    for (int i = 0; i < c.items; ++i) f.Place("PizzaItem", 0, 8.0f + 3 * i)->GetComponent<Item>()->worth = c.worth;
     TemplateParams p;
     p.numbers["plates"] = 3;
     p.numbers["tiles"] = 10;
@@ -461,11 +450,8 @@ TEST_P(MeterRun, TheClimbPopsTheTilesTheCashReached) {
     EXPECT_NEAR(box.max.z, front, 0.4f) << "the runner climbs against the column";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cash, MeterRun,
-                         testing::Values(MeterCase{0, 0, 1}, MeterCase{5, 5, 3}, MeterCase{4, 10, 5},
-                                         MeterCase{5, 19, 10}),
-                         [](const testing::TestParamInfo<MeterCase>& i) {
-                             return "Cash" + std::to_string(i.param.items * i.param.worth);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cash, MeterRun, testing::Values(MeterCase{0, 0, 1}, MeterCase{5, 5, 3}, MeterCase{4, 10, 5}, MeterCase{5, 19, 10}),
+    [](const testing::TestParamInfo<MeterCase>& i) { return "Cash" + std::to_string(i.param.items * i.param.worth); });
 
 }  // namespace

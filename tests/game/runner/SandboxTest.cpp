@@ -138,9 +138,8 @@ TEST(LevelGenerator, LaysEachPieceWhereThePreviousEnded) {
             EXPECT_TRUE(Near(piece.position(), c.at[i], kNear));
             EXPECT_TRUE(Near(Heading(piece), Direction(c.yaw[i]), kNear));
         }
-        EXPECT_EQ(
-            g.gen->poser,
-            g.parent->GetChild(static_cast<int>(c.at.size()) - 1)->gameObject().GetComponent<Chunk>()->end)
+        EXPECT_EQ(g.gen->poser,
+                  g.parent->GetChild(static_cast<int>(c.at.size()) - 1)->gameObject().GetComponent<Chunk>()->end)
             << "the poser ends as the last piece's end marker";
         EXPECT_TRUE(Near(g.gen->poser->position(), c.end, kNear));
         EXPECT_TRUE(Near(Heading(*g.gen->poser), Direction(c.endYaw), kNear));
@@ -311,8 +310,8 @@ struct Sandbox {
     TestWorld tw;
     SandboxScene scene;
     explicit Sandbox(const std::string& contentDir = SNACKLINE_CONTENT_DIR) {
-        tw.world.RegisterScene(
-            "Sandbox", [this, contentDir](platform::World& w) { scene = BuildSandboxScene(w, contentDir); });
+        tw.world.RegisterScene("Sandbox",
+                               [this, contentDir](platform::World& w) { scene = BuildSandboxScene(w, contentDir); });
         tw.world.LoadSceneImmediately(0);
         tw.Step();
     }
@@ -357,8 +356,7 @@ TEST(SandboxScene, ScriptedKeysDriveTheRigAndTheCameraFollowsBehind) {
     s.tw.Step();
     s.tw.backend.KeyAt(0, Key::D, false);
     s.tw.Step();
-    EXPECT_TRUE(Near(s.tw.world.cameras.position,
-                     s.scene.rig->rb->transform().position() + Vector3(-9, 10, 0), 1e-3f))
+    EXPECT_TRUE(Near(s.tw.world.cameras.position, s.scene.rig->rb->transform().position() + Vector3(-9, 10, 0), 1e-3f))
         << "behind the new heading";
 }
 
@@ -386,8 +384,7 @@ TEST(SandboxLayout, EachProblemNamesTheFileAndThePlace) {
         std::string what;
         size_t laid;
     } cases[] = {
-        {"unknown template", R"({"chunks":["TrackStraight","Nope"]})", "chunks[1]",
-         "no template named \"Nope\"", 1},
+        {"unknown template", R"({"chunks":["TrackStraight","Nope"]})", "chunks[1]", "no template named \"Nope\"", 1},
         {"not a piece", R"({"chunks":["Gate","TrackRamp"]})", "chunks[0]", "not a track piece", 1},
         {"not a name", R"({"chunks":[3]})", "chunks[0]", "not a template name", 0},
         {"not a list", R"({"chunks":"TrackStraight"})", "chunks", "must be a list", 0},
@@ -416,8 +413,7 @@ TEST(SandboxLayout, EachProblemNamesTheFileAndThePlace) {
 
 TEST(SandboxScene, LaysWhatItCanOfASpoiltFileAndSaysWhy) {
     TempDir dir;
-    std::ofstream(dir.path / "sandbox.json")
-        << R"({"chunks":["Nope","TrackStraight","Gate","TrackStraight"]})";
+    std::ofstream(dir.path / "sandbox.json") << R"({"chunks":["Nope","TrackStraight","Gate","TrackStraight"]})";
     Sandbox s(dir.path.string());
     EXPECT_EQ(s.track().childCount(), 2);
     EXPECT_TRUE(s.tw.LogContains("Sandbox: " + (dir.path / "sandbox.json").string() +

@@ -58,8 +58,7 @@ TEST(LoadingScene, KeepsTheScreenAwakeRestartsTheAnimationEveryFourTenthsOfASeco
     while (mainAt < 0 && tw.world.time.time < 5.0) {
         tw.Step();
         if (start < 0) start = tw.world.time.time - tw.dt;  // the scene's first frame
-        if (animation && animation->currentState() == "Loading Animation" &&
-            animation->stateTime() < previous)
+        if (animation && animation->currentState() == "Loading Animation" && animation->stateTime() < previous)
             restarts.push_back(tw.world.time.time - animation->stateTime() - start);
         if (animation) previous = animation->stateTime();
         if (tw.world.activeScene().name == "Main") mainAt = tw.world.time.time - start;
@@ -123,8 +122,7 @@ TEST(LoadingScene, OnTheReplayPathMainFollowsTheInterstitialOrTheBoundOnWaitingF
         EXPECT_NEAR(ads.tw.world.time.time - start, c.mainAfter, 3.5 * ads.tw.dt);
         ASSERT_TRUE(fillAtAd.has_value()) << "the interstitial was asked for";
         EXPECT_NEAR(*fillAtAd, 0.5f, 1e-4f) << "half the bar before the ad";
-        EXPECT_EQ(ads.tw.LogContains(
-                      "Loading: the interstitial did not finish within 10 s; loading Main without it"),
+        EXPECT_EQ(ads.tw.LogContains("Loading: the interstitial did not finish within 10 s; loading Main without it"),
                   c.logged);
         EXPECT_FALSE(TagsManager::isLevelReplaying) << "the replay is over";
         TagsManager::isLevelReplaying = false;
@@ -173,9 +171,8 @@ TEST(StartupScene, WithoutAStoreAccountItSaysWhyAndStillGoesOnToMain) {
     run.tw.StepSeconds(5.5);
     EXPECT_TRUE(run.tw.LogContains("No Account Selected!"));
     const bool why = std::ranges::any_of(run.tw.world.log.lines(), [](const auto& line) {
-        return line.error &&
-               line.text.find("Start-up: the ads settings name no store account (accountName None)") !=
-                   std::string::npos;
+        return line.error && line.text.find("Start-up: the ads settings name no store account (accountName None)") !=
+                                 std::string::npos;
     });
     EXPECT_TRUE(why) << "an error line says why the start-up scene moves on by itself";
     EXPECT_EQ(AdsManager::Instance(), nullptr);

@@ -34,8 +34,7 @@ struct SwiperRig : testing_support::ShopRig {
         swiper->currentPage = start;
         swiper->easing = easing;
         for (int p = 0; p < pages; ++p) {
-            platform::GameObject* dot =
-                Element("Dot" + std::to_string(p), nullptr, 440.0f + 100 * p, 1850, 40, 40);
+            platform::GameObject* dot = Element("Dot" + std::to_string(p), nullptr, 440.0f + 100 * p, 1850, 40, 40);
             dot->AddComponent<platform::Image>();
             dots.push_back(dot->AddComponent<platform::Toggle>());
         }
@@ -91,18 +90,18 @@ TEST_P(Swipe, FollowsTheFingerThenSnapsToItsPage) {
         EXPECT_EQ(rig.dots[j]->isOn, !c.togglesSet || static_cast<int>(j) + 1 == c.page) << "toggle " << j;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PageSwiper, Swipe,
-    testing::Values(SwipeCase{"LeftJustUnder20PercentSnapsBack", 3, 1, -215, 1, false, "0.199074"},
-                    SwipeCase{"LeftExactly20PercentTurns", 3, 1, -216, 2, true, "0.2"},
-                    SwipeCase{"Left30PercentOnFirstOfThree", 3, 1, -324, 2, true, "0.3"},
-                    SwipeCase{"LeftFromTheMiddlePage", 3, 2, -300, 3, true, "0.277778"},
-                    SwipeCase{"RightExactly20PercentTurnsBack", 3, 2, 216, 1, true, "-0.2"},
-                    SwipeCase{"RightJustUnder20PercentSnapsBack", 3, 2, 215, 2, false, "-0.199074"},
-                    SwipeCase{"RightOnTheFirstPageSnapsBack", 3, 1, 500, 1, true, "-0.462963"},
-                    SwipeCase{"LeftOnTheLastPageSnapsBack", 3, 3, -500, 3, true, "0.462963"},
-                    SwipeCase{"OnePageNeverTurns", 1, 1, -500, 1, true, "0.462963"}),
-    [](const testing::TestParamInfo<SwipeCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(PageSwiper, Swipe,
+                         testing::Values(SwipeCase{"LeftJustUnder20PercentSnapsBack", 3, 1, -215, 1, false, "0.199074"},
+                                         SwipeCase{"LeftExactly20PercentTurns", 3, 1, -216, 2, true, "0.2"},
+                                         SwipeCase{"Left30PercentOnFirstOfThree", 3, 1, -324, 2, true, "0.3"},
+                                         SwipeCase{"LeftFromTheMiddlePage", 3, 2, -300, 3, true, "0.277778"},
+                                         SwipeCase{"RightExactly20PercentTurnsBack", 3, 2, 216, 1, true, "-0.2"},
+                                         SwipeCase{"RightJustUnder20PercentSnapsBack", 3, 2, 215, 2, false,
+                                                   "-0.199074"},
+                                         SwipeCase{"RightOnTheFirstPageSnapsBack", 3, 1, 500, 1, true, "-0.462963"},
+                                         SwipeCase{"LeftOnTheLastPageSnapsBack", 3, 3, -500, 3, true, "0.462963"},
+                                         SwipeCase{"OnePageNeverTurns", 1, 1, -500, 1, true, "0.462963"}),
+                         [](const testing::TestParamInfo<SwipeCase>& i) { return i.param.name; });
 
 // Frame k after the release places the strip at smoothstep(k * dt / easing) of the way.
 TEST(PageSwiper, TheSnapEasesInAndOutOverItsDurationAndEndsExactlyOnThePage) {

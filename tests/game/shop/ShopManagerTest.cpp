@@ -87,8 +87,7 @@ struct ShopSceneRig {
     // The previewed model once the frame's removals are done.
     std::string Preview() const {
         platform::Transform& v = shop->Viewer3D->transform();
-        return v.childCount() == 1 ? v.GetChild(0)->gameObject().name
-                                   : "(" + std::to_string(v.childCount()) + ")";
+        return v.childCount() == 1 ? v.GetChild(0)->gameObject().name : "(" + std::to_string(v.childCount()) + ")";
     }
     int Clicks() const {
         int n = 0;
@@ -193,8 +192,7 @@ TEST(ShopManager, BuyingChargesOnlyWhatTheCoinsCoverAndOnlyOnceHoweverFastTheTap
         EXPECT_EQ(s.tw.CountEvents("shop_notice"), c.bought ? 0 : 1);
         if (c.bought) {
             EXPECT_TRUE(s.tw.LogContains("Item Bought for " +
-                                         std::to_string(c.coinsAfter == 0 ? 120 : c.coins - c.coinsAfter) +
-                                         " coins"));
+                                         std::to_string(c.coinsAfter == 0 ? 120 : c.coins - c.coinsAfter) + " coins"));
             EXPECT_TRUE(s.Shown(s.shop->buttonBenefit)) << "the buy button goes, so no second charge";
             EXPECT_TRUE(s.Highlighted(t));
             // Saved at once: a restart finds the purchase.
@@ -262,8 +260,7 @@ TEST(ShopManager, TheCoinVideoPaysOnceAndClosingSavesWhatWasEquippedForTheNextRu
     ShopSceneRig s(d);
     s.ads->rewardReady = true;
     s.Press(s.tile(ItemType::PIZZA, 1));  // a tile for sale shows the buy and free buttons
-    s.Click(
-        s.shop->unlockButtons->transform().Find("FreeButton")->gameObject().GetComponent<platform::Button>());
+    s.Click(s.shop->unlockButtons->transform().Find("FreeButton")->gameObject().GetComponent<platform::Button>());
     s.shop->OnWatchVideoYesClickedHandler();
     s.ads->FinishVideo();
     s.tw.StepSeconds(1.2);

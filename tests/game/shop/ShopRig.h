@@ -29,8 +29,7 @@ struct ShopRig {
         data = tw.world.CreateObject("DataManager")->AddComponent<snackline::DataManager>();
         platform::GameObject* a = tw.world.CreateObject("AudioSystem");
         auto* audio = a->AddComponent<snackline::AudioSystem>();
-        audio->uiSource =
-            tw.world.CreateObject("uiSource", &a->transform())->AddComponent<platform::AudioSource>();
+        audio->uiSource = tw.world.CreateObject("uiSource", &a->transform())->AddComponent<platform::AudioSource>();
         audio->buttonClick = std::make_shared<platform::AudioClip>("buttonClick", std::vector<int16_t>(441));
         tw.world.CreateObject("VibrationSystem")->AddComponent<snackline::VibrationSystem>();
         canvas = tw.world.CreateObject("Canvas");
@@ -40,8 +39,8 @@ struct ShopRig {
         data->gameDta = snackline::GameData::Fresh(3, 3);
     }
 
-    platform::GameObject* Element(const std::string& name, platform::GameObject* parent, float cx, float cy,
-                                  float w, float h) {
+    platform::GameObject* Element(const std::string& name, platform::GameObject* parent, float cx, float cy, float w,
+                                  float h) {
         platform::GameObject* go = tw.world.CreateObject(name, &(parent ? parent : canvas)->transform());
         go->AddComponent<platform::RectTransform>()->Place(cx, cy, w, h);
         return go;
@@ -55,8 +54,7 @@ struct ShopRig {
 
     // A 200x200 tile centred at (cx, cy) under parent, built as the shop scene authors one.
     template <class Tile>
-    Tile* BuildTile(const std::string& name, float cx = 540, float cy = 960,
-                    platform::GameObject* parent = nullptr) {
+    Tile* BuildTile(const std::string& name, float cx = 540, float cy = 960, platform::GameObject* parent = nullptr) {
         tw.world.BeginBuild();
         platform::GameObject* go = Element(name, parent, cx, cy, 200, 200);
         go->AddComponent<platform::Image>();
@@ -86,8 +84,7 @@ inline std::shared_ptr<snackline::InGameData> SmallCatalogue() {
         for (int price : prices) {
             snackline::Variation v;
             v.unlockPrice = price;
-            const std::string name =
-                "food" + std::to_string(type) + "_" + std::to_string(item.variations.size());
+            const std::string name = "food" + std::to_string(type) + "_" + std::to_string(item.variations.size());
             v.shopRender.name = name;
             v.shopModel.name = name + "_model";
             item.variations.push_back(v);

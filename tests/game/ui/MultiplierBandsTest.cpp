@@ -57,8 +57,7 @@ TEST(DialSectors, AGapPaysTheBandOnTheNeedlesSideOrWhatTheNeedleHoldsInIt) {
 }
 
 TEST(BandMultiplier, ReadsTheTableForAnyTurnAndZeroBetweenBands) {
-    const std::vector<std::pair<float, int>> cases = {{80, 2},  {-10, 5}, {350, 5},
-                                                      {710, 5}, {30, 0},  {14, 0}};
+    const std::vector<std::pair<float, int>> cases = {{80, 2}, {-10, 5}, {350, 5}, {710, 5}, {30, 0}, {14, 0}};
     for (const auto& [z, m] : cases) EXPECT_EQ(BandMultiplier(z), m) << z;
     EXPECT_EQ(MultiplierLabel(3), "\u00D73");
 }

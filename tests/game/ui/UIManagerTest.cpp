@@ -41,9 +41,8 @@ std::shared_ptr<InGameData> SmallCatalogue() {
     auto data = std::make_shared<InGameData>();
     for (int i = 0; i < 5; ++i) {
         Level level;
-        level.allLevels.push_back({"empty", [](World& w, platform::Transform* parent) {
-                                       return w.CreateObject("Layout", parent);
-                                   }});
+        level.allLevels.push_back(
+            {"empty", [](World& w, platform::Transform* parent) { return w.CreateObject("Layout", parent); }});
         data->levelsData.push_back(level);
         InGameItem item;
         item.itemType = static_cast<ItemType>(i);
@@ -70,7 +69,7 @@ platform::ClipRef Clip(const std::string& name) {
 }
 
 class UIManagerTest : public testing::Test {
-  protected:
+protected:
     // `tw` and `world` name the first world; after Restart() the scene lives in `restarted`.
     std::unique_ptr<TestWorld> first = std::make_unique<TestWorld>();
     std::unique_ptr<TestWorld> restarted;
@@ -99,8 +98,7 @@ class UIManagerTest : public testing::Test {
     void Build(TestWorld& t) {
         World& world = t.world;
         world.device.SetPersistentDataPath(dir);
-        for (const char* name : {"Main", "Shop", "StackingActivity"})
-            world.RegisterScene(name, [](World&) {});
+        for (const char* name : {"Main", "Shop", "StackingActivity"}) world.RegisterScene(name, [](World&) {});
         const auto catalogue = SmallCatalogue();
 
         world.BeginBuild();
@@ -115,8 +113,7 @@ class UIManagerTest : public testing::Test {
                                                           {&AudioSystem::soundSource, "soundSource"},
                                                           {&AudioSystem::uiSource, "uiSource"}};
         for (const auto& [slot, name] : players)
-            audio->*slot =
-                world.CreateObject(name, &speakers->transform())->AddComponent<platform::AudioSource>();
+            audio->*slot = world.CreateObject(name, &speakers->transform())->AddComponent<platform::AudioSource>();
         audio->titleClip = Clip("titleClip");
         audio->gamePlayClip = Clip("gamePlayClip");
         audio->winClip = Clip("winClip");
@@ -166,8 +163,8 @@ class UIManagerTest : public testing::Test {
 
 TEST_F(UIManagerTest, StartsOnTheStartPanelWithEveryOtherPanelHidden) {
     EXPECT_TRUE(Shown("StartPanel"));
-    for (const char* hidden : {"GamePanel", "WinPanel", "SettingsPanel", "RewardPanel",
-                               "WatchVideoConfirmationPanel", "LoadingAdPanel", "PlayerOverheadCanvas"})
+    for (const char* hidden : {"GamePanel", "WinPanel", "SettingsPanel", "RewardPanel", "WatchVideoConfirmationPanel",
+                               "LoadingAdPanel", "PlayerOverheadCanvas"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     Tap("StartButton");
     EXPECT_FALSE(Shown("StartPanel"));
@@ -199,10 +196,9 @@ TEST_F(UIManagerTest, MoneyChangesShowSignedTextsAndPlayTheirStates) {
     gm->AddCoinsDuringLevel(4);  // a sale: the coin burst too
     EXPECT_EQ(ui->plusDollar_txt->text, " +4");
     // Each state played is one the layout authored under that name.
-    const std::pair<GameObject*, std::string> played[] = {
-        {&ui->plusDollar_txt->gameObject(), "UIPlusDollar"},
-        {&ui->minusDollar_txt->gameObject(), "UIMinusDollar"},
-        {ui->coinsSpreadAnimation, "CoinsAnimation2"}};
+    const std::pair<GameObject*, std::string> played[] = {{&ui->plusDollar_txt->gameObject(), "UIPlusDollar"},
+                                                          {&ui->minusDollar_txt->gameObject(), "UIMinusDollar"},
+                                                          {ui->coinsSpreadAnimation, "CoinsAnimation2"}};
     for (const auto& [object, state] : played) {
         const auto* animator = object->GetComponent<platform::Animator>();
         EXPECT_EQ(animator->currentState(), state) << object->name;
@@ -231,9 +227,8 @@ TEST_F(UIManagerTest, ControlsOutliveTheGameManagerAndTheRunnerDisplay) {
 TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
     constexpr int kPrevious = 0;
     const std::vector<std::pair<float, int>> cases = {
-        {80, 2},         {69.5f, kPrevious},  {50, 3},  {10, 5},  {14, kPrevious},
-        {350, 5},        {339.5f, kPrevious}, {320, 4}, {300, 3}, {280, 2},
-        {30, kPrevious}, {0, kPrevious}};
+        {80, 2},  {69.5f, kPrevious}, {50, 3},  {10, 5},         {14, kPrevious}, {350, 5}, {339.5f, kPrevious},
+        {320, 4}, {300, 3},           {280, 2}, {30, kPrevious}, {0, kPrevious}};
     rec().currentLevelCoins = 40;
     for (const auto& [angle, expected] : cases) {
         ui->multiplier = 7;  // a value no band gives, so "kept" is visible
@@ -252,8 +247,7 @@ platform::Color DialColourAt(GameObject& winPanel, float clockwise) {
     for (int i = 0; i < winPanel.transform().childCount(); ++i) {
         GameObject& child = winPanel.transform().GetChild(i)->gameObject();
         auto* image = child.GetComponent<platform::Image>();
-        if (child.name == "DialSector" && image && clockwise < image->fillAmount * 360.0f)
-            colour = image->color;
+        if (child.name == "DialSector" && image && clockwise < image->fillAmount * 360.0f) colour = image->color;
     }
     return colour;
 }
@@ -550,8 +544,7 @@ TEST_F(UIManagerTest, PayoutsSaturateAtTheLargestCoinCount) {
     ui->getButton->interactable = ui->claim5xButton->interactable = true;
     SetNeedle(350);
     ui->UpdateClaimCoins();
-    EXPECT_EQ(ui->claim5xValue->text, std::to_string(kMax))
-        << "five times the coins, held at the largest count";
+    EXPECT_EQ(ui->claim5xValue->text, std::to_string(kMax)) << "five times the coins, held at the largest count";
     ui->Reward5X();
     EXPECT_EQ(rec().coins, kMax);
 }

@@ -18,8 +18,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr AdFormat kFullScreen[] = {AdFormat::Interstitial, AdFormat::RewardedVideo,
-                                    AdFormat::RewardedInterstitial, AdFormat::AppOpen};
+constexpr AdFormat kFullScreen[] = {AdFormat::Interstitial, AdFormat::RewardedVideo, AdFormat::RewardedInterstitial,
+                                    AdFormat::AppOpen};
 
 bool IsRewarded(AdFormat f) {
     return f == AdFormat::RewardedVideo || f == AdFormat::RewardedInterstitial;
@@ -50,7 +50,7 @@ SimulationConfig QuickConfig() {
 }
 
 class SimulatedSdk : public ::testing::Test {
-  protected:
+protected:
     SimulatedSdk() { tw.dt = 0.1f; }
 
     SimulatedMediationSdk& Make(uint64_t seed = 7) {
@@ -58,9 +58,8 @@ class SimulatedSdk : public ::testing::Test {
         heard.clear();
         reports.clear();
         sdk->AttachTo(tw.world);
-        sdk->SetObserver([this](const AdReport& r) {
-            reports.push_back(std::string(r.format) + "/" + std::string(r.event));
-        });
+        sdk->SetObserver(
+            [this](const AdReport& r) { reports.push_back(std::string(r.format) + "/" + std::string(r.event)); });
         return *sdk;
     }
     SimulatedMediationSdk& MakeStarted(uint64_t seed = 7) {
@@ -194,8 +193,8 @@ TEST_F(SimulatedSdk, ShowRunsOpenedThenRewardThenClosedPerFormat) {
         EXPECT_EQ(heard, (Strings{"opened"}));
         tw.StepSeconds(1.5);
         EXPECT_EQ(sdk->showing(), nullptr);
-        EXPECT_EQ(heard, IsRewarded(f) ? (Strings{"opened", "reward_earned", "closed"})
-                                       : (Strings{"opened", "closed"}));
+        EXPECT_EQ(heard,
+                  IsRewarded(f) ? (Strings{"opened", "reward_earned", "closed"}) : (Strings{"opened", "closed"}));
     }
 }
 
@@ -249,8 +248,8 @@ TEST_F(SimulatedSdk, ShowThatCannotOpenReportsOpenFailed) {
     sdk->RewardedVideo().Show();
     other.Show();
     tw.Step();
-    EXPECT_EQ(heard, (Strings{"opened", "open_failed:" +
-                                            std::to_string(static_cast<int>(AdErrorCode::AlreadyShowing))}));
+    EXPECT_EQ(heard,
+              (Strings{"opened", "open_failed:" + std::to_string(static_cast<int>(AdErrorCode::AlreadyShowing))}));
     EXPECT_TRUE(other.IsLoaded());
 }
 
@@ -366,8 +365,7 @@ TEST_F(SimulatedSdk, StartSucceedsOrFailsAndLoadsWaitForIt) {
         SCOPED_TRACE(failure > 0 ? "fails" : "succeeds");
         config.startFailureRate = failure;
         Make();
-        sdk->SetBuildConfig(
-            {.enableUserPrivacyDialog = true, .privacyPolicyUrl = "https://example.org/privacy"});
+        sdk->SetBuildConfig({.enableUserPrivacyDialog = true, .privacyPolicyUrl = "https://example.org/privacy"});
         Strings started;
         sdk->onStarted.Subscribe([&](bool ok, const AdError& e) {
             started.push_back(std::string(ok ? "ok" : "failed") + "/" + Code(e) + "/" + e.ToString());
@@ -376,9 +374,8 @@ TEST_F(SimulatedSdk, StartSucceedsOrFailsAndLoadsWaitForIt) {
         sdk->Start();
         tw.StepSeconds(3.0);
         EXPECT_EQ(sdk->IsStarted(), failure == 0.0);
-        EXPECT_EQ(started, failure == 0.0
-                               ? Strings{"ok/0/"}
-                               : Strings{"failed/2/code 2: the SDK could not start (simulated failure)"});
+        EXPECT_EQ(started, failure == 0.0 ? Strings{"ok/0/"}
+                                          : Strings{"failed/2/code 2: the SDK could not start (simulated failure)"});
         EXPECT_EQ(heard, (Strings{failure == 0.0 ? "loaded" : "load_failed:" + kNotStarted}));
         EXPECT_TRUE(sdk->buildConfig().enableUserPrivacyDialog);
     }

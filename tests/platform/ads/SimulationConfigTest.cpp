@@ -32,12 +32,11 @@ TEST(SimulationConfigReader, TakesWhatFitsAndReportsTheRest) {
          defaults.startLatency},
         {"negative and text", R"({"startLatency":-1,"interstitial":{"fillRate":"all"}})", "", 2,
          defaults.interstitial.fillRate, defaults.startLatency},
-        {"unknown keys", R"({"fill":1,"interstitial":{"fil":1},"video":{}})", "", 3,
-         defaults.interstitial.fillRate, defaults.startLatency},
-        {"format not an object", R"({"interstitial":0.5,"autoClose":"yes"})", "", 2,
-         defaults.interstitial.fillRate, defaults.startLatency},
-        {"not JSON", R"({"startLatency":)", "simulation", 1, defaults.interstitial.fillRate,
+        {"unknown keys", R"({"fill":1,"interstitial":{"fil":1},"video":{}})", "", 3, defaults.interstitial.fillRate,
          defaults.startLatency},
+        {"format not an object", R"({"interstitial":0.5,"autoClose":"yes"})", "", 2, defaults.interstitial.fillRate,
+         defaults.startLatency},
+        {"not JSON", R"({"startLatency":)", "simulation", 1, defaults.interstitial.fillRate, defaults.startLatency},
         {"not an object", "[1,2]", "", 1, defaults.interstitial.fillRate, defaults.startLatency},
     };
     for (const Case& c : cases) {
