@@ -161,6 +161,33 @@ void AutoplayBot::WatchAd(const platform::ads::ShowingAd& ad) {
     if (ad.progress >= 1.0f) TapIfShown("AdCloseButton");
 }
 
+void AutoplayBot::SeeTrack(platform::GameObject& levelParent) {
+    seen_.clear();
+    seenLevel_ = &levelParent;
+    // Switched-off pieces too: whether a piece counts is asked each frame.
+    std::vector<platform::Collider*> colliders;
+    levelParent.GetComponentsInChildren(colliders, true);
+    for (platform::Collider* c : colliders) {
+        const std::string& tag = c->gameObject().tag;
+        Kind kind;
+        if (tag == TagsManager::item) {
+            kind = Kind::Item;
+        } else if (tag == TagsManager::breakSeriesHurdle || tag == TagsManager::takeAwayHurdle ||
+                   tag == TagsManager::destroyHurdle) {
+            kind = Kind::Hurdle;
+        } else if (tag == TagsManager::sellHurdle) {
+            kind = Kind::SellHurdle;
+        } else if (tag == TagsManager::bake) {
+            kind = Kind::Bake;
+        } else if (TagsManager::IsGateTag(tag)) {
+            kind = Kind::Gate;
+        } else {
+            continue;
+        }
+        seen_.push_back({c, c->transform().position(), kind, c->transform().parent()});
+    }
+}
+
 float AutoplayBot::ChooseLane() {
     PlayerController* pc = PlayerController::Instance();
     GameManager* gm = GameManager::Instance();
@@ -179,40 +206,38 @@ float AutoplayBot::ChooseLane() {
         float x, z, value;
     };
     std::vector<Thing> things;
-    if (seenLevel_ != gm || world_.time.frameCount >= seenFrame_ + 30) {
-        std::vector<platform::Collider*> colliders;
-        gm->levelParent->GetComponentsInChildren(colliders);
-        seen_.assign(colliders.begin(), colliders.end());
-        seenLevel_ = gm;
-        seenFrame_ = world_.time.frameCount;
-    }
-    for (const platform::Ref<platform::Collider>& ref : seen_) {
-        platform::Collider* c = ref.Get();
+    if (seenLevel_.Get() != gm->levelParent) SeeTrack(*gm->levelParent);
+    for (const Seen& s : seen_) {
+        const platform::Collider* c = s.collider.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        const Vector3 p = c->transform().position();
+        const Vector3& p = s.position;
         if (p.z < z0 - 1.0f || p.z > z0 + reach + 20.0f) continue;
-        const std::string& tag = c->gameObject().tag;
         float v = 0.0f;
-        if (tag == TagsManager::item) {
-            if (pc->Contains(c->GetComponent<Item>())) continue;
-            v = 3.0f;
-        } else if (tag == TagsManager::breakSeriesHurdle || tag == TagsManager::takeAwayHurdle ||
-                   tag == TagsManager::destroyHurdle) {
-            v = -12.0f;
-        } else if (tag == TagsManager::sellHurdle) {
-            v = -4.0f;
-        } else if (tag == TagsManager::bake) {
-            v = mostlyBaked ? -6.0f : 4.0f;
-        } else if (TagsManager::IsGateTag(tag)) {
-            v = 4.0f;
-        } else {
-            continue;
+        switch (s.kind) {
+            case Kind::Item:
+                // Moved from where it lay: taken into the chain, fallen off it or held by a hurdle.
+                if (c->transform().parent() != s.parent) continue;
+                v = 3.0f;
+                break;
+            case Kind::Hurdle:
+                v = -12.0f;
+                break;
+            case Kind::SellHurdle:
+                v = -4.0f;
+                break;
+            case Kind::Bake:
+                v = mostlyBaked ? -6.0f : 4.0f;
+                break;
+            case Kind::Gate:
+                v = 4.0f;
+                break;
         }
         things.push_back({p.x, p.z - z0, v});
     }
-    float best = pc->transform().position().x, bestScore = -1e9f;
+    const float x0 = pc->transform().position().x;
+    float best = x0, bestScore = -1e9f;
     for (float x = -3.0f; x <= 3.01f; x += 0.5f) {
-        float s = -0.05f * std::fabs(x - pc->transform().position().x);
+        float s = -0.05f * std::fabs(x - x0);
         for (const Thing& t : things) {
             const float near = std::max(0.0f, 1.0f - std::fabs(t.x - x) / 2.2f);
             // The chain stretches `reach` ahead: everything within it meets some item soon.

@@ -70,10 +70,19 @@ private:
     bool closeEarly_ = false;             // the ad on screen is to be closed as soon as it can be
     const void* winPanelSeen_ = nullptr;  // the win panel the claim choice was made for
     bool claim_ = false;
-    // What the bot looks at on the track, gathered again when the level changes and now and then.
-    std::vector<platform::Ref<platform::Collider>> seen_;
-    const void* seenLevel_ = nullptr;
-    uint64_t seenFrame_ = 0;
+    // What the bot looks at on the track, read once when a level is first played: nothing on the track
+    // moves, so a piece's place and worth stay as read. Pieces that go (destroyed, switched off) are seen
+    // through their handles; items that leave their place (into the chain, off it, into a hand) drop out.
+    enum class Kind { Item, Hurdle, SellHurdle, Bake, Gate };
+    struct Seen {
+        platform::Ref<platform::Collider> collider;
+        platform::Vector3 position;
+        Kind kind;
+        const platform::Transform* parent;  // where an item lay on the track
+    };
+    void SeeTrack(platform::GameObject& levelParent);
+    std::vector<Seen> seen_;
+    platform::Ref<platform::GameObject> seenLevel_;
     StackingBot stacking_;
 };
 
