@@ -106,6 +106,16 @@ private:
     bool destroyPending_ = false;
 };
 
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
+inline World& Component::world() const {
+    return owner_->world();
+}
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
