@@ -12,21 +12,10 @@ Component::~Component() {
     LifeRef::Release(life_);
 }
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-World& Component::world() const {
-    return owner_->world();
-}
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     detail::WorldInternals::Of(world()).ComponentEnabledChanged(*this, on);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_->activeInHierarchy();
 }
 
 namespace {

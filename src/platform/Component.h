@@ -32,12 +32,13 @@ public:
     virtual ~Component();
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    World& world() const;
+    // Defined in GameObject.h: the hottest calls of every Update, so inline.
+    inline Transform& transform() const;
+    inline World& world() const;
     bool enabled() const { return enabled_; }
     // Enabling runs OnEnable (and, later, Start if it never ran); disabling runs OnDisable.
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
     bool destroyed() const { return destroyed_; }
 
     template <class T>

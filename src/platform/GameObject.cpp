@@ -6,7 +6,7 @@
 
 namespace platform {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+GameObject::GameObject(World& world, std::string n) : world_(world), transform_(*this), name(std::move(n)) {}
 
 GameObject::~GameObject() {
     life_->alive = false;

@@ -21,6 +21,14 @@ class World;
 class Scene;
 
 class GameObject {
+    // First, so that what every Update and every move reads shares the object's first cache lines
+    // (the names come after).
+    World& world_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+
 public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
@@ -94,17 +102,22 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
 
-    World& world_;
     Scene* scene_ = nullptr;
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     LifeBlock* life_ = new LifeBlock();
     uint64_t serial_ = 0;
     size_t registryIndex_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyPending_ = false;
 };
+
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
+inline World& Component::world() const {
+    return owner_->world();
+}
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {
