@@ -25,7 +25,11 @@ constexpr double kReactionSeconds = 0.35;
 }  // namespace
 
 AutoplayBot::AutoplayBot(platform::World& world, int levels, std::FILE* out)
-    : world_(world), levels_(levels), out_(out), rng_(world.device.seed() ^ 0xB07B07B07ull) {}
+    : world_(world),
+      levels_(levels),
+      out_(out),
+      rng_(world.device.seed() ^ 0xB07B07B07ull),
+      shop_(world.device.seed()) {}
 
 bool AutoplayBot::Chance(double probability) {
     // 53 random bits as a double in [0, 1): the same on every standard library.
@@ -105,6 +109,10 @@ void AutoplayBot::BeforeFrame() {
         WatchAd(*ad);
         return;
     }
+    if (Vector2 tap{-1.0f}; shop_.BeforeFrame(world_, &tap)) {
+        if (tap.x >= 0.0f) Tap(tap);
+        return;
+    }
     if (gm && gm->currentGameState == GameState::PLAY) {
         Steer();
         return;
@@ -117,7 +125,11 @@ void AutoplayBot::BeforeFrame() {
     ChooseOnWinPanel(video);
     if (claim_ && video && TapIfShown("ClaimButton")) return;
     if (TapIfShown("GetButton")) return;
-    if (gm && gm->currentGameState == GameState::IDLE) TapIfShown("StartButton");
+    if (!gm || gm->currentGameState != GameState::IDLE) return;
+    // Now and then a visit to the shop first; back on the start panel the level plays on.
+    if (DataManager* dm = DataManager::Instance(); dm && shop_.WantsShop(dm->gameDta.level) && TapIfShown("ShopButton"))
+        return;
+    TapIfShown("StartButton");
 }
 
 void AutoplayBot::ChooseOnWinPanel(bool video) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ShopBot.h"
 #include "app/StackingBot.h"
 #include "platform/World.h"
 #include "platform/ads/SimulatedMediationSdk.h"
@@ -84,6 +85,7 @@ private:
     std::vector<Seen> seen_;
     platform::Ref<platform::GameObject> seenLevel_;
     StackingBot stacking_;
+    ShopBot shop_;
 };
 
 }  // namespace snackline

@@ -63,13 +63,19 @@ TEST(Autoplay, TwelveLevelsFromAFreshDirectoryEndOnLevelThirteenWithEveryCoinAcc
     const auto completes = run.Events("level_complete");
     const auto coins = run.Events("coins");
     ASSERT_GE(completes.size(), 12u);
-    int total = 1, payouts = 0;
-    for (const auto& c : coins) total = c["coins"].get<int>();
+    // Purchases in the shop take coins off: the total after each is in its event.
+    int total = 1, payouts = 0, spent = 0;
+    for (const std::string& line : run.tw.world.events.lines()) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["type"] == "coins" || j["type"] == "shop_buy") total = j["coins"].get<int>();
+        if (j["type"] == "shop_buy") spent += j["price"].get<int>();
+    }
     for (const auto& l : completes) payouts += l["coins"].get<int>();
     EXPECT_GT(payouts, 0);
-    EXPECT_GE(total - 1, payouts) << "sold items add to the payouts, nothing is lost";
+    EXPECT_GE(total + spent - 1, payouts) << "sold items add to the payouts, nothing is lost";
     EXPECT_EQ(saved.record->coins, total);
-    EXPECT_EQ(run.Events("level_start").size(), 13u);
+    // Back from the shop, the start panel shows the same level again.
+    EXPECT_EQ(run.Events("level_start").size(), 13u + run.Events("shop_close").size());
     for (const auto& s : run.Events("save")) EXPECT_TRUE(s["ok"].get<bool>());
 }
 
@@ -92,6 +98,8 @@ TEST(Autoplay, VideosAreWatchedAndTheCoinsAreEveryPayoutWithItsMultiplier) {
         } else if (j["type"] == "ad" && j["event"] == "reward_earned") {
             ++rewards;
             videoWatched = videoWatched || due >= 0;
+        } else if (j["type"] == "shop_buy") {
+            total = j["coins"].get<int>();
         } else if (j["type"] == "coins") {
             const int added = j["coins"].get<int>() - total;
             total = j["coins"].get<int>();
@@ -118,8 +126,27 @@ TEST(Autoplay, VideosAreWatchedAndTheCoinsAreEveryPayoutWithItsMultiplier) {
     const GameData& d = DataManager::Instance()->gameDta;
     EXPECT_EQ(d.coins, total);
     const auto gear = static_cast<int>(d.unlockedHands.size() + d.unlockedPans.size()) - 2;
-    EXPECT_EQ(rewards, claimed + gear) << "every reward earned paid a claim or unlocked a hand or pan";
-    EXPECT_GE(gear, 1) << "an offer was taken";
+    const auto shopVideos = run.Events("shop_video");
+    int shopUnlocks = 0;
+    for (const auto& v : shopVideos) shopUnlocks += v["watched"].get<int>() >= v["required"].get<int>();
+    const int offers = gear - shopUnlocks;
+    EXPECT_EQ(rewards, claimed + offers + static_cast<int>(shopVideos.size()))
+        << "every reward earned paid a claim, unlocked a hand or pan or counted for one in the shop";
+    EXPECT_GE(offers, 1) << "an offer was taken";
+}
+
+// Now and then the bot goes to the shop before a level, spends there and comes back to play it.
+TEST(Autoplay, AnEightLevelRunVisitsTheShopAndSpendsNoMoreThanItHas) {
+    GameRun run;
+    run.Play(8, 21);
+    ASSERT_EQ(run.completed, 8);
+    EXPECT_GE(run.Events("shop_close").size(), 1u) << "the shop was visited and closed";
+    EXPECT_GE(run.Events("shop_buy").size() + run.Events("shop_video").size(), 1u) << "something was done there";
+    for (const auto& b : run.Events("shop_buy")) EXPECT_GE(b["coins"].get<int>(), 0) << b.dump();
+    auto saved = GameSaver::Load<GameData>(run.dir.path, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_GE(saved.record->coins, 0);
+    EXPECT_EQ(saved.record->level, 9);
 }
 
 TEST(Autoplay, ASeededRunRepeatsExactly) {
