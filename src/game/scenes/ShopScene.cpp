@@ -32,7 +32,7 @@ using platform::World;
 namespace {
 
 constexpr float kTilesTop = 1020.0f;  // where the pages begin
-constexpr float kDetailY = 1790.0f;   // centre line of the detail areas
+constexpr float kDetailY = 1665.0f;   // centre line of the detail areas, clear of the ad banner below
 const char* const kFoodTitles[] = {"PIZZA", "DONUT", "HOT DOG", "BURGER", "COFFEE"};
 
 platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
@@ -127,7 +127,7 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
     GameObject* panel = FullScreen(w, card, "EatablePanel");
     shop->eatablePanel = panel;
     Transform* p = &panel->transform();
-    Transform* strip = PageStrip(w, p, 5, kTilesTop, 620.0f, 1670.0f);
+    Transform* strip = PageStrip(w, p, 5, kTilesTop, 620.0f, 1555.0f);
     GameObject& go = shop->gameObject();
     FoodShopManager* managers[] = {go.AddComponent<PizzaShopManager>(), go.AddComponent<DonutShopManager>(),
                                    go.AddComponent<HotDogShopManager>(), go.AddComponent<BurgerShopManager>(),
@@ -191,7 +191,7 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
                                   : shop->gameObject().AddComponent<PanShopManager>();
     m->shopManager = shop;
     const int pages = std::max(1, (tiles + 2) / 3);
-    Transform* strip = PageStrip(w, p, pages, kTilesTop, 620.0f, 1670.0f);
+    Transform* strip = PageStrip(w, p, pages, kTilesTop, 620.0f, 1555.0f);
     Write(w, strip, "Title", hands ? "HANDS" : "PANS", 540.0f, 40.0f, 600.0f, 80.0f, 56.0f, kYellow);
     for (int i = 0; i < tiles; ++i) {
         const int page = i / 3;
