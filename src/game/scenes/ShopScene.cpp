@@ -35,18 +35,6 @@ constexpr float kTilesTop = 1020.0f;  // where the pages begin
 constexpr float kDetailY = 1665.0f;   // centre line of the detail areas, clear of the ad banner below
 const char* const kFoodTitles[] = {"PIZZA", "DONUT", "HOT DOG", "BURGER", "COFFEE"};
 
-platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
-                             float cy, float width, float height, Color color, float fontSize,
-                             std::function<void()> onClick) {
-    GameObject* go = Node(w, parent, name, cx, cy, width, height);
-    Paint(go, color, height / 2.0f, 7.0f, true);
-    auto* button = go->AddComponent<platform::Button>();
-    button->AddListener(std::move(onClick));
-    if (!label.empty())
-        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
-    return button;
-}
-
 // Solid pictures of the tab buttons' shape, so the tabs can swap looks by picture.
 void RegisterTabPictures(World& w) {
     auto solid = [&](const char* name, uint32_t rgb) {
@@ -169,9 +157,9 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
     shop->unlockAtText = Write(w, &msg->transform(), "UnlockAtText", "", 430.0f, 75.0f, 840.0f, 120.0f, 54.0f);
     GameObject* buttons = FullScreen(w, p, "UnlockButtons");
     shop->unlockButtons = buttons;
-    shop->buyButton = MakeButton(w, &buttons->transform(), "BuyButton", "BUY", 330.0f, kDetailY, 380.0f, 150.0f, kGreen,
+    shop->buyButton = PillButton(w, &buttons->transform(), "BuyButton", "BUY", 330.0f, kDetailY, 380.0f, 150.0f, kGreen,
                                  72.0f, [shop] { shop->OnEatablesBuyButtonClickedHandler(); });
-    platform::Button* free = MakeButton(w, &buttons->transform(), "FreeButton", "", 750.0f, kDetailY, 380.0f, 150.0f,
+    platform::Button* free = PillButton(w, &buttons->transform(), "FreeButton", "", 750.0f, kDetailY, 380.0f, 150.0f,
                                         kOrange, 0.0f, [shop] { shop->OnEatablesFreeClickedHandler(); });
     Image* play = Picture(w, &free->transform(), "VideoIcon", 90.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
     Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
@@ -204,7 +192,7 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
     }
     GameObject* unlock = FullScreen(w, p, "UnlockButtons");
     m->unlockButtons = unlock;
-    platform::Button* free = MakeButton(w, &unlock->transform(), "FreeButton", "", 540.0f, kDetailY, 560.0f, 150.0f,
+    platform::Button* free = PillButton(w, &unlock->transform(), "FreeButton", "", 540.0f, kDetailY, 560.0f, 150.0f,
                                         kOrange, 0.0f, [m] { m->OnFreeButtonClicked(); });
     Image* play = Picture(w, &free->transform(), "VideoIcon", 100.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
     Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
@@ -223,9 +211,9 @@ void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
     shop->watchVideoConfirmationPanel = panel;
     Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
     Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 860.0f, 800.0f, 110.0f, 72.0f);
-    MakeButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
+    PillButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
                [shop] { shop->OnWatchVideoYesClickedHandler(); });
-    MakeButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
+    PillButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
                [shop] { shop->OnWatchVideoNoClickedHandler(); });
 }
 
@@ -283,7 +271,7 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
 
     Picture(world, r, "TopBar", 540.0f, 100.0f, 1080.0f, 200.0f, Color(0.1f, 0.1f, 0.2f, 0.55f));
     Write(world, r, "Title", "SHOP", 540.0f, 100.0f, 400.0f, 120.0f, 90.0f, kYellow);
-    MakeButton(world, r, "CloseButton", "\u2715", 110.0f, 100.0f, 130.0f, 130.0f, kRed, 64.0f,
+    PillButton(world, r, "CloseButton", "\u2715", 110.0f, 100.0f, 130.0f, 130.0f, kRed, 64.0f,
                [shop] { shop->OnShopClosedClickedHandler(); });
     Picture(world, r, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
     Image* icon = Picture(world, r, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
@@ -295,7 +283,7 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     GameObject* tabs = FullScreen(world, r, "Tabs");
     Transform* cardT = r;  // panels are laid out in screen coordinates over the card
     auto tab = [&](const char* name, const char* label, float cx, void (ShopManager::*handler)()) {
-        platform::Button* b = MakeButton(world, &tabs->transform(), name, label, cx, 945.0f, 320.0f, 110.0f, kWhite,
+        platform::Button* b = PillButton(world, &tabs->transform(), name, label, cx, 945.0f, 320.0f, 110.0f, kWhite,
                                          56.0f, [shop, handler] { (shop->*handler)(); });
         b->GetComponent<Image>()->sprite = shop->tabButtonNotSelectedSprite;
         return b;

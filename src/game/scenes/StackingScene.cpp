@@ -39,18 +39,6 @@ public:
     }
 };
 
-platform::Button* ButtonTo(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
-                           float cy, float width, float height, Color color, float fontSize,
-                           std::function<void()> onClick) {
-    GameObject* go = Node(w, parent, name, cx, cy, width, height);
-    Paint(go, color, height / 2.0f, 7.0f, true);
-    auto* button = go->AddComponent<platform::Button>();
-    button->AddListener(std::move(onClick));
-    if (!label.empty())
-        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
-    return button;
-}
-
 // Coins fly from the middle of the screen into the counter's icon, as animator state "CoinsAnimation2".
 GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
@@ -148,8 +136,8 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
     m->spinner = needle.needle;
     m->spinnerMotion = needle.motion;
 
-    m->claim5xButton = ButtonTo(w, p, "ClaimButton", "", 540.0f, 1200.0f, 640.0f, 170.0f, kOrange, 0.0f,
-                                [m] { m->OnClaim5XHandler(); });
+    m->claim5xButton = PillButton(w, p, "ClaimButton", "", 540.0f, 1200.0f, 640.0f, 170.0f, kOrange, 0.0f,
+                                  [m] { m->OnClaim5XHandler(); });
     Transform* claim = &m->claim5xButton->transform();
     Image* badge = Picture(w, claim, "VideoIcon", 100.0f, 85.0f, 110.0f, 80.0f, Color::Hex(0xE53935), 20.0f, 5.0f);
     Write(w, &badge->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
@@ -157,8 +145,8 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
                                     120.0f, 72.0f, kYellow);
     m->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
 
-    m->getButton = ButtonTo(w, p, "GetButton", "", 540.0f, 1400.0f, 520.0f, 140.0f, kGreen, 0.0f,
-                            [m] { m->OnGetClickedHandler(); });
+    m->getButton = PillButton(w, p, "GetButton", "", 540.0f, 1400.0f, 520.0f, 140.0f, kGreen, 0.0f,
+                              [m] { m->OnGetClickedHandler(); });
     Transform* get = &m->getButton->transform();
     Write(w, get, "GetLabel", "COLLECT", 200.0f, 70.0f, 320.0f, 100.0f, 56.0f);
     m->getCoinsValue = Write(w, get, "GetValue", "0", 420.0f, 70.0f, 180.0f, 100.0f, 56.0f, kYellow);
@@ -190,10 +178,10 @@ void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
     m->watchVideoConfirmationPanel = panel;
     Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
     Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 880.0f, 800.0f, 110.0f, 72.0f);
-    ButtonTo(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
-             [m] { m->OnWatchVideoYesClickedHandler(); });
-    ButtonTo(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
-             [m] { m->OnWatchVideoNoClickedHandler(); });
+    PillButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
+               [m] { m->OnWatchVideoYesClickedHandler(); });
+    PillButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
+               [m] { m->OnWatchVideoNoClickedHandler(); });
 }
 
 void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {

@@ -60,4 +60,16 @@ GameObject* Modal(World& w, Transform* parent, const std::string& name) {
     return panel;
 }
 
+platform::Button* PillButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
+                             float cy, float width, float height, Color color, float fontSize,
+                             std::function<void()> onClick) {
+    GameObject* go = Node(w, parent, name, cx, cy, width, height);
+    Paint(go, color, height / 2.0f, 7.0f, true);
+    auto* button = go->AddComponent<platform::Button>();
+    button->AddListener(std::move(onClick));
+    if (!label.empty())
+        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
+    return button;
+}
+
 }  // namespace snackline::widgets

@@ -2,6 +2,7 @@
 // outlined texts in the 1080x1920 reference space (origin top-left, y down).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/UI.h"
@@ -36,6 +37,10 @@ platform::Image* Picture(platform::World& w, platform::Transform* parent, const 
 platform::Text* Write(platform::World& w, platform::Transform* parent, const std::string& name, const std::string& text,
                       float cx, float cy, float width, float height, float size, platform::Color color = kWhite,
                       platform::TextAlign align = platform::TextAlign::Center);
+// A rounded button with an optional centred label, calling onClick when pressed.
+platform::Button* PillButton(platform::World& w, platform::Transform* parent, const std::string& name,
+                             const std::string& label, float cx, float cy, float width, float height,
+                             platform::Color color, float fontSize, std::function<void()> onClick);
 // A modal panel: hidden at start, dimming and blocking whatever lies under it.
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
 
