@@ -49,11 +49,13 @@ void RegisterPictures(platform::World& world, const GameContext& context) {
     for (size_t t = 0; t < cat.InGameItems.size(); ++t) {
         const InGameItem& item = cat.InGameItems[t];
         const platform::Template base = t < 5 ? TemplateLibrary::Get(kItemTemplates[t]) : platform::Template();
-        const platform::Template* first =
-            item.variations.empty() ? nullptr : &item.variations[0].variationTemplate.build;
-        Photograph(world, studio, item.generalRender.name, {&base, first});
-        for (const Variation& v : item.variations)
-            Photograph(world, studio, v.shopRender.name, {&base, &v.variationTemplate.build});
+        // A variation is photographed as its shop model shows it; without one, as the base with its set.
+        auto parts = [&](const Variation& v) -> std::vector<const platform::Template*> {
+            if (v.shopModel) return {&v.shopModel.build};
+            return {&base, &v.variationTemplate.build};
+        };
+        if (!item.variations.empty()) Photograph(world, studio, item.generalRender.name, parts(item.variations[0]));
+        for (const Variation& v : item.variations) Photograph(world, studio, v.shopRender.name, parts(v));
     }
     for (const auto* list : {&cat.inGameHands, &cat.inGamePans})
         for (const InGameHand& h : *list) Photograph(world, studio, h.shopRender.name, {&h.gameTemplate.build});

@@ -278,6 +278,75 @@ GameObject* CoffeeSet(World& w, Transform* parent, const std::string& name, Colo
     });
 }
 
+// ---- the shop's showcase: the item as the run builds it with its variation set under it and every
+// layer a full run adds on show; its behaviour is switched off, so nothing in it runs in the preview.
+
+using ItemBuilder = GameObject* (*)(World&, Transform*, const TemplateParams&);
+
+struct FoodShowcase {
+    const char* prefix;  // the variations of this food are named after it
+    ItemBuilder build;
+    void (*finish)(FoodItem&);
+};
+
+const FoodShowcase kShowcases[] = {
+    {"Pizza", BuildPizza,
+     [](FoodItem& f) {
+         auto& pizza = static_cast<PizzaItem&>(f);
+         if (pizza.sauceSkinnedMesh) {
+             pizza.sauceSkinnedMesh->gameObject().SetActive(true);
+             pizza.sauceSkinnedMesh->SetBlendShapeWeight(0, 100);
+         }
+         if (pizza.pizzaSaver) pizza.pizzaSaver->SetActive(false);
+     }},
+    {"Donut", BuildDonut, [](FoodItem&) {}},
+    {"Hotdog", BuildHotdog,
+     [](FoodItem& f) {
+         auto& hotdog = static_cast<HotdogItem&>(f);
+         for (GameObject* layer : {hotdog.sauce, hotdog.sauce2})
+             if (layer) layer->SetActive(true);
+     }},
+    {"Burger", BuildBurger, [](FoodItem&) {}},
+    {"Coffee", BuildCoffee,
+     [](FoodItem& f) {
+         auto& coffee = static_cast<CoffeeItem&>(f);
+         if (coffee.initialCup) coffee.initialCup->SetActive(false);
+     }},
+};
+
+const FoodShowcase* ShowcaseFor(const std::string& variation) {
+    for (const FoodShowcase& s : kShowcases)
+        if (variation.rfind(s.prefix, 0) == 0) return &s;
+    return nullptr;
+}
+
+// `set` builds the variation's ingredient set under the transform it is given.
+GameObject* BuildShowcase(World& w, Transform* parent, const FoodShowcase& food, const std::string& name,
+                          const std::function<void(Transform*)>& set) {
+    GameObject* root = food.build(w, parent, {});
+    root->name = name + "Showcase";
+    auto* item = root->GetComponent<FoodItem>();
+    if (!item) return root;
+    auto* coffee = dynamic_cast<CoffeeItem*>(item);
+    Transform* under = coffee ? coffee->ingredientsParent : item->parent;
+    if (under) set(under);
+    food.finish(*item);
+    item->SetEnabled(false);
+    if (auto* box = root->GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
+    return root;
+}
+
+void RegisterShowcase(std::map<std::string, TemplateInfo>& table, const std::string& name,
+                      std::function<void(World&, Transform*)> set) {
+    const FoodShowcase* food = ShowcaseFor(name);
+    if (!food) return;
+    table[name + "Showcase"] = {[food, name, set](World& w, Transform* parent, const TemplateParams&) {
+                                    return BuildShowcase(w, parent, *food, name,
+                                                         [&](Transform* under) { set(w, under); });
+                                },
+                                {}};
+}
+
 }  // namespace
 
 void RegisterItemTemplates(std::map<std::string, TemplateInfo>& table) {
@@ -293,6 +362,7 @@ void RegisterItemTemplates(std::map<std::string, TemplateInfo>& table) {
                            return VariationSet(w, parent, name, fill);
                        },
                        {}};
+        RegisterShowcase(table, name, [name, fill](World& w, Transform* t) { VariationSet(w, t, name, fill); });
     }
     struct CoffeeDef {
         const char* name;
@@ -308,6 +378,7 @@ void RegisterItemTemplates(std::map<std::string, TemplateInfo>& table) {
                            return CoffeeSet(w, parent, name, sleeve, cream, cap);
                        },
                        {}};
+        RegisterShowcase(table, name, [=](World& w, Transform* t) { CoffeeSet(w, t, name, sleeve, cream, cap); });
     }
 }
 
