@@ -2,7 +2,7 @@
 // primitives, a blend-shape mesh, a translucent box, particles, a picture on a quad, a world label, a
 // model picture), a canvas with a half-filled rounded image, buttons, toggles, a slider and texts, and a
 // short sound. After 30 frames the screenshot must show the primitives where the camera puts them, the
-// texts with their outline and the fill.
+// texts with their outline and the fill; a mouse swipe that starts on a strip's button moves the strip.
 // Usage: SdlSmokeTest OUT.png [--frames N] [--objects N] [--msaa N] [--window WxH]
 // (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox,
 // and that a drag starting in its bars moves the pointer)
@@ -251,6 +251,20 @@ void PushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+// A page strip as the shop has one: it takes drags, including those that start on its buttons.
+class DragStrip : public Component {
+public:
+    float dragged = 0.0f;  // reference pixels, at the end of the last drag
+    int ends = 0;
+    bool ReceivesPointer() const override { return true; }
+    bool HandlesDrag() const override { return true; }
+    void OnDrag(PointerEventData& e) override { dragged = e.position.x - e.pressPosition.x; }
+    void OnEndDrag(PointerEventData& e) override {
+        dragged = e.position.x - e.pressPosition.x;
+        ++ends;
+    }
+};
+
 int failures = 0;
 void Check(bool ok, const char* what) {
     if (!ok) {
@@ -331,6 +345,47 @@ int main(int argc, char** argv) {
             PushMouse(SDL_MOUSEBUTTONUP, x0 + 40, y0);
             world.Step(1.0f / 60.0f);
             Check(!world.input.pointerHeld(), "a release in the bars is not a release");
+        }
+        // A swipe with the mouse that starts on a button of a strip moves the strip and clicks nothing; a
+        // click on the same button clicks it.
+        {
+            world.input.QueuePointer(PointerAction::Up, {540, 1600});
+            world.Step(1.0f / 60.0f);
+            GameObject* canvas = world.CreateObject("swipe canvas");
+            canvas->AddComponent<Canvas>()->sortingOrder = 50;
+            canvas->AddComponent<RectTransform>()->Stretch();
+            GameObject* stripObject = world.CreateObject("strip", &canvas->transform());
+            stripObject->AddComponent<RectTransform>()->Place(540, 700, 1080, 400);
+            stripObject->AddComponent<Image>()->color = Color(1, 1, 1, 0.01f);
+            auto* strip = stripObject->AddComponent<DragStrip>();
+            GameObject* tileObject = world.CreateObject("tile", &stripObject->transform());
+            auto* tileRect = tileObject->AddComponent<RectTransform>();
+            tileRect->Place(540, 200, 200, 200);
+            tileObject->AddComponent<Image>();
+            int clicks = 0;
+            tileObject->AddComponent<Button>()->AddListener([&clicks] { ++clicks; });
+            world.Step(1.0f / 60.0f);
+            const GameArea& g = backend.gameArea();
+            const Vector2 at = g.ToPixels(tileRect->ScreenRect().center());
+            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y), step = static_cast<int>(60 * g.scale);
+            PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+            world.Step(1.0f / 60.0f);
+            for (int i = 1; i <= 5; ++i) {
+                PushMouse(SDL_MOUSEMOTION, x - i * step, y);
+                world.Step(1.0f / 60.0f);
+            }
+            PushMouse(SDL_MOUSEBUTTONUP, x - 5 * step, y);
+            world.Step(1.0f / 60.0f);
+            Check(strip->ends == 1, "a swipe starting on a strip's button does not reach the strip");
+            Check(std::abs(strip->dragged + 5 * step / g.scale) < 2.0f, "the strip does not follow the mouse");
+            Check(clicks == 0, "a swipe clicks the button it started on");
+            PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+            world.Step(1.0f / 60.0f);
+            PushMouse(SDL_MOUSEBUTTONUP, x, y);
+            world.Step(1.0f / 60.0f);
+            Check(clicks == 1 && strip->ends == 1, "a click on a strip's button is not a click");
+            world.Destroy(canvas);
+            world.Step(1.0f / 60.0f);
         }
         // An opaque element over the whole game area hides the 3D view, which is then not drawn at all;
         // one that lets anything through does not.

@@ -94,6 +94,7 @@ Transform* PageStrip(World& w, Transform* parent, int pages, float top, float he
         Image* image = Paint(dot, p == 0 ? kYellow : kGrey, 18.0f, 4.0f);
         auto* toggle = dot->AddComponent<platform::Toggle>();
         toggle->interactable = false;
+        toggle->SetEnabled(false);  // a mark, not a control: painted by its listener, never pressed
         toggle->isOn = p == 0;
         toggle->AddListener([image](bool on) { image->color = on ? kYellow : kGrey; });
         swiper->indicators.push_back(toggle);
@@ -116,6 +117,7 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
     shop->eatablePanel = panel;
     Transform* p = &panel->transform();
     Transform* strip = PageStrip(w, p, 5, kTilesTop, 620.0f, 1555.0f);
+    shop->foodPages = strip->gameObject().GetComponent<PageSwiper>();
     GameObject& go = shop->gameObject();
     FoodShopManager* managers[] = {go.AddComponent<PizzaShopManager>(), go.AddComponent<DonutShopManager>(),
                                    go.AddComponent<HotDogShopManager>(), go.AddComponent<BurgerShopManager>(),

@@ -2,6 +2,7 @@
 // one page = one reference screen width); a strip without a rect transform uses its local position.
 #include "game/shop/PageSwiper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -58,6 +59,16 @@ void PageSwiper::OnEndDrag(platform::PointerEventData& data) {
     TurnOnToggle(currentPage);
     SmoothMove(StripPosition(), newLocation, easing);
     panelLocation = newLocation;
+}
+
+void PageSwiper::ShowPage(int page) {
+    page = std::clamp(page, 1, std::max(1, totalPages));
+    platform::Vector3 location = StripPosition();
+    location.x += static_cast<float>(currentPage - page) * platform::kReferenceWidth;
+    PlaceStrip(location);
+    panelLocation = location;
+    currentPage = page;
+    TurnOnToggle(currentPage);
 }
 
 void PageSwiper::TurnOnToggle(int index) {

@@ -33,6 +33,8 @@ public:
     // Logs the drag as a fraction of the screen width (positive leftwards); a drag of at least
     // percentThreshold turns the page within 1..totalPages, then the strip snaps to its page.
     void OnEndDrag(platform::PointerEventData& data) override;
+    // Puts the strip on page `page` (from 1, clamped to the pages there are) at once, with its toggle.
+    void ShowPage(int page);
     // Switches on the toggle of page index (from 1) and every other one off.
     void TurnOnToggle(int index);
     // Moves the strip from startpos to endpos over seconds, easing in and out (3t² − 2t³), ending

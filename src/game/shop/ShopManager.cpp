@@ -12,6 +12,7 @@
 #include "game/shop/FoodShopManager.h"
 #include "game/shop/HandPanShopManager.h"
 #include "game/shop/ItemButton.h"
+#include "game/shop/PageSwiper.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/World.h"
@@ -58,6 +59,8 @@ void ShopManager::Start() {
     panShopManager = GetComponent<PanShopManager>();
     ShowCoins();
     OnEatableButtonClickedHandler();
+    // The food tab opens on the page of the food being played, where its equipped tile is highlighted.
+    if (const GameData* d = Record(); d && foodPages) foodPages->ShowPage(static_cast<int>(d->currentOngoingItem) + 1);
 }
 
 void ShopManager::ShowCoins() {

@@ -17,6 +17,7 @@
 namespace snackline {
 
 class ItemButton;
+class PageSwiper;
 class FoodShopManager;
 class HandPanShopManager;
 
@@ -31,6 +32,7 @@ public:
     platform::GameObject* handPanel = nullptr;
     platform::GameObject* panPanel = nullptr;
     platform::GameObject* eatablePanel = nullptr;
+    PageSwiper* foodPages = nullptr;  // one page per food type, in ItemType order
     platform::Button* handPanelButton = nullptr;
     platform::Button* panPanelButton = nullptr;
     platform::Button* eatablePanelButton = nullptr;

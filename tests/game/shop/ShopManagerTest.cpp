@@ -19,6 +19,7 @@
 #include "game/scenes/ShopScene.h"
 #include "game/shop/FoodShopManager.h"
 #include "game/shop/HandPanShopManager.h"
+#include "game/shop/PageSwiper.h"
 #include "support/FakeAds.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -130,6 +131,23 @@ TEST(ShopManager, FreshProgressOpensOnFoodWithTheEquippedPizzaHighlightedAndLate
     for (ItemType t : {ItemType::DONUT, ItemType::HOTDOG, ItemType::BURGER, ItemType::COFFEE})
         for (int i = 0; i < 2; ++i) EXPECT_EQ(s.tile(t, i).state, ButtonState::LOCKED) << int(t) << " " << i;
     EXPECT_EQ(s.Clicks(), 1) << "opening gives the click feedback once";
+}
+
+TEST(ShopManager, TheFoodTabOpensOnThePageOfTheFoodBeingPlayed) {
+    for (ItemType food : {ItemType::PIZZA, ItemType::DONUT, ItemType::COFFEE}) {
+        SCOPED_TRACE(int(food));
+        ShopSceneRig s(Fresh(41, food));
+        PageSwiper* pages = s.shop->foodPages;
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->currentPage, int(food) + 1);
+        for (size_t i = 0; i < pages->indicators.size(); ++i)
+            EXPECT_EQ(pages->indicators[i]->isOn, int(i) == int(food)) << i;
+        // The highlighted tile of that food lies on the screen, not a page away.
+        const platform::Rect tile = s.tile(food, 0).GetComponent<platform::RectTransform>()->ScreenRect();
+        EXPECT_GE(tile.x, 0.0f);
+        EXPECT_LE(tile.x + tile.w, platform::kReferenceWidth);
+        EXPECT_TRUE(s.Highlighted(s.tile(food, 0)));
+    }
 }
 
 TEST(ShopManager, DonutsOpenAtLevelElevenAndALockedTileTellsItsOpeningLevel) {
