@@ -86,8 +86,8 @@ for type in level_start item_joined gate level_complete coins save sound haptic 
     grep -q "\"type\":\"$type\"" "$dir/events.jsonl" || fail "no $type event"
 done
 
-# The start-up scene (2 s) and the loading scene (3 s) come first.
-"$bin" --headless --data-dir "$dir/data" --content "$src/content" --frames 400 --events - >"$dir/second" 2>/dev/null ||
+# A second run picks up the saved level (the level starts when the runner sets off).
+"$bin" --headless --data-dir "$dir/data" --content "$src/content" --seed 5 --autoplay 1 --events - >"$dir/second" 2>/dev/null ||
     fail "second run failed"
 grep -q '"type":"level_start","level":2' "$dir/second" || fail "a second run continues on level 2"
 # In a window, the picture is written however the run ends: here when the bot is done.

@@ -71,10 +71,14 @@ void GameManager::SetLevel() {
     food_ = static_cast<ItemType>(food);
     layoutName_ = level.allLevels[index].name;
     world().Instantiate(level.allLevels[index].build, under);
-    world().events.Emit("level_start", {{"level", d.level}, {"food", ItemTypeName(food_)}, {"layout", layoutName_}});
 }
 
+// The level starts when the player sets off, not when it is laid out: a visit to the shop or the stacking
+// game lays the same level out again, and that is not a second start.
 void GameManager::OnGameStarted() {
+    if (DataManager* dm = DataManager::Instance())
+        world().events.Emit("level_start",
+                            {{"level", dm->gameDta.level}, {"food", ItemTypeName(food_)}, {"layout", layoutName_}});
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayMusic(audio->gamePlayClip, true);
     SetState(GameState::PLAY);
     if (playerController) playerController->OnGameStartedHandler();

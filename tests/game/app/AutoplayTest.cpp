@@ -74,8 +74,11 @@ TEST(Autoplay, TwelveLevelsFromAFreshDirectoryEndOnLevelThirteenWithEveryCoinAcc
     EXPECT_GT(payouts, 0);
     EXPECT_GE(total + spent - 1, payouts) << "sold items add to the payouts, nothing is lost";
     EXPECT_EQ(saved.record->coins, total);
-    // Back from the shop, the start panel shows the same level again.
-    EXPECT_EQ(run.Events("level_start").size(), 13u + run.Events("shop_close").size());
+    // One start per level played, however often the shop laid the same level out again.
+    ASSERT_GT(run.Events("shop_close").size(), 0u);
+    const auto starts = run.Events("level_start");
+    ASSERT_EQ(starts.size(), completes.size());
+    for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(starts[i]["level"].get<int>(), static_cast<int>(i) + 1);
     for (const auto& s : run.Events("save")) EXPECT_TRUE(s["ok"].get<bool>());
 }
 
