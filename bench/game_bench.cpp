@@ -21,6 +21,8 @@
 #include "game/runner/Item.h"
 #include "game/runner/PlayerController.h"
 #include "game/scenes/GameContext.h"
+#include "game/shop/ShopManager.h"
+#include "game/ui/UIManager.h"
 #include "support/GameFixture.h"
 
 using namespace snackline;
@@ -111,6 +113,44 @@ void PizzaLevel(benchmark::State& state) {
     state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(PizzaLevel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The shop from "Main": frames from the SHOP press until the shop's first frame has run, the time of
+// that frame (the scene's build with its tiles and the preview's model), then the steady frame while
+// the preview turns, with its heap allocations.
+void ShopFrame(benchmark::State& state) {
+    BotRun run(1);
+    run.StepUntil([&] { return run.tw.world.activeScene().name == "Main" && UIManager::Instance(); });
+    run.tw.StepSeconds(1.0);
+    UIManager::Instance()->OnShopButtonClickedHandler();
+    int frames = 0;
+    double openMs = 0;
+    while (run.tw.world.activeScene().name != "Shop" || !ShopManager::Instance()) {
+        const auto c0 = std::chrono::steady_clock::now();
+        run.tw.world.Step(1.0f / 60.0f);
+        openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
+        ++frames;
+    }
+    const auto c0 = std::chrono::steady_clock::now();
+    run.tw.world.Step(1.0f / 60.0f);  // the shop's first frame: its components start
+    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
+    run.tw.StepSeconds(1.0);
+    uint64_t steady = 0, allocations = 0;
+    for (auto _ : state) {
+        gAllocations = 0;
+        gCounting = true;
+        run.tw.world.Step(1.0f / 60.0f);
+        gCounting = false;
+        allocations += gAllocations;
+        ++steady;
+    }
+    state.counters["objects"] = static_cast<double>(run.tw.world.objectCount());
+    if (run.tw.world.activeScene().name != "Shop") state.SkipWithError("the shop closed");
+    state.counters["frames_to_open"] = frames + 1;
+    state.counters["load_frame_ms"] = openMs;
+    state.counters["first_frame_ms"] = firstMs;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(steady);
+}
+BENCHMARK(ShopFrame)->Unit(benchmark::kMicrosecond);
 
 void Autoplay10(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;

@@ -3,6 +3,10 @@
 // rewarded video over it. Two lines per configuration:
 //   window          N=<chain> frames=600 median_ms=<x> p99_ms=<y> max_ms=<z> first_frame_ms=<m> rss_mb=<r> objects=<k>
 //   window_msaa_off the same with multisampling off (the first line uses the backend's default, 4x)
+//   <either>_shop   frames_to_open=<n> first_frame_ms=<f> frames=300 median_ms=<x> p99_ms=<y> max_ms=<z>: then
+//                   the shop scene is loaded as its button loads it: frames until it is the active scene plus
+//                   its first frame, that first frame's time (the tiles' model pictures are rendered in it),
+//                   and 300 frames with the preview turning.
 //   <either>_ad_overlay frames=300 median_ms=<x> p99_ms=<y> max_ms=<z>: after those frames a rewarded video
 //                   (the simulated SDK's, drawn by the ad overlay over the level, which goes on under it)
 //                   is shown, and after a settling second 300 more frames are timed the same way.
@@ -162,8 +166,9 @@ int RunOne(Clock::time_point processStart, int msaa) {
     const Clock::time_point sceneEnd = Clock::now();
 
     double firstFrameMs = -1.0;
+    bool botPlays = true;
     auto step = [&] {
-        bot.BeforeFrame();
+        if (botPlays) bot.BeforeFrame();
         const uint64_t before = sdl.presented;
         const Clock::time_point c0 = Clock::now();
         world.Step(kDt, kDt);
@@ -218,6 +223,31 @@ int RunOne(Clock::time_point processStart, int msaa) {
         std::sort(adMs.begin(), adMs.end());
     }
 
+    // Then the shop, opened as the SHOP button opens it: frames until the shop scene is active, the first
+    // shop frame drawn (its tile pictures rendered), and 300 frames with the preview turning.
+    std::vector<double> shopMs;
+    int shopFrames = 0;
+    double shopFirstMs = -1.0;
+    if (sdk && sdk->showing()) {
+        sdk->config().rewardedVideo.adLength = 0.0;
+        for (int i = 0; i < 120 && sdk->showing(); ++i) step();
+    }
+    world.LoadScene("Shop");
+    botPlays = false;  // nobody taps in the shop
+    while (world.activeScene().name != "Shop" && shopFrames < 600) {
+        step();
+        ++shopFrames;
+    }
+    if (world.activeScene().name == "Shop") {
+        const uint64_t before = sdl.presented;
+        const auto first = step();
+        ++shopFrames;
+        if (sdl.presented > before) shopFirstMs = Ms(first);
+        for (int i = 0; i < kSettleFrames; ++i) step();
+        for (int i = 0; i < kAdFrames; ++i) shopMs.push_back(Ms(step()));
+        std::sort(shopMs.begin(), shopMs.end());
+    }
+
     world.Quit();
     std::fclose(sink);
     rusage usage{};
@@ -240,6 +270,13 @@ int RunOne(Clock::time_point processStart, int msaa) {
                     adMs.back());
     else
         std::fprintf(stderr, "window_bench: no rewarded video could be shown over the level\n");
+    if (shopMs.size() == static_cast<size_t>(kAdFrames))
+        std::printf("%s_shop frames_to_open=%d first_frame_ms=%.2f frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n",
+                    msaa > 0 ? "window" : "window_msaa_off", shopFrames, shopFirstMs, kAdFrames,
+                    (shopMs[kAdFrames / 2 - 1] + shopMs[kAdFrames / 2]) / 2.0, shopMs[(kAdFrames * 99 + 99) / 100 - 1],
+                    shopMs.back());
+    else
+        std::fprintf(stderr, "window_bench: the shop did not open\n");
     std::fflush(stdout);
     return 0;
 }
