@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/Physics2D.h"
 #include "platform/World.h"
@@ -20,11 +21,6 @@ using namespace ui_detail;
 using platform::WaitSeconds;
 
 namespace {
-
-GameData* Record() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? &dm->gameDta : nullptr;
-}
 
 void Sfx(platform::ClipRef AudioSystem::*clip) {
     if (AudioSystem* a = AudioSystem::Instance()) a->PlaySfxSingle(a->*clip);
@@ -45,7 +41,7 @@ platform::TweenAnimation* PizzaTween(platform::GameObject& pizza) {
 }  // namespace
 
 void StackingActivityManager::Start() {
-    if (const GameData* d = Record()) SetText(coinsValue_txt, d->coins);
+    if (const GameData* d = DataManager::Record()) SetText(coinsValue_txt, d->coins);
     xLocationTOMoveTo = plateMin;
     SpawnNewPizza();
 }
@@ -122,7 +118,7 @@ platform::Sequence StackingActivityManager::OnGameWinHandler() {
     Show(gamePanel, false);
     co_await WaitSeconds(3.0f);
     Show(winPanel, true);
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     if (!d) co_return;
     d->currentLevelCoins = Helpers::Saturate(int64_t{2} * static_cast<int64_t>(stackItems.size()));
     SetText(getCoinsValue, d->currentLevelCoins);
@@ -133,7 +129,7 @@ platform::Sequence StackingActivityManager::OnGameWinHandler() {
 void StackingActivityManager::UpdateClaimCoins() {
     if (spinner)
         if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
-    if (const GameData* d = Record())
+    if (const GameData* d = DataManager::Record())
         SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
     if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
 }
@@ -141,7 +137,7 @@ void StackingActivityManager::UpdateClaimCoins() {
 void StackingActivityManager::OnGetClickedHandler() {
     ClickSound();
     if (spinnerMotion) spinnerMotion->Stop();
-    if (const GameData* d = Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
+    if (const GameData* d = DataManager::Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
 }
 
 void StackingActivityManager::OnClaim5XHandler() {
@@ -162,7 +158,7 @@ void StackingActivityManager::OnWatchVideoYesClickedHandler() {
     ads->ShowRewardAd([self](const std::string&) {
         StackingActivityManager* m = self.Get();
         if (!m) return;
-        if (const GameData* d = Record())
+        if (const GameData* d = DataManager::Record())
             m->StartSequence(m->CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * m->multiplier)));
         Show(m->watchVideoConfirmationPanel, false);
     });
@@ -174,22 +170,13 @@ void StackingActivityManager::OnWatchVideoNoClickedHandler() {
 }
 
 void StackingActivityManager::RewardNADialogue() {
-    if (!rewardNAImg) return;
-    platform::Image* notice = rewardNAImg;
-    // A zero-length tween applies at once whatever its delay, so the return to transparent is a timed call.
-    world().tweens.Fade(*notice, 1.0f, 0.2f).OnComplete([this, notice] {
-        Invoke("RewardNAHide", 0.5f, [notice] { notice->color.a = 0.0f; });
-    });
+    FlashNotice(*this, rewardNAImg, "RewardNAHide");
 }
 
 platform::Sequence StackingActivityManager::CoinsSequence(int coins) {
     if (getButton) getButton->interactable = false;
     if (claim5xButton) claim5xButton->interactable = false;
-    GameData* d = Record();
-    if (!d) co_return;
-    d->coins = Helpers::AddSaturated(d->coins, coins);
-    world().events.Emit("coins", {{"coins", d->coins}});
-    if (coinsValue_txt) world().tweens.TextTo(*coinsValue_txt, std::to_string(d->coins), 1.0f);
+    if (!PayCoins(world(), coins, coinsValue_txt)) co_return;
     Show(coinsSpreadAnimation, true);
     PlayState(coinsSpreadAnimation, "CoinsAnimation2");
     if (AudioSystem* a = AudioSystem::Instance()) a->PlayUISingle(a->coinClip);

@@ -5,26 +5,19 @@
 
 namespace snackline {
 
-namespace {
-// Without a data manager (a bare test scene) everything is on, as for a new player.
-const GameData* Record() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? &dm->gameDta : nullptr;
-}
-}  // namespace
-
 void AudioSystem::Awake() {
     Singleton<AudioSystem>::Awake();
     if (!isDuplicate()) world().DontDestroyOnLoad(&gameObject());
 }
 
+// Without a data manager (a bare test scene) everything is on, as for a new player.
 bool AudioSystem::MusicOn() const {
-    const GameData* d = Record();
+    const GameData* d = DataManager::Record();
     return !d || d->music;
 }
 
 bool AudioSystem::SoundOn() const {
-    const GameData* d = Record();
+    const GameData* d = DataManager::Record();
     return !d || d->sound;
 }
 
@@ -89,7 +82,7 @@ void VibrationSystem::Awake() {
 }
 
 void VibrationSystem::Fire(platform::HapticPreset preset) {
-    const GameData* d = Record();
+    const GameData* d = DataManager::Record();
     if (d && !d->vibration) return;
     world().device.Haptic(preset);
 }

@@ -27,6 +27,11 @@ public:
     // damaged fields (a level below 1 among them) is loaded with those fields reset and a copy of it
     // is kept aside the same way. Every repair is logged as an error line.
     void SetData();
+    // The run's progress record, or null where no data manager lives (a bare test scene).
+    static GameData* Record() {
+        DataManager* dm = Instance();
+        return dm ? &dm->gameDta : nullptr;
+    }
     // Writes the record whole. A failure is logged and leaves the previous file as it was.
     void SaveData();
 

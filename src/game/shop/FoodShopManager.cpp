@@ -10,17 +10,8 @@
 
 namespace snackline {
 
-namespace {
-
-GameData* Record() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? &dm->gameDta : nullptr;
-}
-
-}  // namespace
-
 void FoodShopManager::SetButtons() {
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     if (!shopManager || !shopManager->InGameData || !d) return;
     for (size_t i = 0; i < panelButtons.size(); ++i) {
         FoodItemButton* tile = panelButtons[i];
@@ -83,7 +74,7 @@ void FoodShopManager::ItemButtonUnlocked() {
 }
 
 void FoodShopManager::ItemButtonBought() {
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     if (!shopManager || !currentClickedScript || !d) return;
     FoodItemButton* tile = currentClickedScript;
     d->*category_.equipped = tile->index;  // saved when the shop closes
@@ -99,7 +90,7 @@ void FoodShopManager::ItemButtonEquiped() {
 }
 
 void FoodShopManager::OnBuyButtonClicked() {
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     FoodItemButton* tile = currentClickedScript;
     if (!shopManager || !tile || !d) return;
     std::vector<int32_t>& owned = d->*category_.owned;

@@ -14,11 +14,6 @@ namespace snackline {
 
 namespace {
 
-GameData* Record() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? &dm->gameDta : nullptr;
-}
-
 void Show(platform::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -26,7 +21,7 @@ void Show(platform::GameObject* go, bool on) {
 }  // namespace
 
 void HandPanShopManager::SetButtons() {
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     if (!shopManager || !shopManager->InGameData || !d) return;
     for (size_t i = 0; i < panelButtons.size(); ++i) {
         HandPanItemButton* tile = panelButtons[i];
@@ -75,7 +70,7 @@ void HandPanShopManager::ItemButtonUnlocked() {
 }
 
 void HandPanShopManager::ItemButtonBought() {
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     HandPanItemButton* tile = currentClickedScript;
     if (!d || !tile) return;
     d->*category_.equipped = tile->index;  // saved when the shop closes
@@ -104,7 +99,7 @@ void HandPanShopManager::OnFreeButtonClicked() {
 }
 
 void HandPanShopManager::GiveReward() {
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     if (!d || !shopManager || !shopManager->InGameData || !currentClickedScript) return;
     const int i = currentClickedScript->index;
     const std::vector<InGameHand>& items = (*shopManager->InGameData).*category_.catalogue;

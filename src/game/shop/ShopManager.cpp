@@ -13,6 +13,7 @@
 #include "game/shop/HandPanShopManager.h"
 #include "game/shop/ItemButton.h"
 #include "game/shop/PageSwiper.h"
+#include "game/ui/Rewards.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/World.h"
@@ -22,11 +23,6 @@ namespace snackline {
 using platform::WaitSeconds;
 
 namespace {
-
-GameData* Record() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? &dm->gameDta : nullptr;
-}
 
 void Show(platform::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -60,11 +56,12 @@ void ShopManager::Start() {
     ShowCoins();
     OnEatableButtonClickedHandler();
     // The food tab opens on the page of the food being played, where its equipped tile is highlighted.
-    if (const GameData* d = Record(); d && foodPages) foodPages->ShowPage(static_cast<int>(d->currentOngoingItem) + 1);
+    if (const GameData* d = DataManager::Record(); d && foodPages)
+        foodPages->ShowPage(static_cast<int>(d->currentOngoingItem) + 1);
 }
 
 void ShopManager::ShowCoins() {
-    if (const GameData* d = Record())
+    if (const GameData* d = DataManager::Record())
         if (coinsValueText) coinsValueText->text = std::to_string(d->coins);
 }
 
@@ -103,7 +100,7 @@ void ShopManager::OnItemButtonClickedHandler(ItemButton* script) {
 }
 
 void ShopManager::CutCoins(int value) {
-    GameData* d = Record();
+    GameData* d = DataManager::Record();
     if (!d) return;
     world().log.Info("Item Bought for " + std::to_string(value) + " coins");
     d->coins = std::max(0, d->coins - std::max(0, value));
@@ -111,11 +108,7 @@ void ShopManager::CutCoins(int value) {
 }
 
 void ShopManager::Notice(platform::Image* image, const char* name) {
-    if (!image) return;
-    // A zero-length tween applies at once whatever its delay, so the return to transparent is a timed call.
-    world().tweens.Fade(*image, 1.0f, 0.2f).OnComplete([this, image, name] {
-        Invoke(name, 0.5f, [image] { image->color.a = 0.0f; });
-    });
+    FlashNotice(*this, image, name);
 }
 
 void ShopManager::NotEnoughCoinsDialogue() {
@@ -205,12 +198,9 @@ void ShopManager::CoinsReward() {
 }
 
 platform::Sequence ShopManager::CoinsRewardSequence(int coins) {
-    GameData* d = Record();
+    GameData* d = PayCoins(world(), coins, coinsValueText);
     if (!d) co_return;
-    d->coins = Helpers::AddSaturated(d->coins, std::max(0, coins));
     world().log.Info(std::to_string(d->coins));
-    world().events.Emit("coins", {{"coins", d->coins}});
-    if (coinsValueText) world().tweens.TextTo(*coinsValueText, std::to_string(d->coins), 1.0f);
     Show(coinsSpreadAnimation, true);
     if (coinsSpreadAnimation)
         if (auto* animator = coinsSpreadAnimation->GetComponent<platform::Animator>()) animator->Play(UICoinsAnimation);

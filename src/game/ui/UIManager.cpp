@@ -20,8 +20,7 @@ using platform::WaitSeconds;
 // ---- Shared helpers ----
 
 GameData* UIManager::Record() const {
-    DataManager* dm = DataManager::Instance();
-    return dm ? &dm->gameDta : nullptr;
+    return DataManager::Record();
 }
 
 const InGameData* UIManager::Catalogue() const {

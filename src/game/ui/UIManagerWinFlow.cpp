@@ -12,6 +12,7 @@
 #include "game/data/GearUnlock.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/World.h"
@@ -131,22 +132,14 @@ void UIManager::OnWatchVideoNoClickedHandler() {
 }
 
 void UIManager::RewardNADialogue() {
-    if (!rewardNAImg) return;
-    platform::Image* notice = rewardNAImg;
-    // A zero-length tween applies at once whatever its delay, so the return to transparent is a timed call.
-    world().tweens.Fade(*notice, 1.0f, 0.2f).OnComplete([this, notice] {
-        Invoke("RewardNAHide", 0.5f, [notice] { notice->color.a = 0.0f; });
-    });
+    FlashNotice(*this, rewardNAImg, "RewardNAHide");
 }
 
 platform::Sequence UIManager::CoinsSequence(int coins) {
     if (getButton) getButton->interactable = false;
     if (claim5xButton) claim5xButton->interactable = false;
-    GameData* d = Record();
+    GameData* d = PayCoins(world(), coins, coinsValue_txt);
     if (!d) co_return;
-    d->coins = Helpers::AddSaturated(d->coins, coins);
-    world().events.Emit("coins", {{"coins", d->coins}});
-    if (coinsValue_txt) world().tweens.TextTo(*coinsValue_txt, std::to_string(d->coins), 1.0f);
     PlayState(coinsSpreadAnimation, UICoinsAnimation);
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->coinClip);
     co_await WaitSeconds(1.2f);
