@@ -213,14 +213,20 @@ bool CrossPromotionManager::LoadLocalPictures(Kind kind) {
         std::string bytes, error;
         const FileReadStatus read = ReadSmallFile(path, pictureLimits.maxBytes, bytes, error);
         if (read != FileReadStatus::Ok) {
-            Exception(path + (read == FileReadStatus::Missing ? " is missing" : " " + error));
+            std::string message = path;
+            message += read == FileReadStatus::Missing ? " is missing" : " ";
+            if (read != FileReadStatus::Missing) message += error;
+            Exception(message);
             return false;
         }
         const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
         std::optional<platform::DecodedPicture> picture =
             platform::DecodePng({raw, bytes.size()}, decodeLimits, &error);
         if (!picture) {
-            Exception(path + " is not a usable picture: " + error);
+            std::string message = path;
+            message += " is not a usable picture: ";
+            message += error;
+            Exception(message);
             return false;
         }
         Store(kind, index, game.storeID, std::move(*picture));

@@ -1,5 +1,6 @@
 // What every scene of one run shares: the content folder, the catalogue, the sounds, the settings files,
-// the simulated ad SDK and the cross-promotion's settings. Owned by the app for the whole run; scene builders capture it by reference.
+// the simulated ad SDK and the cross-promotion's settings. Owned by the app for the whole run; scene builders capture
+// it by reference.
 #pragma once
 
 #include <memory>
