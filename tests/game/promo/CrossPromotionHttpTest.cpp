@@ -104,8 +104,9 @@ struct HttpRig {
         rig->tw.dt = 0.25f;
         rig->tw.world.web.UseTransport(platform::MakeCurlTransport());
         rig->promo->_plistLink = data;
-        rig->promo->dataLimits.totalSeconds = 3.0;
-        rig->promo->pictureLimits.totalSeconds = 3.0;
+        // Far more frames than a loaded machine needs for an answer, each waiting for one only briefly.
+        rig->promo->dataLimits.totalSeconds = 30.0;
+        rig->promo->pictureLimits.totalSeconds = 30.0;
     }
     // Steps (waiting up to 50 ms for the server between frames) until done() or `seconds` have passed.
     void StepUntil(const std::function<bool()>& done, double seconds) {
@@ -114,6 +115,9 @@ struct HttpRig {
             rig->tw.Step();
             if (rig->tw.world.web.inFlight() > 0) rig->tw.world.web.transport().Wait(50);
         }
+    }
+    bool BothLoaded() const {
+        return rig->promo->IsCrossPromotionInterstitialIsLoaded() && rig->promo->IsCrossPromotionBannerIsLoaded();
     }
     // The outcome of the first request for an address ending with `tail`, once there is one.
     std::string FirstOutcome(const std::string& tail) {
@@ -127,7 +131,7 @@ struct HttpRig {
                     }
                 return false;
             },
-            8.0);
+            40.0);
         // The sequence that waited for the request goes on (and logs) in the next frame.
         rig->tw.Step();
         return outcome;
@@ -141,6 +145,7 @@ struct HttpCase {
     const char* outcome;
     const char* logLine;  // empty: none expected
     bool ready = false;
+    double dataLimit = 30.0;  // seconds of the data request's time limit
 };
 
 void PrintTo(const HttpCase& c, std::ostream* os) {
@@ -158,13 +163,14 @@ TEST_P(CrossPromotionOverHttp, EndsAsExpectedAndNeverKeepsWhatFailed) {
         url = server->Url("/promo/data.json");
     }
     HttpRig http(url);
+    http.rig->promo->dataLimits.totalSeconds = c.dataLimit;
     http.rig->Load();
     EXPECT_EQ(http.FirstOutcome(c.request), c.outcome);
-    if (c.ready) http.StepUntil([&] { return http.rig->promo->IsCrossPromotionBannerIsLoaded(); }, 8.0);
+    if (c.ready) http.StepUntil([&] { return http.BothLoaded(); }, 40.0);
     EXPECT_EQ(http.rig->promo->IsCrossPromotionInterstitialIsLoaded(), c.ready);
     EXPECT_EQ(http.rig->Has("Interstitial0.png"), c.ready);
     if (*c.logLine) {
-        http.StepUntil([&] { return http.rig->tw.LogContains(c.logLine); }, 2.0);
+        http.StepUntil([&] { return http.rig->tw.LogContains(c.logLine); }, 40.0);
         EXPECT_TRUE(http.rig->tw.LogContains(c.logLine)) << c.logLine;
     }
     if (std::string(c.request) == "data.json") {
@@ -200,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                          res.set_content("{}", "application/json");
                      });
                  },
-                 "data.json", "timed_out", kDataFailed},
+                 "data.json", "timed_out", kDataFailed, false, 3.0},
         HttpCase{"NotFound", [](LoopbackServer&) {}, "data.json", "http_error", kDataFailed},
         HttpCase{"GarbageJson", [](LoopbackServer& s) { ServeData(s, "{\"interstitialGamesList\": [1, 2"); },
                  "data.json", "ok", "CrossPromotion: Exception : the data file is not JSON"},
@@ -268,8 +274,8 @@ TEST(CrossPromotionOverHttp, TheSecondRunMakesNoRequestAtAll) {
     });
     HttpRig http(server.Url("/promo/data.json"));
     http.rig->Load();
-    http.StepUntil([&] { return http.rig->promo->IsCrossPromotionBannerIsLoaded(); }, 8.0);
-    ASSERT_TRUE(http.rig->promo->IsCrossPromotionInterstitialIsLoaded());
+    http.StepUntil([&] { return http.BothLoaded(); }, 40.0);
+    ASSERT_TRUE(http.BothLoaded());
     const int hits = server.hits;
     EXPECT_EQ(hits, 5);  // the data file and four pictures
     http.Open();         // a later run of the app, on the same data directory
