@@ -151,7 +151,9 @@ def banner(game, w, h):
     c = Canvas(w, h)
     c.fill_gradient(game["top"], game["bottom"])
     motif(c, game, h * 0.6, h / 2, h * 1.1)
-    c.text(game["banner"], w * 0.55, h / 2, max(3, int(h / 11)), game["accent"])
+    left, right = h * 1.3, w - h * 0.2  # the text keeps clear of the motif and the edge
+    scale = max(2, min(int(h / 11), int((right - left) / (6 * len(game["banner"])))))
+    c.text(game["banner"], (left + right) / 2, h / 2, scale, game["accent"])
     return c.png()
 
 
