@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for a bounded time (seconds, default 60).
+# Builds the fuzz targets with clang and runs them for a bounded total time (seconds, default 60), split
+# evenly: the save-file loader, the cross-promotion's device copy and its downloaded pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+targets=(save_loader promo_data promo_picture)
+each=$(( seconds / ${#targets[@]} ))
+(( each > 0 )) || each=1
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_save_loader
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp -r fuzz/corpus/save_loader "$work/corpus"
-build/fuzz/fuzz/fuzz_save_loader -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus"
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t"
+  cp -r "fuzz/corpus/$t" "$work/$t/corpus"
+  echo "fuzz: $t for ${each}s"
+  "build/fuzz/fuzz/fuzz_$t" -max_total_time="$each" -print_final_stats=1 -artifact_prefix="$work/$t/" \
+    "$work/$t/corpus"
+done

@@ -82,6 +82,7 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, const s
         std::fprintf(stderr, "snackline: the content folder %s cannot be read\n", contentDir.c_str());
         return 1;
     }
+    if (!o.promo.empty()) context->promo.plistLink = o.promo;
     // In a window the player closes each ad; headless, an ad closes itself at its end.
     if (realTime) context->adsSimulation.autoClose = false;
     RegisterScenes(world, *context);

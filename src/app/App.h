@@ -20,6 +20,7 @@ struct AppOptions {
     int64_t drawFrom = 0;  // window backend: frames before this one are stepped but not drawn
     std::string events;
     std::string scene;  // the scene to start in instead of the start-up scene (empty: start-up)
+    std::string promo;  // the cross-promotion's data address instead of promo.json's (empty: promo.json's)
 };
 
 // Plays (window or headless) until the frames run out, the bot is done or the window closes. An unknown

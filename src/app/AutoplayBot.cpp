@@ -109,6 +109,8 @@ void AutoplayBot::BeforeFrame() {
         WatchAd(*ad);
         return;
     }
+    // The cross-promotion's interstitial is looked at and closed like any panel.
+    if (TapIfShown("CrossPromotionClose")) return;
     if (Vector2 tap{-1.0f}; shop_.BeforeFrame(world_, &tap)) {
         if (tap.x >= 0.0f) Tap(tap);
         return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "platform/Web.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ const CLI::Validator kFrameTime(
         return {};
     },
     "SECONDS in [0.0001, 0.1]");
+
+// The cross-promotion fetches only these.
+const CLI::Validator kPromoAddress(
+    [](std::string& text) -> std::string {
+        const std::string scheme = platform::WebScheme(text);
+        if (scheme == "http" || scheme == "https" || scheme == "file") return {};
+        return "address " + text + " is not an http, https or file address";
+    },
+    "URL");
 
 const CLI::Validator kNotEmpty([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
                                "");
@@ -48,6 +58,9 @@ int Main(int argc, char** argv) {
                    "Draw nothing before frame N (window backend): a picture of a late frame comes sooner, "
                    "the same as when every frame is drawn")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--promo", o.promo,
+                   "Address of the cross-promotion's data file (http, https or file), instead of content/promo.json's")
+        ->check(kPromoAddress);
     app.add_option("--events", o.events, "Write the events stream, one JSON object a line ('-' = stdout)");
 
     std::string saveFile;

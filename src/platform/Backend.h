@@ -27,6 +27,8 @@ public:
     // A clip that will be played: make it ready to start without delay (a silent backend ignores it).
     virtual void PrepareClip(const std::shared_ptr<const AudioClip>& /*clip*/) {}
     virtual void OpenURL(const std::string& /*url*/) {}
+    // Whether an app with this package identifier is installed; a desktop has no package manager to ask.
+    virtual bool IsAppInstalled(const std::string& /*packageId*/) const { return false; }
     virtual void Haptic(HapticPreset /*preset*/) {}
     virtual void SetSleepTimeout(int /*timeout*/) {}
     // True when the user asked to close the program.

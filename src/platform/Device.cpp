@@ -109,6 +109,10 @@ void Device::OpenURL(const std::string& url) {
     world_.backend().OpenURL(url);
 }
 
+bool Device::IsAppInstalled(const std::string& packageId) const {
+    return world_.backend().IsAppInstalled(packageId);
+}
+
 void Device::Haptic(HapticPreset preset) {
     haptics_.push_back(preset);
     world_.events.Emit("haptic", {{"preset", HapticPresetName(preset)}});

@@ -45,6 +45,8 @@ public:
 
     // Opens an address in the system browser or store (the result is not examined).
     void OpenURL(const std::string& url);
+    // Whether the app with this package identifier is installed (the backend's package manager).
+    bool IsAppInstalled(const std::string& packageId) const;
     // The latest opened addresses.
     const RecentList<std::string>& openedUrls() const { return openedUrls_; }
 

@@ -25,6 +25,7 @@
 #include "platform/Sequence.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "platform/Web.h"
 
 namespace platform {
 
@@ -106,6 +107,8 @@ public:
     PictureLibrary pictures;
     // Stepped in frame step 8, after queued completions (the ad SDK hangs here).
     FrameServices frameServices;
+    // Web requests, moved on in frame step 8 (a frame service while any is in flight).
+    Web web{*this};
 
     // Objects. CreateObject makes a root of the active scene unless a parent is given.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);

@@ -1,5 +1,6 @@
-// What every scene of one run shares: the content folder, the catalogue, the sounds, the settings files
-// and the simulated ad SDK. Owned by the app for the whole run; scene builders capture it by reference.
+// What every scene of one run shares: the content folder, the catalogue, the sounds, the settings files,
+// the simulated ad SDK and the cross-promotion's settings. Owned by the app for the whole run; scene builders capture
+// it by reference.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "game/audio/SoundBank.h"
 #include "game/data/InGameData.h"
+#include "game/promo/PromoSettings.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/ads/SimulationConfig.h"
 
@@ -21,6 +23,10 @@ struct GameContext {
     platform::ads::SimulationConfig adsSimulation;
     // Made by the start-up scene; the overlay and the providers lean on it until the world ends.
     std::shared_ptr<platform::ads::SimulatedMediationSdk> adsSdk;
+    // Read from promo.json (the address replaced by --promo); with an address the start-up scene builds
+    // the cross-promotion once, and the ads manager serves it after the network.
+    PromoSettings promo;
+    bool promoBuilt = false;
 };
 
 // Reads the content folder and defines the sounds (their samples are made when a backend first needs
@@ -28,8 +34,8 @@ struct GameContext {
 std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, platform::Log& log);
 
 // Everything `snackline content check` reports: the catalogue and its layouts, the ads settings (and
-// whether they let the start-up scene move on), the simulated ads' settings, the outside links and the
-// sandbox's pieces, each problem with file and place.
+// whether they let the start-up scene move on), the simulated ads' settings, the outside links, the
+// sandbox's pieces and the cross-promotion's settings, each problem with file and place.
 std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir);
 
 // Registers the build's scenes in order: 0 start-up, 1 loading, "Main", "Shop", "StackingActivity", and

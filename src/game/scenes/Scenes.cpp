@@ -32,6 +32,9 @@ std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, plat
     std::vector<ContentProblem> simulation;
     ctx->adsSimulation = ReadAdsSimulation(contentDir + "/" + kAdsSimulationFile, simulation);
     for (const ContentProblem& p : simulation) log.Error("Content: " + p.ToString());
+    std::vector<ContentProblem> promo;
+    ctx->promo = ReadPromoSettings(contentDir, promo);
+    for (const ContentProblem& p : promo) log.Error("Content: " + p.ToString());
     ctx->sounds = BuildSoundBank();
     return ctx;
 }
@@ -55,6 +58,7 @@ std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
     add(std::move(simulation));
     ReadLinkSettings(contentDir, problems);
     ReadSandboxLayout(contentDir, problems);
+    ReadPromoSettings(contentDir, problems);
     return problems;
 }
 

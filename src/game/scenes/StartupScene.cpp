@@ -6,7 +6,11 @@
 #include "game/ads/AdsSimulation.h"
 #include "game/ads/YodoAdsProvider.h"
 #include "game/audio/AudioSystem.h"
+#include "game/promo/CrossPromotionAdsProvider.h"
+#include "game/promo/CrossPromotionManager.h"
+#include "game/promo/CrossPromotionView.h"
 #include "game/scenes/GameContext.h"
+#include "game/ui/LinkSettings.h"
 #include "platform/UiBuild.h"
 
 namespace snackline {
@@ -38,6 +42,10 @@ void BuildTitleCard(platform::World& world) {
 
 }  // namespace
 
+void CrossPromotionStart::Start() {
+    if (CrossPromotionManager* promo = CrossPromotionManager::Instance()) promo->LoadCrossPromotionDataFromServer();
+}
+
 void StartupSceneSwitch::Start() {
     Invoke("LoadNextScene", 2.0f, [this] {
         if (world().sceneList().size() >= 2) world().LoadScene(1);
@@ -62,6 +70,17 @@ void AddStartupScene(platform::World& world, GameContext& context) {
     LoadAdsSettings(context.contentDir + "/ads.json", world.log).ApplyTo(*ads);
     ads->mediationSdk = context.adsSdk.get();
     ads->providerFactories.push_back(AttachYodoAdsProvider);
+    if (!context.promo.plistLink.empty()) {
+        // Built once for the run; the ads manager asks it only when the network has no ad to give.
+        if (!context.promoBuilt) {
+            std::vector<ContentProblem> unused;  // the links were checked with the content
+            BuildCrossPromotionView(world, context.promo, ReadLinkSettings(context.contentDir, unused).packageId,
+                                    ads->bannerPlacement == AdsManager::BannerPlacement::Top);
+            context.promoBuilt = true;
+        }
+        ads->providerFactories.push_back(AttachCrossPromotionAdsProvider);
+        world.CreateObject("CrossPromotionStart")->AddComponent<CrossPromotionStart>();
+    }
     const bool account = ads->accountName != AdsManager::Account::None;
     const bool splash = ads->splashSceneSwitch == AdsManager::SplashSceneSwitcher::Enable;
     if (account && splash) return;

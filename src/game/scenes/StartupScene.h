@@ -1,5 +1,6 @@
 // Build index 0, the start-up scene: the game's title card, the ads manager with its providers and the
-// run's simulated ad SDK with the overlay that draws its ads. The manager, configured from
+// run's simulated ad SDK with the overlay that draws its ads; with a promotion address set, the
+// cross-promotion too (its provider registered after the mediation provider's). The manager, configured from
 // content/ads.json, moves on to the loading scene after 2 s; when those settings do not let it (no store
 // account, or the splash switch off), an error line says why and StartupSceneSwitch moves on instead, so
 // that the game never waits here for good.
@@ -22,6 +23,12 @@ struct GameContext;
 // The start-up scene's own way on when its ads manager will not take it: loads build index 1 after the
 // same 2 seconds.
 class StartupSceneSwitch : public platform::Component {
+public:
+    void Start() override;
+};
+
+// Starts the cross-promotion's loading (from the device copy, else the server) when the scene starts.
+class CrossPromotionStart : public platform::Component {
 public:
     void Start() override;
 };

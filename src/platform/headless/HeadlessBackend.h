@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     void OpenURL(const std::string& url) override { urls.push_back(url); }
     void Haptic(HapticPreset preset) override { haptics.push_back(preset); }
     void SetSleepTimeout(int t) override { sleepTimeout = t; }
+    bool IsAppInstalled(const std::string& packageId) const override { return installedApps.count(packageId) > 0; }
 
     // Script: events delivered at the start of the given frame (1 = the first Step).
     void PointerAt(uint64_t frame, PointerAction action, Vector2 position);
@@ -39,6 +41,8 @@ public:
     RecentList<HapticPreset> haptics;
     RecentList<std::string> urls;
     int sleepTimeout = 0;
+    // The apps a test says are installed (none by default).
+    std::set<std::string> installedApps;
     uint64_t rendered() const { return rendered_; }
 
 private:

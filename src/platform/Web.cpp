@@ -1,0 +1,181 @@
+// The Web front: request handles, the per-frame pump, the time limit on the world's clock, the events.
+#include "platform/Web.h"
+
+#include <curl/curl.h>
+#include <cmath>
+
+#include "platform/World.h"
+
+namespace platform {
+
+const char* WebOutcomeName(WebOutcome outcome) {
+    switch (outcome) {
+        case WebOutcome::Ok:
+            return "ok";
+        case WebOutcome::HttpError:
+            return "http_error";
+        case WebOutcome::Failed:
+            return "failed";
+        case WebOutcome::TimedOut:
+            return "timed_out";
+        case WebOutcome::TooLarge:
+            return "too_large";
+        case WebOutcome::BadAddress:
+            return "bad_address";
+        case WebOutcome::Cancelled:
+            return "cancelled";
+    }
+    return "unknown";
+}
+
+std::string WebScheme(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = url[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other)) return {};
+        scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return scheme;
+}
+
+std::string ResolveWebAddress(const std::string& base, const std::string& reference) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string out;
+    // Setting a relative address on a handle that holds one resolves it against that one.
+    if (curl_url_set(u, CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* full = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full) out = full;
+        curl_free(full);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+WebRequest& WebRequest::operator=(WebRequest&& o) noexcept {
+    if (this != &o) {
+        Cancel();
+        web_ = std::move(o.web_);
+        id_ = std::exchange(o.id_, 0);
+        task_ = std::move(o.task_);
+        response_ = std::move(o.response_);
+    }
+    return *this;
+}
+
+const WebResponse& WebRequest::response() const {
+    static const WebResponse kNone{
+        WebOutcome::Cancelled,
+        0,
+        {},
+        "no request",
+    };
+    return response_ ? *response_ : kNone;
+}
+
+void WebRequest::Cancel() {
+    if (task_.done() || id_ == 0) return;
+    if (auto state = web_.lock()) static_cast<Web::State*>(state.get())->web->CancelFromRequest(id_);
+    id_ = 0;
+}
+
+Web::Web(World& world) : world_(world), state_(std::make_shared<State>()) {
+    state_->web = this;
+}
+
+Web::~Web() {
+    state_->web = nullptr;
+    state_.reset();
+    if (transport_)
+        for (auto& [id, p] : pending_) transport_->Cancel(id);
+}
+
+WebTransport& Web::transport() {
+    if (!transport_) transport_ = MakeCurlTransport();
+    return *transport_;
+}
+
+void Web::UseTransport(std::unique_ptr<WebTransport> transport) {
+    std::vector<uint64_t> ids;
+    for (auto& [id, p] : pending_) ids.push_back(id);
+    for (uint64_t id : ids) CancelFromRequest(id);
+    transport_ = std::move(transport);
+}
+
+size_t Web::inFlight() const {
+    return pending_.size();
+}
+
+WebRequest Web::Get(const std::string& url, const WebLimits& limits) {
+    WebRequest request;
+    request.web_ = std::weak_ptr<void>(state_);
+    request.id_ = nextId_++;
+    request.task_ = Task::Pending();
+    request.response_ = std::make_shared<WebResponse>();
+    Pending& p = pending_[request.id_];
+    p.url = url;
+    p.limits = limits;
+    p.startedAt = world_.time.realtimeSinceStartup;
+    p.task = request.task_;
+    p.response = request.response_;
+    const std::string scheme = WebScheme(url);
+    if (scheme != "http" && scheme != "https" && scheme != "file") {
+        Finish(request.id_, {WebOutcome::BadAddress, 0, {}, "only http, https and file addresses are fetched"});
+        return request;
+    }
+    transport().Start(request.id_, url, limits);
+    Track();
+    return request;
+}
+
+void Web::Track() {
+    if (!pending_.empty() && !pump_.attached()) pump_ = world_.frameServices.Add([this] { Pump(); });
+    if (pending_.empty()) pump_.Reset();
+}
+
+void Web::CancelFromRequest(uint64_t id) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    if (transport_) transport_->Cancel(id);
+    Pending p = std::move(it->second);
+    pending_.erase(it);
+    *p.response = {WebOutcome::Cancelled, 0, {}, "cancelled"};
+    p.task.Complete();
+    Track();
+}
+
+void Web::Finish(uint64_t id, WebResponse response) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    Pending p = std::move(it->second);
+    pending_.erase(it);
+    const double ms = std::round((world_.time.realtimeSinceStartup - p.startedAt) * 1000.0);
+    world_.events.Emit("web", {{"url", p.url},
+                               {"outcome", WebOutcomeName(response.outcome)},
+                               {"status", static_cast<int64_t>(response.status)},
+                               {"bytes", static_cast<uint64_t>(response.body.size())},
+                               {"ms", static_cast<int64_t>(ms)}});
+    *p.response = std::move(response);
+    p.task.Complete();
+}
+
+void Web::Pump() {
+    if (transport_ && !pending_.empty())
+        transport_->Pump([this](uint64_t id, WebResponse r) { Finish(id, std::move(r)); });
+    const double now = world_.time.realtimeSinceStartup;
+    std::vector<uint64_t> late;
+    for (auto& [id, p] : pending_)
+        if (now - p.startedAt > p.limits.totalSeconds) late.push_back(id);
+    for (uint64_t id : late) {
+        if (transport_) transport_->Cancel(id);
+        Finish(id, {WebOutcome::TimedOut, 0, {}, "no answer within the time limit"});
+    }
+    Track();
+}
+
+}  // namespace platform

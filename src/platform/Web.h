@@ -1,0 +1,146 @@
+// Web requests: GET an address (http, https or file) and get its body, without ever blocking a frame.
+// A transfer moves on in frame step 8 of every frame while one is in flight; its result completes the
+// request's task there, so a sequence can `co_await WaitTask(request.task())`. Each transfer has a connect
+// and a total time limit, a cap on its body and a bound on redirects. The total limit is also kept on
+// the world's real clock, which is virtual in headless runs: a test that steps frames past it sees the
+// transfer time out without waiting for the wall clock. The transport is replaceable: libcurl's multi
+// interface by default, a scripted one (ScriptedWeb) for tests that need no socket.
+// Every finished request is written to the events stream as `web` {url, outcome, status, bytes, ms}.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FrameServices.h"
+#include "platform/Sequence.h"
+
+namespace platform {
+
+class World;
+
+enum class WebOutcome {
+    Ok,          // a body came (HTTP status below 400, or a file read)
+    HttpError,   // the server answered with a status of 400 or more
+    Failed,      // no answer: refused, unreachable, cut off, too many redirects
+    TimedOut,    // the connect or total time limit ran out
+    TooLarge,    // the body grew past its cap
+    BadAddress,  // not an http, https or file address
+    Cancelled,   // the request was dropped by its owner
+};
+const char* WebOutcomeName(WebOutcome outcome);
+
+struct WebLimits {
+    double connectSeconds = 10.0;
+    double totalSeconds = 30.0;
+    size_t maxBytes = 1u << 20;
+    int maxRedirects = 3;
+};
+
+struct WebResponse {
+    WebOutcome outcome = WebOutcome::Failed;
+    long status = 0;  // HTTP status; 0 for a file or when no answer came
+    std::vector<uint8_t> body;
+    std::string error;  // empty on success, else a short reason
+    bool ok() const { return outcome == WebOutcome::Ok; }
+    std::string text() const { return std::string(body.begin(), body.end()); }
+};
+
+// Moves transfers. Ids are given by the Web front; a transport reports each started id once, unless it
+// was cancelled first.
+class WebTransport {
+public:
+    using Id = uint64_t;
+    using Done = std::function<void(Id, WebResponse)>;
+    virtual ~WebTransport() = default;
+    virtual void Start(Id id, const std::string& url, const WebLimits& limits) = 0;
+    virtual void Cancel(Id id) = 0;
+    // Moves every transfer on without waiting and reports those that ended.
+    virtual void Pump(const Done& done) = 0;
+    // Waits at most `milliseconds` for activity on the transfers in flight. Never called by the frame
+    // loop; for tools and tests that need an answer from a real server before the next frame.
+    virtual void Wait(int /*milliseconds*/) {}
+};
+
+// libcurl's multi interface: only http, https and file (redirects to http and https only), no signals,
+// a file address only when it names a regular file.
+std::unique_ptr<WebTransport> MakeCurlTransport();
+
+// Resolves `reference` against `base` as a browser does (an absolute address stays as it is); empty when
+// either cannot be read.
+std::string ResolveWebAddress(const std::string& base, const std::string& reference);
+// The scheme of an address in lower case ("http", "file"...); empty when it has none.
+std::string WebScheme(const std::string& url);
+
+class Web;
+
+// One request. Dropping it before it ends cancels the transfer; the response is read once the task is done.
+class WebRequest {
+public:
+    WebRequest() = default;
+    WebRequest(WebRequest&&) noexcept = default;
+    WebRequest& operator=(WebRequest&& o) noexcept;
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+    ~WebRequest() { Cancel(); }
+
+    const Task& task() const { return task_; }
+    bool done() const { return task_.done(); }
+    // The result; valid once done().
+    const WebResponse& response() const;
+    // Drops the transfer if it is still in flight (its result is then Cancelled, and no event is written).
+    void Cancel();
+
+private:
+    friend class Web;
+    std::weak_ptr<void> web_;
+    uint64_t id_ = 0;
+    Task task_;
+    std::shared_ptr<WebResponse> response_;
+};
+
+class Web {
+public:
+    explicit Web(World& world);
+    ~Web();
+
+    // Starts a GET of url. An address that is not http, https or file ends at once as BadAddress.
+    [[nodiscard]] WebRequest Get(const std::string& url, const WebLimits& limits = {});
+    // Replaces the transport (transfers in flight on the old one are cancelled). The default, made on
+    // the first request, is libcurl's.
+    void UseTransport(std::unique_ptr<WebTransport> transport);
+    WebTransport& transport();
+    size_t inFlight() const;
+    // Frame step 8 (a frame service while a transfer is in flight): moves transfers on, enforces the
+    // total time limit on the world's real clock and completes the requests that ended.
+    void Pump();
+
+private:
+    friend class WebRequest;
+    struct Pending {
+        std::string url;
+        WebLimits limits;
+        double startedAt = 0.0;
+        Task task;
+        std::shared_ptr<WebResponse> response;
+    };
+    struct State {
+        Web* web = nullptr;
+    };
+    void Finish(uint64_t id, WebResponse response);
+    void CancelFromRequest(uint64_t id);
+    void Track();
+
+    World& world_;
+    std::shared_ptr<State> state_;
+    std::unique_ptr<WebTransport> transport_;
+    std::map<uint64_t, Pending> pending_;
+    uint64_t nextId_ = 1;
+    FrameServiceHandle pump_;
+};
+
+}  // namespace platform
