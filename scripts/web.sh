@@ -5,6 +5,7 @@
 #   scripts/web.sh build           only builds
 #   scripts/web.sh check           the same seeded autoplay under Node and in the native build
 #                                  (build/release, built if missing) must give the same events stream
+#   scripts/web.sh test            check, then the browser test (tests/web/browser_test.mjs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-serve}"
@@ -21,10 +22,10 @@ build_web() {
 
 case "$mode" in
   build)
-    build_web snackline
+    build_web snackline snackline_page
     ;;
-  check)
-    build_web snackline
+  check | test)
+    if [ "$mode" = test ]; then build_web snackline snackline_page; else build_web snackline; fi
     if [ ! -x build/release/src/snackline ]; then scripts/setup.sh && scripts/build.sh release; fi
     tmp=$(mktemp -d)
     trap 'rm -rf "$tmp"' EXIT
@@ -43,9 +44,16 @@ case "$mode" in
       echo "web: seed $seed: $(wc -l <"$tmp/node.jsonl") events, the same under Node and natively"
       rm -rf "$tmp/data"
     done
+    if [ "$mode" = test ]; then node tests/web/browser_test.mjs build/web/page; fi
+    ;;
+  serve)
+    build_web snackline_page
+    port="${2:-8080}"
+    echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/page
     ;;
   *)
-    echo "usage: scripts/web.sh [serve [PORT] | build | check]" >&2
+    echo "usage: scripts/web.sh [serve [PORT] | build | check | test]" >&2
     exit 2
     ;;
 esac

@@ -74,6 +74,8 @@ void Device::SavePrefs() {
     const std::string text = out.str();
     if (!WriteAllBytes(dataPath_ / "prefs.txt", std::vector<uint8_t>(text.begin(), text.end())))
         world_.log.Error("Cannot write the preferences file");
+    else
+        PersistentDataWritten();
 }
 
 int Device::GetInt(const std::string& key, int fallback) {
@@ -97,6 +99,10 @@ void Device::DeleteAll() {
     LoadPrefs();
     prefs_.clear();
     SavePrefs();
+}
+
+void Device::PersistentDataWritten() {
+    world_.backend().PersistentDataChanged();
 }
 
 void Device::SetSleepTimeout(int t) {

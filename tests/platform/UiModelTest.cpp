@@ -185,6 +185,7 @@ TEST(Device, PreferencesPersistInTheDataDirectoryAndRandomRangesAreHalfOpen) {
         TestWorld tw;
         tw.world.device.SetPersistentDataPath(dir);
         tw.world.device.SetInt("COINS", 42);
+        EXPECT_EQ(tw.backend.dataWrites, 1);  // the browser's backend writes it through to IndexedDB
         EXPECT_EQ(tw.world.device.GetInt("LEVEL"), 0);
     }
     {

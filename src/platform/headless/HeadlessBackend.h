@@ -28,6 +28,7 @@ public:
     void OpenURL(const std::string& url) override { urls.push_back(url); }
     void Haptic(HapticPreset preset) override { haptics.push_back(preset); }
     void SetSleepTimeout(int t) override { sleepTimeout = t; }
+    void PersistentDataChanged() override { ++dataWrites; }
 
     // Script: events delivered at the start of the given frame (1 = the first Step).
     void PointerAt(uint64_t frame, PointerAction action, Vector2 position);
@@ -39,6 +40,7 @@ public:
     RecentList<HapticPreset> haptics;
     RecentList<std::string> urls;
     int sleepTimeout = 0;
+    int dataWrites = 0;  // how often the data directory was reported written
     uint64_t rendered() const { return rendered_; }
 
 private:
