@@ -34,14 +34,15 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup-web: installing ${missing[*]}"
   if [ "$updated" = no ]; then $SUDO "${apt_env[@]}" apt-get update -qq; fi
-  $SUDO "${apt_env[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO "${apt_env[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 DEPS=build/web-deps
 if ! compgen -G "$DEPS/box2d-*/CMakeLists.txt" >/dev/null; then
   echo "setup-web: fetching the box2d source package"
   mkdir -p "$DEPS"
-  (cd "$DEPS" && apt-get source -qq box2d)
+  (cd "$DEPS" && apt-get source -qq box2d 2>&1 | grep -v '^dpkg-source: info' || true)
+  compgen -G "$DEPS/box2d-*/CMakeLists.txt" >/dev/null || { echo "setup-web: box2d's source is missing"; exit 1; }
 fi
 
 if [ ! -d tests/web/node_modules/playwright-core ]; then

@@ -4,6 +4,8 @@
 // finish a level, reloads, and checks that the level carried over (IndexedDB). It prints the figures
 // (sizes, time to the first frame, frame times) and ends with "N passed, N failed".
 // Usage: node tests/web/browser_test.mjs [PAGE_DIR]   (default build/web/page)
+// SNACKLINE_DPR sets the device pixel ratio (default 1: SwiftShader's cost grows with the pixels, and
+// CI has two cores).
 import { chromium } from 'playwright-core';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -70,6 +72,25 @@ function pngColours(buffer) {
   return colours.size;
 }
 
+// CPU seconds used so far by a process and its descendants (Linux /proc; clock ticks of 1/100 s).
+function treeCpuSeconds(rootPid) {
+  const stats = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const text = fs.readFileSync(`/proc/${name}/stat`, 'latin1');
+      const f = text.slice(text.lastIndexOf(')') + 2).split(' ');  // fields from the state on
+      stats.set(Number(name), { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) + Number(f[13]) + Number(f[14]) });
+    } catch { /* gone meanwhile */ }
+  }
+  let ticks = 0;
+  for (const [pid, s] of stats) {
+    for (let p = pid; p > 1 && stats.has(p); p = stats.get(p).ppid)
+      if (p === rootPid) { ticks += s.ticks; break; }
+  }
+  return ticks / 100;
+}
+
 function percentile(values, p) {
   const s = [...values].sort((a, b) => a - b);
   return s.length ? s[Math.min(s.length - 1, Math.floor(p * s.length))] : NaN;
@@ -112,7 +133,7 @@ const browser = await chromium.launch({
 });
 const figures = {};
 try {
-  const context = await browser.newContext({ viewport: kPhone, deviceScaleFactor: Number(process.env.SNACKLINE_DPR || 2), isMobile: true, hasTouch: true });
+  const context = await browser.newContext({ viewport: kPhone, deviceScaleFactor: Number(process.env.SNACKLINE_DPR || 1), isMobile: true, hasTouch: true });
   context.baseUrl = baseUrl;
   const area = { y: (kPhone.height - kPhone.width * 16 / 9) / 2, h: kPhone.width * 16 / 9 };
   const atRef = (rx, ry) => ({ x: kPhone.width * rx, y: area.y + area.h * ry });
@@ -173,6 +194,7 @@ try {
   check(level && level.level === 2, `after a reload the game goes on at level 2 (level ${level && level.level})`);
   await game.page.close();
   await context.close();
+  figures.cpuSeconds = treeCpuSeconds(process.pid);  // this test, its server and Chromium
 } finally {
   await browser.close();
   server.close();
@@ -187,5 +209,8 @@ const ms = (v) => (v === undefined ? '?' : v.toFixed(2)) + ' ms';
 console.log(`figures: first frame ${figures.firstFrameMs?.toFixed(0)} ms after navigation; frame to frame median ` +
             `${ms(figures.gapMedianMs)}, p99 ${ms(figures.gapP99Ms)} (${figures.framesPerSecond?.toFixed(1)} a second); ` +
             `the game's part of a frame median ${ms(figures.cpuMedianMs)}, p99 ${ms(figures.cpuP99Ms)}`);
+const own = process.cpuUsage();
+console.log(`figures: CPU time ${figures.cpuSeconds?.toFixed(1)} s (of which the test and its server ` +
+            `${((own.user + own.system) / 1e6).toFixed(1)} s)`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -43,7 +43,7 @@ long long QueryNumber(const char* name, long long fallback) {
     const double v = EM_ASM_DOUBLE(
         {
             var v = new URLSearchParams(window.location.search).get(UTF8ToString($0));
-            return v == = null || isNaN(Number(v)) ? NaN : Number(v);
+            return v == null || isNaN(Number(v)) ? NaN : Number(v);
         },
         name);
     return std::isnan(v) ? fallback : static_cast<long long>(v);

@@ -266,8 +266,9 @@ void WebBackend::OpenURL(const std::string& url) {
     // A page cannot tell whether a store app took a "market:" address, so store links open their web page.
     OpenWithWebFallback(url, [](const std::string& address) {
         if (!StoreWebPage(address).empty()) return false;
-        return EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') != = null ? 1 : 0; },
-                          address.c_str()) != 0;
+        // With "noopener" the page gets no handle back, so whether a blocker stopped it cannot be told.
+        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+        return true;
     });
 }
 
