@@ -33,7 +33,6 @@ struct WebApp {
     double last = 0;
     float pending = 0;  // real seconds not yet stepped
     int speed = 1;
-    bool wasHidden = false;
 };
 
 WebApp* gApp = nullptr;
@@ -52,13 +51,9 @@ long long QueryNumber(const char* name, long long fallback) {
 void Frame() {
     WebApp& app = *gApp;
     const double now = emscripten_get_now();
-    if (app.backend.hidden()) {
-        app.wasHidden = true;
-        return;
-    }
+    if (app.backend.hidden()) return;
     // The time spent hidden is not game time.
-    const double real = app.wasHidden ? 0.0 : std::clamp((now - app.last) / 1000.0, 0.0, 0.1);
-    app.wasHidden = false;
+    const double real = app.backend.TakeResumed() ? 0.0 : std::clamp((now - app.last) / 1000.0, 0.0, 0.1);
     app.last = now;
     app.pending += static_cast<float>(real) * app.speed;
     int steps = 0;

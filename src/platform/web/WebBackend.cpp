@@ -56,43 +56,26 @@ WebBackend* Self(void* user) {
     return static_cast<WebBackend*>(user);
 }
 
-// One finger drives the pointer: the first down, until it lifts.
-long gFinger = -1;
-
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        const auto x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && gFinger < 0) {
-            gFinger = t.identifier;
-            Self(user)->QueuePointer(PointerAction::Down, x, y);
-        } else if (t.identifier == gFinger && type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            Self(user)->QueuePointer(PointerAction::Move, x, y);
-        } else if (t.identifier == gFinger) {  // end or cancel
-            gFinger = -1;
-            Self(user)->QueuePointer(PointerAction::Up, x, y);
-        }
+        if (t.isChanged)
+            Self(user)->Touch(type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerAction::Down
+                              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerAction::Move
+                                                                   : PointerAction::Up,
+                              t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
     }
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) Self(user)->UserGesture();
     return EM_TRUE;  // no scrolling, zooming or emulated mouse events
 }
 
-bool gMouseDown = false;
-
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    const auto x = static_cast<float>(e->targetX), y = static_cast<float>(e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !gMouseDown && gFinger < 0) {
-        gMouseDown = true;
-        Self(user)->QueuePointer(PointerAction::Down, x, y);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && gMouseDown) {
-        Self(user)->QueuePointer(PointerAction::Move, x, y);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && gMouseDown) {
-        gMouseDown = false;
-        Self(user)->QueuePointer(PointerAction::Up, x, y);
-        Self(user)->UserGesture();
-    }
+    Self(user)->Mouse(type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? PointerAction::Down
+                      : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? PointerAction::Move
+                                                           : PointerAction::Up,
+                      static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) Self(user)->UserGesture();
     return EM_TRUE;
 }
 
@@ -184,25 +167,60 @@ void WebBackend::UpdateArea() {
     area_ = GameArea::Fit(drawableW_, drawableH_);
 }
 
+void WebBackend::Touch(PointerAction action, long finger, float cssX, float cssY) {
+    if (action == PointerAction::Down) {
+        if (finger_ >= 0 || mouseDown_) return;
+        finger_ = finger;
+    } else if (finger != finger_) {
+        return;
+    } else if (action == PointerAction::Up) {
+        finger_ = -1;
+    }
+    QueuePointer(action, cssX, cssY);
+}
+
+void WebBackend::Mouse(PointerAction action, float cssX, float cssY) {
+    if (action == PointerAction::Down) {
+        if (mouseDown_ || finger_ >= 0) return;
+        mouseDown_ = true;
+    } else if (!mouseDown_) {
+        return;
+    } else if (action == PointerAction::Up) {
+        mouseDown_ = false;
+    }
+    QueuePointer(action, cssX, cssY);
+}
+
 void WebBackend::QueuePointer(PointerAction action, float cssX, float cssY) {
-    pending_.push_back({Pending::Pointer, action, static_cast<float>(cssX * pixelRatio_),
-                        static_cast<float>(cssY * pixelRatio_), Key::A, false});
+    pending_.push_back(
+        {false, action, static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_), Key::A, false});
 }
 
 void WebBackend::QueueKey(Key key, bool down) {
-    pending_.push_back({Pending::KeyEvent, PointerAction::Down, 0, 0, key, down});
+    pending_.push_back({true, PointerAction::Down, 0, 0, key, down});
 }
 
 void WebBackend::SetHidden(bool hidden) {
+    if (hidden_ && !hidden) resumed_ = true;
     hidden_ = hidden;
-    audio_->SetPaused(hidden_ || !focused_);
-    pending_.push_back({Pending::Focus, PointerAction::Down, 0, 0, Key::A, !hidden_ && focused_});
+    FocusChanged();
 }
 
 void WebBackend::SetFocus(bool focus) {
     focused_ = focus;
-    audio_->SetPaused(hidden_ || !focused_);
-    pending_.push_back({Pending::Focus, PointerAction::Down, 0, 0, Key::A, !hidden_ && focused_});
+    FocusChanged();
+}
+
+void WebBackend::FocusChanged() {
+    const bool focus = !hidden_ && focused_;
+    audio_->SetPaused(!focus);
+    // Told at once: a hidden page runs no frames until it shows again.
+    if (world_ && focus != worldFocus_) world_->SetApplicationFocus(focus);
+    worldFocus_ = focus;
+}
+
+bool WebBackend::TakeResumed() {
+    return std::exchange(resumed_, false);
 }
 
 void WebBackend::UserGesture() {
@@ -216,24 +234,15 @@ void WebBackend::PollInput(World& world) {
         world.log.Info("audio unavailable, running silent");
         audioLogged_ = true;
     }
+    world_ = &world;
     UpdateArea();
-    bool focus = true, focusChanged = false;
     for (const Pending& p : pending_) {
-        switch (p.kind) {
-            case Pending::Pointer:
-                world.input.QueuePointer(p.action, area_.PointerToReference(p.x, p.y, drawableW_, drawableH_));
-                break;
-            case Pending::KeyEvent:
-                world.input.QueueKey(p.key, p.down);
-                break;
-            case Pending::Focus:
-                focus = p.down;
-                focusChanged = true;
-                break;
-        }
+        if (p.isKey)
+            world.input.QueueKey(p.key, p.down);
+        else
+            world.input.QueuePointer(p.action, area_.PointerToReference(p.x, p.y, drawableW_, drawableH_));
     }
     pending_.clear();
-    if (focusChanged) world.SetApplicationFocus(focus);
     world.screen.width = drawableW_;
     world.screen.height = drawableH_;
     audio_->Update(world);

@@ -49,9 +49,13 @@ public:
     // Whether the next Render draws: when a browser frame runs several fixed steps, only its last is drawn.
     void SetDrawing(bool draw) { drawing_ = draw; }
     bool hidden() const { return hidden_; }
+    // True once after the page shows again: the time it was hidden is not game time.
+    bool TakeResumed();
 
-    // Input as it arrives from the page (public for the html5 callbacks).
-    void QueuePointer(PointerAction action, float cssX, float cssY);
+    // What arrives from the page (public for the html5 callbacks). One finger or the mouse drives the
+    // pointer, from its press until it lifts; focus changes reach the world at once.
+    void Touch(PointerAction action, long finger, float cssX, float cssY);
+    void Mouse(PointerAction action, float cssX, float cssY);
     void QueueKey(Key key, bool down);
     void SetHidden(bool hidden);
     void SetFocus(bool focus);
@@ -59,12 +63,14 @@ public:
 
 private:
     struct Pending {
-        enum Kind { Pointer, KeyEvent, Focus } kind;
+        bool isKey;
         PointerAction action;
         float x, y;  // drawable pixels
         Key key;
         bool down;
     };
+    void QueuePointer(PointerAction action, float cssX, float cssY);
+    void FocusChanged();
     void UpdateArea();
 
     std::string canvas_;
@@ -77,9 +83,14 @@ private:
     GameArea area_;
     int drawableW_ = 0, drawableH_ = 0;
     double pixelRatio_ = 1.0;
+    World* world_ = nullptr;  // the world polling input, once it has
     bool drawing_ = true;
     bool hidden_ = false;
     bool focused_ = true;
+    bool worldFocus_ = true;
+    bool resumed_ = false;
+    long finger_ = -1;  // the finger driving the pointer, -1 = none
+    bool mouseDown_ = false;
     bool audioFailed_ = false;
     bool audioLogged_ = false;
 };
