@@ -92,6 +92,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+    Self(user)->Resized();
+    return EM_FALSE;
+}
+
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
     Self(user)->SetFocus(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
@@ -149,11 +154,14 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
     UpdateArea();
     return true;
 }
 
 void WebBackend::UpdateArea() {
+    if (!resized_) return;
+    resized_ = false;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
     pixelRatio_ = emscripten_get_device_pixel_ratio();

@@ -60,6 +60,8 @@ public:
     void SetHidden(bool hidden);
     void SetFocus(bool focus);
     void UserGesture();
+    // The window changed size (or its pixel ratio, or the phone turned): the canvas follows next frame.
+    void Resized() { resized_ = true; }
 
 private:
     struct Pending {
@@ -89,6 +91,7 @@ private:
     bool focused_ = true;
     bool worldFocus_ = true;
     bool resumed_ = false;
+    bool resized_ = true;
     long finger_ = -1;  // the finger driving the pointer, -1 = none
     bool mouseDown_ = false;
     bool audioFailed_ = false;
