@@ -1,7 +1,8 @@
 // The browser build in a real browser: Debian's Chromium (SwiftShader for WebGL 2), driven by
 // playwright-core as a phone (390x844, touch). It serves build/web/page on the loopback address, taps
-// START, drags to steer, checks that frames advance and that the picture is not blank, lets the bot
-// finish a level, reloads, and checks that the level carried over (IndexedDB). It prints the figures
+// START, drags to steer, checks that frames advance and that the picture is not blank, hides the page
+// (no steps) and shows it again, lets the bot finish a level, reloads, and checks that the level
+// carried over (IndexedDB). It prints the figures
 // (sizes, time to the first frame, frame times) and ends with "N passed, N failed".
 // Usage: node tests/web/browser_test.mjs [PAGE_DIR]   (default build/web/page)
 // SNACKLINE_DPR sets the device pixel ratio (default 1: SwiftShader's cost grows with the pixels, and
@@ -173,6 +174,29 @@ try {
   fs.writeFileSync(path.join(pageDir, '..', 'browser-run.png'), shot);
   const colours = pngColours(shot);
   check(colours > 50, `the screenshot of the run is not blank (${colours} colours)`);
+  // Hidden (as when the player switches tabs): no steps; shown again, the hidden time is not stepped.
+  const setHidden = (hidden) => game.page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = await game.page.evaluate(() => Snackline.frame);
+  await game.page.waitForTimeout(1500);
+  const hiddenEnd = await game.page.evaluate(() => Snackline.frame);
+  check(hiddenEnd - hiddenAt <= 1, `a hidden page does not step (${hiddenAt} -> ${hiddenEnd})`);
+  const shownAt = Date.now();
+  await setHidden(false);
+  await game.page.waitForTimeout(1000);
+  const shownFrames = (await game.page.evaluate(() => Snackline.frame)) - hiddenEnd;
+  const shownLimit = ((Date.now() - shownAt) / 1000) * 60 + 8;
+  check(shownFrames > 10 && shownFrames <= shownLimit,
+        `shown again it goes on, without making up the hidden time (${shownFrames} frames, at most ${shownLimit.toFixed(0)})`);
   check(game.errors.length === 0, `no page errors${game.errors.length ? ': ' + game.errors.slice(0, 3).join(' | ') : ''}`);
   await game.page.close();
 
