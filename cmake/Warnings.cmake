@@ -1,6 +1,10 @@
 # Common compile flags for every Snackline target.
 add_library(snackline_flags INTERFACE)
 target_compile_options(snackline_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(EMSCRIPTEN)
+  # EM_ASM's JavaScript names the arguments $0, $1...
+  target_compile_options(snackline_flags INTERFACE -Wno-dollar-in-identifier-extension)
+endif()
 if(SNACKLINE_WERROR)
   target_compile_options(snackline_flags INTERFACE -Werror)
 endif()

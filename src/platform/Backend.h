@@ -31,6 +31,9 @@ public:
     virtual bool IsAppInstalled(const std::string& /*packageId*/) const { return false; }
     virtual void Haptic(HapticPreset /*preset*/) {}
     virtual void SetSleepTimeout(int /*timeout*/) {}
+    // A file in the persistent data directory was written (the save file, the preferences): a backend
+    // whose storage needs flushing (the browser's) writes it through now.
+    virtual void PersistentDataChanged() {}
     // True when the user asked to close the program.
     virtual bool QuitRequested() const { return false; }
 };

@@ -1,6 +1,7 @@
 // Device services: files, integer preferences, links, haptics, screen sleep and random numbers.
 #include "platform/Device.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,8 @@ void Device::SavePrefs() {
     const std::string text = out.str();
     if (!WriteAllBytes(dataPath_ / "prefs.txt", std::vector<uint8_t>(text.begin(), text.end())))
         world_.log.Error("Cannot write the preferences file");
+    else
+        PersistentDataWritten();
 }
 
 int Device::GetInt(const std::string& key, int fallback) {
@@ -98,6 +101,10 @@ void Device::DeleteAll() {
     SavePrefs();
 }
 
+void Device::PersistentDataWritten() {
+    world_.backend().PersistentDataChanged();
+}
+
 void Device::SetSleepTimeout(int t) {
     sleepTimeout_ = t;
     world_.backend().SetSleepTimeout(t);
@@ -119,16 +126,40 @@ void Device::Haptic(HapticPreset preset) {
     world_.backend().Haptic(preset);
 }
 
+namespace {
+// The 128-bit product a * b: returns its low half, *high gets the high half.
+uint64_t MultiplyWide(uint64_t a, uint64_t b, uint64_t* high) {
+    const uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32, bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
+    const uint64_t p0 = aLo * bLo, p1 = aLo * bHi, p2 = aHi * bLo, p3 = aHi * bHi;
+    const uint64_t mid = (p0 >> 32) + (p1 & 0xFFFFFFFFu) + (p2 & 0xFFFFFFFFu);
+    *high = p3 + (p1 >> 32) + (p2 >> 32) + (mid >> 32);
+    return (mid << 32) | (p0 & 0xFFFFFFFFu);
+}
+}  // namespace
+
+// The standard distributions are left to each library, and the browser build's differs from the
+// desktop's: a seeded run must give the same events everywhere, so the draws are written out here, as
+// GCC's library makes them (the records and event streams made so far keep their values).
 int Device::RandomRange(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(rng_);
+    // Lemire's multiply-and-reject: the high half of draw * range, redrawn while the low half falls in
+    // the few values that would favour some results.
+    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    uint64_t high = 0;
+    uint64_t low = MultiplyWide(rng_(), range, &high);
+    if (low < range) {
+        const uint64_t threshold = (0 - range) % range;
+        while (low < threshold) low = MultiplyWide(rng_(), range, &high);
+    }
+    return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(high));
 }
 
 float Device::RandomRange(float min, float max) {
     if (max <= min) return min;
-    std::uniform_real_distribution<float> d(min, max);
-    return d(rng_);
+    // One draw scaled into [0, 1): 24 bits of a float need only one 64-bit draw.
+    float unit = static_cast<float>(rng_()) * 0x1.0p-64f;
+    if (unit >= 1.0f) unit = std::nextafter(1.0f, 0.0f);
+    return unit * (max - min) + min;
 }
 
 }  // namespace platform

@@ -54,6 +54,9 @@ public:
     // The latest haptics.
     const RecentList<HapticPreset>& haptics() const { return haptics_; }
 
+    // Called after a file in the persistent data directory was written; the backend makes it durable.
+    void PersistentDataWritten();
+
     // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
     int RandomRange(int minInclusive, int maxExclusive);
     // Uniform float in [min, max].

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "support/TestWorld.h"
@@ -184,6 +185,7 @@ TEST(Device, PreferencesPersistInTheDataDirectoryAndRandomRangesAreHalfOpen) {
         TestWorld tw;
         tw.world.device.SetPersistentDataPath(dir);
         tw.world.device.SetInt("COINS", 42);
+        EXPECT_EQ(tw.backend.dataWrites, 1);  // the browser's backend writes it through to IndexedDB
         EXPECT_EQ(tw.world.device.GetInt("LEVEL"), 0);
     }
     {
@@ -197,6 +199,33 @@ TEST(Device, PreferencesPersistInTheDataDirectoryAndRandomRangesAreHalfOpen) {
         EXPECT_EQ(tw.world.device.RandomRange(5, 5), 5);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A seeded run must play the same in the browser build, whose standard library draws differently:
+// these are the draws the desktop build has always made, pinned.
+TEST(Device, SeededDrawsAreTheSameWhateverTheStandardLibrary) {
+    TestWorld tw;
+    tw.world.device.Seed(2024);
+    struct Case {
+        int min, maxExclusive;
+        std::vector<int> draws;
+    };
+    const std::vector<Case> cases = {
+        {0, 10, {6, 7, 2, 3}},
+        {-5, 7, {-5, -4, 6, 1}},
+        {0, 2, {0, 1, 1, 1}},
+        {std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max(),
+         {1863927262, 1053090757, -1935671204, -1500132311}},
+        {3, 4, {3, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        for (size_t i = 0; i < c.draws.size(); ++i) got.push_back(tw.world.device.RandomRange(c.min, c.maxExclusive));
+        EXPECT_EQ(got, c.draws) << "[" << c.min << ", " << c.maxExclusive << ")";
+    }
+    for (float expected : {2.33214283f, 0.33075726f, -0.447812319f, 1.98314333f})
+        EXPECT_EQ(tw.world.device.RandomRange(-1.5f, 2.5f), expected);
 }
 
 TEST(Animators, TriggersEnterTheirStateAndOneShotsReturn) {

@@ -68,10 +68,12 @@ void DataManager::SetData() {
 
 void DataManager::SaveData() {
     const SaveResult r = GameSaver::Save(world().device.persistentDataPath(), kSaveName, gameDta);
-    if (r.ok)
+    if (r.ok) {
         savedSettings_ = Settings(gameDta);
-    else
+        world().device.PersistentDataWritten();
+    } else {
         world().log.Error("Saving the progress failed: " + r.error);
+    }
     world().events.Emit("save", {{"ok", r.ok}});
 }
 

@@ -30,6 +30,7 @@ public:
     void Haptic(HapticPreset preset) override { haptics.push_back(preset); }
     void SetSleepTimeout(int t) override { sleepTimeout = t; }
     bool IsAppInstalled(const std::string& packageId) const override { return installedApps.count(packageId) > 0; }
+    void PersistentDataChanged() override { ++dataWrites; }
 
     // Script: events delivered at the start of the given frame (1 = the first Step).
     void PointerAt(uint64_t frame, PointerAction action, Vector2 position);
@@ -43,6 +44,7 @@ public:
     int sleepTimeout = 0;
     // The apps a test says are installed (none by default).
     std::set<std::string> installedApps;
+    int dataWrites = 0;  // how often the data directory was reported written
     uint64_t rendered() const { return rendered_; }
 
 private:

@@ -1,4 +1,4 @@
-// Shader compilation and linking with readable errors.
+// Shader compilation and linking with readable errors; every source gets the platform's version line.
 #include "platform/sdl/GlProgram.h"
 
 #include <vector>
@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {kShaderPrefix, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

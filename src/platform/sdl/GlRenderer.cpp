@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -37,7 +37,7 @@ void main() {
 // Each triangle is shaded with its own normal, taken from the screen-space change of the position
 // (relative to the eye, for precision far down the track). Modes: 0 lit, 1 unlit, 2 blob shadow (a soft
 // disc). Texture modes: 0 none, 1 mesh uv, 2 world-space pattern. Flags: 1 rows bottom-up, 2 premultiplied.
-const char* kMeshFs = R"(#version 330 core
+const char* kMeshFs = R"(
 in vec3 vRel;
 in vec2 vUv;
 flat in vec4 vColor;
@@ -81,16 +81,16 @@ void main() {
 }
 )";
 
-const char* kSkyVs = R"(#version 330 core
+const char* kSkyVs = R"(
 out float vT;
 void main() {
-    vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
+    vec2 p = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
     vT = p.y * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
+const char* kSkyFs = R"(
 in float vT;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;

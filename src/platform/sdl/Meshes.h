@@ -7,7 +7,7 @@
 // on screen: on a software GPU the cost of a frame is mostly the number of triangles.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include <array>
 #include <cstdint>

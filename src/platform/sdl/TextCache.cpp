@@ -1,10 +1,6 @@
-// Text rendering and its cache. The outline is a disc dilation of the glyph coverage, so it follows
-// the same layout as the glyphs (SDL2_ttf's own outline changes the metrics and the wrapping).
+// Text textures and their cache. The outline is a disc dilation of the glyph coverage, so it follows
+// the same layout as the glyphs (a font library's own outline changes the metrics and the wrapping).
 #include "platform/sdl/TextCache.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,43 +32,12 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 
 }  // namespace
 
-std::string FindFontFile(bool bold) {
-    std::string path;
-    if (FcInit()) {
-        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                path = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pat);
-    }
-    if (path.empty() || path.find("DejaVu") == std::string::npos)
-        path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    return path;
-}
-
 TextCache::~TextCache() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.texture.id);
-    if (bold_) TTF_CloseFont(bold_);
-    if (regular_) TTF_CloseFont(regular_);
 }
 
 bool TextCache::Init(std::string* error) {
-    const std::string boldPath = FindFontFile(true), regularPath = FindFontFile(false);
-    bold_ = TTF_OpenFont(boldPath.c_str(), 32);
-    if (!bold_) {
-        if (error) *error = "cannot open font " + boldPath + ": " + TTF_GetError();
-        return false;
-    }
-    regular_ = TTF_OpenFont(regularPath.c_str(), 32);
-    if (!regular_) regular_ = TTF_OpenFont(boldPath.c_str(), 32);  // bold still reads well
-    return regular_ != nullptr;
+    return raster_.Init(error);
 }
 
 const TextTexture* TextCache::Get(const std::string& text, const TextStyle& style) {
@@ -111,31 +76,13 @@ void TextCache::EndFrame() {
 }
 
 bool TextCache::Render(const std::string& text, const TextStyle& style, TextTexture& out) {
-    TTF_Font* font = style.bold ? bold_ : regular_;
-    if (!font) return false;
-    TTF_SetFontSize(font, style.pixelSize);
-    TTF_SetFontWrappedAlign(font, style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(std::max(style.wrapWidth, 0)));
-    if (!rendered) return false;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!s) return false;
-
+    int tw = 0, th = 0;
+    if (!raster_.Rasterize(text, style, coverage_, tw, th)) return false;
     const int m = style.outline;
-    const int w = s->w + 2 * m, h = s->h + 2 * m;
+    const int w = tw + 2 * m, h = th + 2 * m;
     std::vector<uint8_t> fill(static_cast<size_t>(w) * h, 0);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                            static_cast<ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            fill[static_cast<size_t>(y + m) * w + x + m] = static_cast<uint8_t>(row[x] >> 24);
-    }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    for (int y = 0; y < th; ++y)
+        std::copy_n(&coverage_[static_cast<size_t>(y) * tw], tw, &fill[static_cast<size_t>(y + m) * w + m]);
 
     // Red: glyphs; green: the glyphs grown by a disc of the outline's radius. The disc is taken row by
     // row from running maxima along each row, so a wide outline costs its radius, not its area.

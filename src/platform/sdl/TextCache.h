@@ -1,19 +1,17 @@
-// Text textures for the UI renderer: DejaVu Sans (bold or regular) rendered with SDL2_ttf at the
+// Text textures for the UI renderer: DejaVu Sans (bold or regular) rendered by the TextRaster at the
 // pixel size the screen needs, wrapped to a width, with a dilated outline. One two-channel texture
 // per entry (red = glyph coverage, green = outline coverage) so that colours and opacity are applied
 // when drawing and a fading or recoloured text needs no new texture. Entries unused for a while go.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "platform/GameObject.h"  // UI.h needs it complete
-#include "platform/UI.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl/TextRaster.h"
 
 namespace platform {
 
@@ -23,15 +21,7 @@ struct TextTexture {
     int margin = 0;             // outline margin on every side, pixels
 };
 
-struct TextStyle {
-    int pixelSize = 0;
-    bool bold = true;
-    int outline = 0;    // pixels
-    int wrapWidth = 0;  // pixels; 0 = only explicit line breaks
-    TextAlign align = TextAlign::Center;
-};
-
-// Needs a current GL context and SDL2_ttf for its whole life.
+// Needs a current GL context (and, on the desktop, SDL2_ttf) for its whole life.
 class TextCache {
 public:
     TextCache() = default;
@@ -39,7 +29,7 @@ public:
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
 
-    // Opens the fonts (found through fontconfig, else the Debian path); false with the reason.
+    // Opens the fonts; false with the reason.
     bool Init(std::string* error);
     // The texture of a text in a style, rendered on first use; null for empty text or on failure.
     // Valid until the next EndFrame.
@@ -56,13 +46,10 @@ private:
         uint64_t lastUsed = 0;
     };
     bool Render(const std::string& text, const TextStyle& style, TextTexture& out);
-    TTF_Font* bold_ = nullptr;
-    TTF_Font* regular_ = nullptr;
+    TextRaster raster_;
+    std::vector<uint8_t> coverage_;
     std::unordered_map<uint64_t, Entry> entries_;
     uint64_t frame_ = 0;
 };
-
-// Path of a DejaVu Sans face ("DejaVu Sans:bold" or "DejaVu Sans"), or empty.
-std::string FindFontFile(bool bold);
 
 }  // namespace platform

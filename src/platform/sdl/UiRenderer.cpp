@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-const char* kUiVs = R"(#version 330 core
+const char* kUiVs = R"(
 uniform vec2 uScreen;
 uniform vec2 uCentre;
 uniform vec2 uHalf;
@@ -32,7 +32,7 @@ void main() {
 
 // Texture modes: 0 none, 1 straight RGBA, 2 premultiplied RGBA, 3 text (red glyphs, green outline).
 // Fill: 0 none, 1 horizontal, 2 vertical, 3 radial 180, 4 radial 360. Output is premultiplied.
-const char* kUiFs = R"(#version 330 core
+const char* kUiFs = R"(
 in vec2 vLocal;
 in vec2 vUv;
 uniform vec2 uHalf;
@@ -251,7 +251,9 @@ void UiRenderer::MarkFootprint(int drawableH) {
     // full-screen panel would otherwise cost a full-screen pass).
     auto reach = [](const Box& b) { return std::hypot(b.half.x, b.half.y); };  // any rotation
     glEnable(GL_DEPTH_TEST);
+#ifdef GL_DEPTH_CLAMP  // WebGL has none: there the near plane itself (depth -1) is inside, unclamped
     glEnable(GL_DEPTH_CLAMP);
+#endif
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -279,7 +281,9 @@ void UiRenderer::MarkFootprint(int drawableH) {
     glScissor(area_.x, drawableH - area_.y - area_.h, area_.w, area_.h);
     glUniform1i(uFootprint_, 0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+#ifdef GL_DEPTH_CLAMP
     glDisable(GL_DEPTH_CLAMP);
+#endif
 }
 
 void UiRenderer::DrawWorldLabels() {

@@ -145,11 +145,14 @@ TEST(DataManagerLife, ASecondManagerRemovesItselfAndTheFirstKeepsItsRecord) {
     EXPECT_EQ(f.tw.world.FindObject("DataManager2"), nullptr);
 }
 
+// The backend hears of every save that reached the file (the browser's then writes it to IndexedDB).
 TEST(DataManagerLife, FreshRecordIsNotWrittenUntilASavePointAndAFailedSaveKeepsTheOldFile) {
     Flow f;
     EXPECT_FALSE(std::filesystem::exists(f.dir.path / "userData.save"));
     EXPECT_EQ(f.data->gameDta, GameData::Fresh(2, 3));
+    EXPECT_EQ(f.tw.backend.dataWrites, 0);
     f.data->SaveData();
+    EXPECT_EQ(f.tw.backend.dataWrites, 1);
     const auto before = platform::Device::ReadAllBytes(f.dir.path / "userData.save");
     ASSERT_TRUE(before);
     // A directory where the temporary file would go makes the write fail.
@@ -158,6 +161,7 @@ TEST(DataManagerLife, FreshRecordIsNotWrittenUntilASavePointAndAFailedSaveKeepsT
     f.data->SaveData();
     EXPECT_TRUE(f.tw.LogContains("Saving the progress failed"));
     EXPECT_EQ(platform::Device::ReadAllBytes(f.dir.path / "userData.save"), before);
+    EXPECT_EQ(f.tw.backend.dataWrites, 1);
 }
 
 TEST(DataManagerLife, UnreadableFileIsMovedAsideBeforeAFreshRecordIsUsed) {

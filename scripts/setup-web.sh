@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what the browser build and its test need: Debian's Emscripten and Chromium, Box2D's Debian
+# source (unpacked under build/web-deps, built by our CMake for the browser), and playwright-core from
+# npm under tests/web (it drives the system Chromium; no browser is downloaded).
+# Quick when everything is there; uses sudo when not run as root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(emscripten chromium dpkg-dev gzip python3)
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+apt_env=(env DEBIAN_FRONTEND=noninteractive)
+
+# Box2D ships only for the host: its source package needs a deb-src entry.
+SRC_LIST=/etc/apt/sources.list.d/snackline-src.sources
+updated=no
+if [ ! -f "$SRC_LIST" ]; then
+  echo "setup-web: adding the deb-src entry $SRC_LIST"
+  $SUDO tee "$SRC_LIST" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  $SUDO "${apt_env[@]}" apt-get update -qq
+  updated=yes
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then missing+=("$p"); fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup-web: installing ${missing[*]}"
+  if [ "$updated" = no ]; then $SUDO "${apt_env[@]}" apt-get update -qq; fi
+  $SUDO "${apt_env[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+DEPS=build/web-deps
+if ! compgen -G "$DEPS/box2d-*/CMakeLists.txt" >/dev/null; then
+  echo "setup-web: fetching the box2d source package"
+  mkdir -p "$DEPS"
+  (cd "$DEPS" && apt-get source -qq box2d 2>&1 | grep -v '^dpkg-source: info' || true)
+  compgen -G "$DEPS/box2d-*/CMakeLists.txt" >/dev/null || { echo "setup-web: box2d's source is missing"; exit 1; }
+fi
+
+if [ ! -d tests/web/node_modules/playwright-core ]; then
+  echo "setup-web: installing playwright-core"
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+echo "setup-web: ready"

@@ -1,0 +1,101 @@
+// The browser backend (Emscripten): a WebGL 2 context on the page's canvas drawn by the same 3D and UI
+// renderers as the desktop (their shaders as GLSL ES 3.00), touch, mouse and keyboard from html5.h
+// mapped into the 9:16 game area's space, OpenAL sound opened on the first gesture, links in a new
+// tab, vibration for haptics, the screen wake lock, and the data folder in IndexedDB (IDBFS) written
+// through after every save. A hidden page pauses sound and tells the game it lost focus.
+// Create it before the World that uses it and destroy it after.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "platform/sdl/Letterbox.h"
+
+namespace platform {
+
+class GlRenderer;
+class TextCache;
+class TextureLibrary;
+class UiRenderer;
+class WebAudio;
+
+class WebBackend : public Backend {
+public:
+    WebBackend();
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+    ~WebBackend() override;
+
+    // Creates the WebGL 2 context on the canvas (a CSS selector) and the renderers, and listens for
+    // input; false with the reason.
+    bool Init(const std::string& canvas, std::string* error);
+
+    void PollInput(World& world) override;
+    void Render(World& world) override;
+    void SoundStarted(AudioSource& source) override;
+    void SoundStopped(AudioSource& source) override;
+    void VolumeChanged(AudioSource& source) override;
+    void PrepareClip(const ClipRef& clip) override;
+    void OpenURL(const std::string& url) override;
+    void Haptic(HapticPreset preset) override;
+    void SetSleepTimeout(int timeout) override;
+    void PersistentDataChanged() override;
+
+    // Whether the next Render draws: when a browser frame runs several fixed steps, only its last is drawn.
+    void SetDrawing(bool draw) { drawing_ = draw; }
+    bool hidden() const { return hidden_; }
+    // True once after the page shows again: the time it was hidden is not game time.
+    bool TakeResumed();
+
+    // What arrives from the page (public for the html5 callbacks). One finger or the mouse drives the
+    // pointer, from its press until it lifts; focus changes reach the world at once.
+    void Touch(PointerAction action, long finger, float cssX, float cssY);
+    void Mouse(PointerAction action, float cssX, float cssY);
+    void QueueKey(Key key, bool down);
+    void SetHidden(bool hidden);
+    void SetFocus(bool focus);
+    void UserGesture();
+    // The window changed size (or its pixel ratio, or the phone turned): the canvas follows next frame.
+    void Resized() { resized_ = true; }
+
+private:
+    struct Pending {
+        bool isKey;
+        PointerAction action;
+        float x, y;  // drawable pixels
+        Key key;
+        bool down;
+    };
+    void QueuePointer(PointerAction action, float cssX, float cssY);
+    void FocusChanged();
+    void UpdateArea();
+
+    std::string canvas_;
+    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<TextureLibrary> textures_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<WebAudio> audio_;
+    std::vector<Pending> pending_;
+    GameArea area_;
+    int drawableW_ = 0, drawableH_ = 0;
+    double pixelRatio_ = 1.0;
+    World* world_ = nullptr;  // the world polling input, once it has
+    bool drawing_ = true;
+    bool hidden_ = false;
+    bool focused_ = true;
+    bool worldFocus_ = true;
+    bool resumed_ = false;
+    bool resized_ = true;
+    long finger_ = -1;  // the finger driving the pointer, -1 = none
+    bool mouseDown_ = false;
+    bool audioFailed_ = false;
+    bool audioLogged_ = false;
+};
+
+}  // namespace platform

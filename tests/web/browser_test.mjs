@@ -1,0 +1,240 @@
+// The browser build in a real browser: Debian's Chromium (SwiftShader for WebGL 2), driven by
+// playwright-core as a phone (390x844, touch). It serves build/web/page on the loopback address, taps
+// START, drags to steer, checks that frames advance and that the picture is not blank, hides the page
+// (no steps) and shows it again, lets the bot finish a level, reloads, and checks that the level
+// carried over (IndexedDB). It prints the figures
+// (sizes, time to the first frame, frame times) and ends with "N passed, N failed".
+// Usage: node tests/web/browser_test.mjs [PAGE_DIR]   (default build/web/page)
+// SNACKLINE_DPR sets the device pixel ratio (default 1: SwiftShader's cost grows with the pixels, and
+// CI has two cores).
+import { chromium } from 'playwright-core';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const pageDir = path.resolve(process.argv[2] || path.join(root, 'build/web/page'));
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.data': 'application/octet-stream' };
+const kPhone = { width: 390, height: 844 };
+let passed = 0, failed = 0;
+
+function check(ok, what) {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  return ok;
+}
+
+// A static server for the page on 127.0.0.1 (a free port).
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    const body = fs.readFileSync(file);
+    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                         'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Distinct colours among the pixels of a PNG (8-bit RGB or RGBA, not interlaced), sampled on a grid.
+function pngColours(buffer) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < buffer.length) {
+    const len = buffer.readUInt32BE(at), type = buffer.toString('latin1', at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') { width = data.readUInt32BE(0); height = data.readUInt32BE(4); channels = data[9] === 6 ? 4 : 3; }
+    if (type === 'IDAT') idat.push(data);
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? px[y * stride + x - channels] : 0, b = y > 0 ? px[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? px[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      px[y * stride + x] = (line[x] + pred) & 255;
+    }
+  }
+  const colours = new Set();
+  for (let y = 0; y < height; y += 7)
+    for (let x = 0; x < width; x += 7) {
+      const i = y * stride + x * channels;
+      colours.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    }
+  return colours.size;
+}
+
+// CPU seconds used so far by a process and its descendants (Linux /proc; clock ticks of 1/100 s).
+function treeCpuSeconds(rootPid) {
+  const stats = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const text = fs.readFileSync(`/proc/${name}/stat`, 'latin1');
+      const f = text.slice(text.lastIndexOf(')') + 2).split(' ');  // fields from the state on
+      stats.set(Number(name), { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) + Number(f[13]) + Number(f[14]) });
+    } catch { /* gone meanwhile */ }
+  }
+  let ticks = 0;
+  for (const [pid, s] of stats) {
+    for (let p = pid; p > 1 && stats.has(p); p = stats.get(p).ppid)
+      if (p === rootPid) { ticks += s.ticks; break; }
+  }
+  return ticks / 100;
+}
+
+function percentile(values, p) {
+  const s = [...values].sort((a, b) => a - b);
+  return s.length ? s[Math.min(s.length - 1, Math.floor(p * s.length))] : NaN;
+}
+
+// A page of the game with its events stream collected from the console.
+async function openGame(context, query) {
+  const page = await context.newPage();
+  const events = [];
+  const errors = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    if (text.startsWith('{"t":')) { try { events.push(JSON.parse(text)); } catch { /* a partial line */ } }
+    else if (m.type() === 'error') errors.push(text);
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`${context.baseUrl}/?${query}`);
+  return { page, events, errors };
+}
+
+// Waits (in page frames, never longer than the limit) until the predicate over the events holds.
+async function waitFor(game, what, predicate, limitMs) {
+  const start = Date.now();
+  while (Date.now() - start < limitMs) {
+    if (predicate(game.events)) return true;
+    await game.page.waitForTimeout(100);
+  }
+  return check(false, `${what} (not within ${limitMs / 1000} s)`);
+}
+
+async function touch(cdp, type, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+
+const server = await serve(pageDir);
+const baseUrl = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+});
+const figures = {};
+try {
+  const context = await browser.newContext({ viewport: kPhone, deviceScaleFactor: Number(process.env.SNACKLINE_DPR || 1), isMobile: true, hasTouch: true });
+  context.baseUrl = baseUrl;
+  const area = { y: (kPhone.height - kPhone.width * 16 / 9) / 2, h: kPhone.width * 16 / 9 };
+  const atRef = (rx, ry) => ({ x: kPhone.width * rx, y: area.y + area.h * ry });
+
+  // 1. A seeded run played by touch.
+  let game = await openGame(context, 'seed=7&events=1');
+  const cdp = await context.newCDPSession(game.page);
+  await waitFor(game, 'the level is set up', (ev) => ev.some((e) => e.type === 'level_start'), 60000);
+  figures.firstFrameMs = await game.page.evaluate(() => Snackline.firstFrameMs);
+  check(await game.page.evaluate(() => !!document.querySelector('#canvas').getContext), 'the page has its canvas');
+  await game.page.waitForTimeout(500);  // the start panel's buttons fade in
+  const start = atRef(0.5, 0.729);
+  await touch(cdp, 'touchStart', start.x, start.y);
+  await touch(cdp, 'touchEnd', start.x, start.y);
+  check(await waitFor(game, 'START begins the run', (ev) => ev.some((e) => e.type === 'state' && e.state === 'PLAY'), 10000),
+        'tapping START begins the run');
+  const framesBefore = await game.page.evaluate(() => Snackline.frame);
+  const drag = atRef(0.5, 0.8);
+  await touch(cdp, 'touchStart', drag.x, drag.y);
+  for (let i = 1; i <= 20; i++) {
+    await touch(cdp, 'touchMove', drag.x + Math.sin(i / 3) * 120, drag.y);
+    await game.page.waitForTimeout(50);
+  }
+  await touch(cdp, 'touchEnd', drag.x, drag.y);
+  await game.page.evaluate(() => { Snackline.frameMs.length = 0; Snackline.frameGapMs.length = 0; });
+  await game.page.waitForTimeout(5000);
+  const framesAfter = await game.page.evaluate(() => Snackline.frame);
+  check(framesAfter > framesBefore + 60, `frames advance while steering (${framesBefore} -> ${framesAfter})`);
+  const times = await game.page.evaluate(() => ({ cpu: Snackline.frameMs.slice(), gap: Snackline.frameGapMs.slice() }));
+  figures.cpuMedianMs = percentile(times.cpu, 0.5);
+  figures.cpuP99Ms = percentile(times.cpu, 0.99);
+  figures.gapMedianMs = percentile(times.gap, 0.5);
+  figures.gapP99Ms = percentile(times.gap, 0.99);
+  figures.framesPerSecond = times.cpu.length / 5;
+  check(game.events.some((e) => e.type === 'item_joined'), 'steering through food gathers it');
+  const shot = await game.page.screenshot();
+  fs.writeFileSync(path.join(pageDir, '..', 'browser-run.png'), shot);
+  const colours = pngColours(shot);
+  check(colours > 50, `the screenshot of the run is not blank (${colours} colours)`);
+  // Hidden (as when the player switches tabs): no steps; shown again, the hidden time is not stepped.
+  const setHidden = (hidden) => game.page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = await game.page.evaluate(() => Snackline.frame);
+  await game.page.waitForTimeout(1500);
+  const hiddenEnd = await game.page.evaluate(() => Snackline.frame);
+  check(hiddenEnd - hiddenAt <= 1, `a hidden page does not step (${hiddenAt} -> ${hiddenEnd})`);
+  const shownAt = Date.now();
+  await setHidden(false);
+  await game.page.waitForTimeout(1000);
+  const shownFrames = (await game.page.evaluate(() => Snackline.frame)) - hiddenEnd;
+  const shownLimit = ((Date.now() - shownAt) / 1000) * 60 + 8;
+  check(shownFrames > 10 && shownFrames <= shownLimit,
+        `shown again it goes on, without making up the hidden time (${shownFrames} frames, at most ${shownLimit.toFixed(0)})`);
+  check(game.errors.length === 0, `no page errors${game.errors.length ? ': ' + game.errors.slice(0, 3).join(' | ') : ''}`);
+  await game.page.close();
+
+  // 2. The bot finishes a level; the save reaches IndexedDB.
+  game = await openGame(context, 'seed=7&events=1&autoplay=1&speed=4');
+  const saved = await waitFor(game, 'the bot finishes level 1 and it is saved',
+                              (ev) => ev.some((e) => e.type === 'level_complete' && e.level === 1) &&
+                                      ev.some((e) => e.type === 'save' && e.ok), 180000);
+  check(saved, 'the bot finishes level 1 and the progress is saved');
+  const synced = await game.page.waitForFunction(() => Snackline.syncs() > 0, null, { timeout: 10000 })
+    .then(() => true, () => false);
+  check(synced, 'the save is written through to IndexedDB');
+
+  // 3. A reload continues at level 2.
+  await game.page.reload();
+  game.events.length = 0;
+  await waitFor(game, 'the reloaded page sets up a level', (ev) => ev.some((e) => e.type === 'level_start'), 60000);
+  const level = game.events.find((e) => e.type === 'level_start');
+  check(level && level.level === 2, `after a reload the game goes on at level 2 (level ${level && level.level})`);
+  await game.page.close();
+  await context.close();
+  figures.cpuSeconds = treeCpuSeconds(process.pid);  // this test, its server and Chromium
+} finally {
+  await browser.close();
+  server.close();
+}
+
+const size = (name) => fs.statSync(path.join(pageDir, name)).size;
+const gz = (name) => zlib.gzipSync(fs.readFileSync(path.join(pageDir, name)), { level: 9 }).length;
+const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
+console.log(`figures: wasm ${kb(size('index.wasm'))} (gzip ${kb(gz('index.wasm'))}), js ${kb(size('index.js'))} ` +
+            `(gzip ${kb(gz('index.js'))}), data ${kb(size('index.data'))} (gzip ${kb(gz('index.data'))})`);
+const ms = (v) => (v === undefined ? '?' : v.toFixed(2)) + ' ms';
+console.log(`figures: first frame ${figures.firstFrameMs?.toFixed(0)} ms after navigation; frame to frame median ` +
+            `${ms(figures.gapMedianMs)}, p99 ${ms(figures.gapP99Ms)} (${figures.framesPerSecond?.toFixed(1)} a second); ` +
+            `the game's part of a frame median ${ms(figures.cpuMedianMs)}, p99 ${ms(figures.cpuP99Ms)}`);
+const own = process.cpuUsage();
+console.log(`figures: CPU time ${figures.cpuSeconds?.toFixed(1)} s (of which the test and its server ` +
+            `${((own.user + own.system) / 1e6).toFixed(1)} s)`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
