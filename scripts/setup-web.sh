@@ -31,6 +31,8 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then missing+=("$p"); fi
 done
+# Node.js and npm run the Node build and the browser test; a machine may have its own, newer ones.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then missing+=(nodejs npm); fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup-web: installing ${missing[*]}"
   if [ "$updated" = no ]; then $SUDO "${apt_env[@]}" apt-get update -qq; fi
