@@ -204,6 +204,7 @@ void World::DoLoadScene(int buildIndex) {
 
 void World::Step(float dt, float realDt) {
     time.frameCount++;
+    if (paused_) dt = realDt = 0.0f;
     time.deltaTime = dt * time.timeScale;
     time.unscaledDeltaTime = realDt;
     time.time += time.deltaTime;
@@ -225,15 +226,17 @@ void World::Step(float dt, float realDt) {
         }
     }
     detail::WorldInternals& in = *internals_;
-    in.RunStarts();               // 2
-    in.RunUpdates(false);         // 3
-    in.scheduler.RunSequences();  // 4
-    in.scheduler.RunTimers();
-    tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
-    contacts.Step(time.deltaTime);                        // 6
-    physics2D.Step(time.deltaTime);
-    in.RunUpdates(true);  // 7
-    cameras.Step(time.unscaledDeltaTime);
+    if (!paused_) {
+        in.RunStarts();               // 2
+        in.RunUpdates(false);         // 3
+        in.scheduler.RunSequences();  // 4
+        in.scheduler.RunTimers();
+        tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
+        contacts.Step(time.deltaTime);                        // 6
+        physics2D.Step(time.deltaTime);
+        in.RunUpdates(true);  // 7
+        cameras.Step(time.unscaledDeltaTime);
+    }
     in.scheduler.RunCompletions();  // 8
     frameServices.Run();
     backend_.Render(*this);  // 9
@@ -293,6 +296,25 @@ void World::SetApplicationFocus(bool hasFocus) {
                 if (c->enabledHookRan_ && !c->destroyed_) listening.push_back(c.get());
     for (Component* c : listening)
         if (c->enabledHookRan_ && !c->destroyed_) c->OnApplicationFocus(hasFocus);  // still listening
+}
+
+bool World::RequestBack() {
+    std::vector<Component*> listening;
+    for (auto& o : objects_)
+        if (!o->destroyPending() && o->activeInHierarchy())
+            for (auto& c : o->components_)
+                if (c->enabledHookRan_ && !c->destroyed_) listening.push_back(c.get());
+    for (Component* c : listening)
+        if (c->enabledHookRan_ && !c->destroyed_ && c->OnBackRequested()) return true;
+    return false;
+}
+
+void Backend::RaiseFocus(World& world, bool hasFocus) {
+    world.SetApplicationFocus(hasFocus);
+}
+
+bool Backend::RaiseBack(World& world) {
+    return world.RequestBack();
 }
 
 void World::Quit() {

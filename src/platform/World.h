@@ -151,6 +151,15 @@ public:
     // backend to call on its window's focus events (tests call it directly). Components added or
     // enabled meanwhile hear from the next change; those disabled meanwhile no longer hear it.
     void SetApplicationFocus(bool hasFocus);
+    // Offers the player's request to go back to every enabled component of an active object in turn
+    // (OnBackRequested) until one takes it; false when none did.
+    bool RequestBack();
+    // While paused a frame still reads input, dispatches UI events, delivers queued completions, steps
+    // the frame services and draws, but the game and real clocks stand still and nothing else runs: no
+    // Start, Update, sequence, timed call, tween, contact, body, LateUpdate or camera blend. Resuming
+    // carries on exactly where the pause began.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     // Sequences started by components that are still running.
     size_t runningSequences() const;
@@ -175,6 +184,7 @@ private:
     int requestedScene_ = -1;
     uint64_t nextSerial_ = 1;
     bool quitRequested_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace platform

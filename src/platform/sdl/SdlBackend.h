@@ -31,7 +31,7 @@ struct SdlOptions {
     bool fullscreen = false;
     bool vsync = true;             // swap with the display, and never faster than 60 frames a second
     int msaa = 4;                  // multisample count; 0 = off (fewer when the display has none)
-    bool escapeQuits = true;       // Escape closes the program (and still reaches the game as a key)
+    bool escapeQuits = true;       // Escape the game leaves alone closes the program (it is a key too)
     std::string screenshotPath;    // PNG written after frame screenshotFrame is drawn
     uint64_t screenshotFrame = 0;  // 0 = none by frame number (RequestScreenshot still works)
     // Frames before this one are not drawn: they run every renderer step except rasterizing and
@@ -64,6 +64,7 @@ public:
     void Haptic(HapticPreset preset) override;
     void SetSleepTimeout(int timeout) override;
     bool QuitRequested() const override { return quit_; }
+    bool CanQuit() const override { return true; }
 
     // Persistent data directory of the app (SDL_GetPrefPath("Snackline", "Snackline")), or empty.
     static std::string PrefPath();
