@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace snackline {
 
@@ -19,7 +20,8 @@ struct AppOptions {
     std::string screenshot;
     int64_t drawFrom = 0;  // window backend: frames before this one are stepped but not drawn
     std::string events;
-    std::string scene;  // the scene to start in instead of the start-up scene (empty: start-up)
+    std::string scene;                  // the scene to start in instead of the start-up scene (empty: start-up)
+    std::vector<std::string> settings;  // accessibility settings turned on (and kept on) before the run
 };
 
 // Plays (window or headless) until the frames run out, the bot is done or the window closes. An unknown

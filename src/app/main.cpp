@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "game/data/AccessSettings.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ int Main(int argc, char** argv) {
                    "Draw nothing before frame N (window backend): a picture of a late frame comes sooner, "
                    "the same as when every frame is drawn")
         ->check(CLI::NonNegativeNumber);
+    std::vector<std::string> settingNames;
+    for (const snackline::AccessSettingInfo& info : snackline::AccessSettingTable()) settingNames.push_back(info.name);
+    app.add_option("--setting", o.settings,
+                   "Turn an accessibility setting on before the run and keep it on (large-text, reduced-motion, "
+                   "colour-safe, left-handed); may be repeated")
+        ->check(CLI::IsMember(settingNames));
     app.add_option("--events", o.events, "Write the events stream, one JSON object a line ('-' = stdout)");
 
     std::string saveFile;

@@ -143,6 +143,13 @@ private:
     std::vector<std::function<void(float)>> onValueChanged_;
 };
 
+// How the backends draw every text: interface texts and world labels at textScale times their size.
+// An interface text that would then not fit its rectangle is drawn at the largest size between its own
+// and the scaled one that does.
+struct UiStyle {
+    float textScale = 1.0f;
+};
+
 // Visits every active UI object in draw order: canvases by sortingOrder, then the hierarchy depth-first
 // (later siblings on top). Backends draw in this order; hit testing uses it too.
 void VisitUIDrawOrder(World& world, const std::function<void(GameObject&)>& fn);

@@ -30,7 +30,7 @@ World::~World() {
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     auto go = std::make_unique<GameObject>(*this, name);
     GameObject* raw = go.get();
-    raw->serial_ = nextSerial_++;
+    raw->serial_ = sideDepth_ > 0 ? nextSideSerial_++ : nextSerial_++;
     raw->registryIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     if (parent) {

@@ -101,6 +101,7 @@ public:
     ContactSystem contacts{*this};
     Physics2D physics2D{*this};  // 2D rigid bodies, stepped after the contacts in frame step 6
     EventSystem ui{*this};
+    UiStyle uiStyle;
     AudioService audio{*this};
     CameraBrain cameras;
     PictureLibrary pictures;
@@ -125,6 +126,11 @@ public:
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
+    // Objects created while a side scope is open take their serials from a range of their own, so that
+    // adding them (an interface layer, a visual cue) leaves the serials of all other objects, and so the
+    // names the events stream gives them, as they would have been. Scopes nest.
+    void BeginSideObjects() { ++sideDepth_; }
+    void EndSideObjects() { --sideDepth_; }
     // Build scope: components added meanwhile are woken when the outermost scope closes.
     void BeginBuild();
     void EndBuild();
@@ -183,6 +189,8 @@ private:
     std::unique_ptr<Scene> active_, persistent_;
     int requestedScene_ = -1;
     uint64_t nextSerial_ = 1;
+    uint64_t nextSideSerial_ = uint64_t{1} << 48;
+    int sideDepth_ = 0;
     bool quitRequested_ = false;
     bool paused_ = false;
 };
