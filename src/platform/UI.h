@@ -149,6 +149,9 @@ private:
 struct UiStyle {
     float textScale = 1.0f;
 };
+// The scale an interface text is drawn at: the largest of textScale, textScale - 0.1, ... down to 1 at which
+// fits(scale) holds, and 1 when none does.
+float FittedTextScale(float textScale, const std::function<bool(float)>& fits);
 
 // Visits every active UI object in draw order: canvases by sortingOrder, then the hierarchy depth-first
 // (later siblings on top). Backends draw in this order; hit testing uses it too.

@@ -178,7 +178,7 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
     // The top centre and the middle of the screen show the track ahead, where the next choice lies: the
     // level sits beside the home button and the money texts float up from below the runner.
     Write(w, p, "HudLevelLabel", "LEVEL", 310.0f, 70.0f, 180.0f, 60.0f, 40.0f);
-    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 135.0f, 180.0f, 90.0f, 72.0f, kYellow);
+    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 145.0f, 180.0f, 90.0f, 72.0f, kYellow);
     MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/data/AccessSettings.h"
-#include "game/data/DataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/templates/TemplateLibrary.h"
@@ -92,22 +91,23 @@ void BuildPause(World& w, Transform* root, UIManager* ui, PauseMenu* menu) {
                                       &PauseMenu::OnQuitYesClickedHandler, &PauseMenu::OnQuitNoClickedHandler);
 }
 
-// A pointing hand of rounded pieces, with arrows either side, over the track below the runner.
+// A pointing hand of rounded pieces with arrows either side, and the words under it: below the runner and
+// its chain, above the ad banner's strip along the bottom edge.
 void BuildHint(World& w, UIManager* ui) {
-    GameObject* hint = Node(w, &ui->gamePanel->transform(), "DragHint", 540.0f, 1330.0f, 1080.0f, 300.0f);
+    GameObject* hint = Node(w, &ui->gamePanel->transform(), "DragHint", 540.0f, 1640.0f, 1080.0f, 260.0f);
     Transform* h = &hint->transform();
-    Write(w, h, "HintText", "DRAG TO STEER", 540.0f, 40.0f, 900.0f, 80.0f, 60.0f, kYellow);
-    Write(w, h, "HintLeft", "\u25C0", 140.0f, 190.0f, 120.0f, 120.0f, 90.0f);
-    Write(w, h, "HintRight", "\u25B6", 940.0f, 190.0f, 120.0f, 120.0f, 90.0f);
-    GameObject* hand = Node(w, h, "HintHand", 540.0f, 200.0f, 140.0f, 180.0f);
+    Write(w, h, "HintText", "DRAG TO STEER", 540.0f, 225.0f, 900.0f, 70.0f, 56.0f, kYellow);
+    Write(w, h, "HintLeft", "\u25C0", 140.0f, 90.0f, 120.0f, 120.0f, 90.0f);
+    Write(w, h, "HintRight", "\u25B6", 940.0f, 90.0f, 120.0f, 120.0f, 90.0f);
+    GameObject* hand = Node(w, h, "HintHand", 540.0f, 90.0f, 140.0f, 180.0f);
     Transform* hd = &hand->transform();
     const Color skin = Color::Hex(0xFFE0C2);
     Picture(w, hd, "Finger", 50.0f, 45.0f, 40.0f, 90.0f, skin, 20.0f, 5.0f);
     Picture(w, hd, "Palm", 70.0f, 125.0f, 120.0f, 100.0f, skin, 36.0f, 5.0f);
     auto* drag = hint->AddComponent<DragHint>();
     drag->hand = hand->GetComponent<RectTransform>();
-    const DataManager* dm = DataManager::Instance();
-    drag->Arm(dm ? dm->gameDta.level : 0);
+    ui->dragHint = drag;
+    hint->SetActive(false);
 }
 
 }  // namespace

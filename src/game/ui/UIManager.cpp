@@ -7,6 +7,7 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/data/DataManager.h"
+#include "game/ui/DragHint.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/GameObject.h"
@@ -49,6 +50,7 @@ void UIManager::SetUI() {
     if (const GameData* d = Record()) {
         SetText(coinsValue_txt, d->coins);
         SetText(gamePlayCurrentLevelNo, d->level);
+        if (dragHint) dragHint->Arm(d->level);
     }
     SetSettings();
     SetStartPanel();

@@ -23,6 +23,7 @@
 namespace snackline {
 
 class NeedleSpinner;
+class DragHint;
 class PauseMenu;
 
 // The hand or pan the reward panel offers for a video: which catalogue list, and the position in it.
@@ -72,6 +73,7 @@ public:
     std::vector<std::pair<AccessSetting, platform::Toggle*>> accessToggles;
     std::function<void()> onAccessChanged;
     PauseMenu* pauseMenu = nullptr;  // on this controller's canvas
+    DragHint* dragHint = nullptr;    // on the HUD; armed for the level at SetUI
 
     // Win flow.
     watchVideoConfirmation onConfirmationYesClicked;

@@ -362,6 +362,10 @@ void SdlBackend::SoundStarted(AudioSource& source) {
 void SdlBackend::SoundStopped(AudioSource& source) {
     audio_->Stop(source);
 }
+std::vector<DrawnText> SdlBackend::DrawnTexts() const {
+    return ui_->DrawnTexts();
+}
+
 void SdlBackend::VolumeChanged(AudioSource& source) {
     audio_->VolumeChanged(source);
 }

@@ -13,6 +13,7 @@
 #include "platform/Backend.h"
 #include "platform/World.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/UiRenderer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -85,6 +86,8 @@ public:
     bool audioOpen() const;
     // Whether the last frame drew the 3D view: not when an opaque interface element covered the game area.
     bool sceneDrawn() const { return sceneDrawn_; }
+    // The texts the last frame drew (interface and world labels), for checks of the pictures.
+    std::vector<DrawnText> DrawnTexts() const;
     // The game area inside the window's drawable, as of the last frame.
     const GameArea& gameArea() const { return area_; }
 
