@@ -1,6 +1,7 @@
 // The pause, the first-run hint and the accessibility settings in a real window under Xvfb: the main
 // scene is driven by taps on its named buttons through the start panel, the settings, a run (the drag
-// hint; a row of every gate kind and every hurdle placed ahead), the pause panel and its two questions.
+// hint; a row of every gate kind and every hurdle placed ahead), the pause panel and its two questions,
+// and the win panel with its multiplier dial.
 // Each picture is written to the output folder and checked:
 // - every text drawn keeps its contrast (the 2nd and 98th percentile luminance of its box at least
 //   3:1) in the picture as it is and under simulated protanopia, deuteranopia and tritanopia;
@@ -278,11 +279,22 @@ int main(int argc, char** argv) {
     shots.Tap("ResumeButton");
     shots.Step(5);
     const bool resumed = !world.paused();
-    world.Quit();
     if (!resumed) {
         std::fprintf(stderr, "FAIL: the run did not resume\n");
         ++shots.failures;
     }
+    // The level's end as the money meter ends it: the win sequence (an interstitial first, which closes
+    // itself here) and the win panel with its dial.
+    if (auto* gm = snackline::GameManager::Instance()) {
+        gm->GameOver();
+        gm->LevelComplete();
+    }
+    for (int i = 0; i < 60 * 30 && !(world.FindObject("WinPanel") && world.FindObject("WinPanel")->activeInHierarchy());
+         ++i)
+        shots.Step(1);
+    shots.Step(60);
+    if (shots.Find("WinPanel")) shots.Shoot("win");
+    world.Quit();
     if (shots.failures > 0) return 1;
     std::printf("access shots ok: %d texts checked under 4 visions\n", shots.checked);
     return 0;

@@ -37,7 +37,8 @@ void SetOn(platform::Device& device, AccessSetting s, bool on) {
 
 void ApplyAccessSettings(platform::World& world) {
     world.uiStyle.textScale = IsOn(world.device, AccessSetting::LargeText) ? kLargeTextScale : 1.0f;
-    world.cameras.cutBlends = IsOn(world.device, AccessSetting::ReducedMotion);
+    world.uiStyle.reducedMotion = IsOn(world.device, AccessSetting::ReducedMotion);
+    world.cameras.cutBlends = world.uiStyle.reducedMotion;
 }
 
 }  // namespace snackline

@@ -1,7 +1,7 @@
 // The four accessibility settings of the settings panel: larger text, reduced motion, colour-safe cues
 // and the left-handed layout. Each is a yes-or-no key of the preference store (off until the player turns
 // it on), so a fresh record plays exactly as before. One table names them for the panel, the command line
-// and the store; ApplyAccessSettings hands the engine its part (text scale, camera cuts).
+// and the store; ApplyAccessSettings hands the engine its part (text scale, camera cuts, no bursts).
 #pragma once
 
 #include <span>
@@ -31,8 +31,8 @@ void SetOn(platform::Device& device, AccessSetting s, bool on);
 // Interface texts and world labels grow by this much with larger text.
 inline constexpr float kLargeTextScale = 1.3f;
 
-// Sets what the engine does for the stored settings: the text scale, and camera changes that cut
-// instead of blending under reduced motion.
+// Sets what the engine does for the stored settings: the text scale, and under reduced motion camera
+// changes that cut instead of blending and no particle bursts.
 void ApplyAccessSettings(platform::World& world);
 
 }  // namespace snackline

@@ -236,7 +236,7 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     VideoIcon(w, claim, 100.0f, 85.0f);
     ui->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(ui->multiplier), 235.0f, 85.0f,
                                      150.0f, 120.0f, 72.0f, kYellow);
-    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
+    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 460.0f, 85.0f, 300.0f, 120.0f, 80.0f);
 
     ui->getButton = MakeButton(w, p, "GetButton", "", 540.0f, 1330.0f, 520.0f, 140.0f, kGreen, 0.0f, ui,
                                &UIManager::OnGetClickedHandler);
