@@ -206,9 +206,11 @@ std::vector<DrawnText> UiRenderer::DrawnTexts() const {
         out.push_back({b.source->text, b.centre, glm::max(b.half - margin, Vector2(0.0f)), b.color, worldLabel});
     };
     std::vector<DrawnText> out;
-    for (const auto& [distance, l] : labelBoxes_)
+    for (const auto& entry : labelBoxes_) {
+        const Box& l = entry.second;
         if (l.source && std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return hides(b, l); }))
             record(out, l, true);
+    }
     for (size_t i = 0; i < boxes_.size(); ++i)
         if (boxes_[i].text && boxes_[i].source &&
             std::none_of(boxes_.begin() + static_cast<std::ptrdiff_t>(i) + 1, boxes_.end(),
