@@ -204,7 +204,10 @@ void World::DoLoadScene(int buildIndex) {
 
 void World::Step(float dt, float realDt) {
     time.frameCount++;
-    if (paused_) dt = realDt = 0.0f;
+    // A pause or resume asked for during the frame (a click in step 1) holds from the next one: each frame
+    // runs whole with its time, or not at all.
+    const bool paused = paused_;
+    if (paused) dt = realDt = 0.0f;
     time.deltaTime = dt * time.timeScale;
     time.unscaledDeltaTime = realDt;
     time.time += time.deltaTime;
@@ -226,7 +229,7 @@ void World::Step(float dt, float realDt) {
         }
     }
     detail::WorldInternals& in = *internals_;
-    if (!paused_) {
+    if (!paused) {
         in.RunStarts();               // 2
         in.RunUpdates(false);         // 3
         in.scheduler.RunSequences();  // 4

@@ -163,7 +163,7 @@ public:
     // While paused a frame still reads input, dispatches UI events, delivers queued completions, steps
     // the frame services and draws, but the game and real clocks stand still and nothing else runs: no
     // Start, Update, sequence, timed call, tween, contact, body, LateUpdate or camera blend. Resuming
-    // carries on exactly where the pause began.
+    // carries on exactly where the pause began. A change holds from the next frame on.
     void SetPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
 

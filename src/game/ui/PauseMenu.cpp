@@ -138,6 +138,11 @@ bool PauseMenu::OnBackRequested() {
     return true;
 }
 
+void PauseMenu::Update() {
+    const bool show = RunOn() && !paused_;
+    if (pauseButton && pauseButton->activeSelf() != show) pauseButton->SetActive(show);
+}
+
 void PauseMenu::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) Pause();
 }

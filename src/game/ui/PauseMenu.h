@@ -46,6 +46,8 @@ public:
     // left to the platform (a desktop window closes).
     bool OnBackRequested() override;
     void OnApplicationFocus(bool hasFocus) override;
+    // The pause button shows only while there is a run to pause and it is not paused.
+    void Update() override;
 
 protected:
     void OnDestroy() override;
