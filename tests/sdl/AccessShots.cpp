@@ -7,6 +7,7 @@
 //   3:1) in the picture as it is and under simulated protanopia, deuteranopia and tritanopia;
 // - the interface texts lie inside the 9:16 game area and none overlaps another.
 // Usage: AccessShots <content dir> <out dir> [--setting NAME]...   (exit 0 when every check passes)
+#include <SDL.h>
 #include <spng.h>
 
 #include <algorithm>
@@ -92,6 +93,11 @@ struct Shots {
     int failures = 0;
     int checked = 0;
 
+    void Expect(bool ok, const char* what) {
+        if (ok) return;
+        std::fprintf(stderr, "FAIL: %s\n", what);
+        ++failures;
+    }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
     }
@@ -179,6 +185,15 @@ struct Shots {
         }
     }
 };
+
+void PushKey(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+}
 
 // Every gate kind and every hurdle in rows ahead of the runner, where the follow camera sees them.
 void PlaceEveryGateAndHurdle(World& world) {
@@ -278,11 +293,22 @@ int main(int argc, char** argv) {
     shots.Tap("QuitConfirmNo");
     shots.Tap("ResumeButton");
     shots.Step(5);
-    const bool resumed = !world.paused();
-    if (!resumed) {
-        std::fprintf(stderr, "FAIL: the run did not resume\n");
-        ++shots.failures;
-    }
+    shots.Expect(!world.paused(), "the run resumes");
+    // The window's own events: Escape pauses and resumes, losing the focus pauses.
+    PushKey(SDLK_ESCAPE);
+    shots.Step(2);
+    shots.Expect(world.paused() && shots.Find("PausePanel"), "Escape pauses the run");
+    PushKey(SDLK_ESCAPE);
+    shots.Step(2);
+    shots.Expect(!world.paused() && !sdl.QuitRequested(), "Escape again resumes it");
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    shots.Step(2);
+    shots.Expect(world.paused(), "losing the focus pauses the run");
+    shots.Tap("ResumeButton");
+    shots.Step(2);
     // The level's end as the money meter ends it: the win sequence (an interstitial first, which closes
     // itself here) and the win panel with its dial.
     if (auto* gm = snackline::GameManager::Instance()) {
