@@ -8,7 +8,6 @@
 // - the interface texts lie inside the 9:16 game area and none overlaps another.
 // Usage: AccessShots <content dir> <out dir> [--setting NAME]...   (exit 0 when every check passes)
 #include <SDL.h>
-#include <spng.h>
 
 #include <algorithm>
 #include <array>
@@ -27,34 +26,14 @@
 #include "game/ui/UIManager.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlBackend.h"
+#include "sdl/PngRead.h"
 
 using namespace platform;
 
 namespace {
 
-struct Png {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-};
-
-bool ReadPng(const std::string& path, Png& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_file(ctx, f);
-    spng_ihdr ihdr{};
-    size_t size = 0;
-    bool ok = spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
-    if (ok) {
-        out.w = static_cast<int>(ihdr.width);
-        out.h = static_cast<int>(ihdr.height);
-        out.rgba.resize(size);
-        ok = spng_decode_image(ctx, out.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0;
-    }
-    spng_ctx_free(ctx);
-    std::fclose(f);
-    return ok;
-}
+using testing_support::Png;
+using testing_support::ReadPng;
 
 using Matrix = std::array<float, 9>;
 // Simulated colour vision at full severity (Machado, Oliveira and Fernandes 2009), on linear RGB.
