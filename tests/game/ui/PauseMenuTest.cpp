@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,10 +20,11 @@ namespace {
 using platform::GameObject;
 using testing_support::GameFixture;
 
+// The main scene on a fresh data directory, or on one holding the given preferences file.
 struct Scene {
     std::unique_ptr<GameFixture> f;
-    explicit Scene(const std::filesystem::path& copyPrefsFrom = {}) : f(std::make_unique<GameFixture>()) {
-        if (!copyPrefsFrom.empty()) std::filesystem::copy_file(copyPrefsFrom / "prefs.txt", f->dir.path / "prefs.txt");
+    explicit Scene(const std::string& prefs = {}) : f(std::make_unique<GameFixture>()) {
+        if (!prefs.empty()) std::ofstream(f->dir.path / "prefs.txt") << prefs;
         f->BuildUi();
         f->Begin();
         f->Place("PizzaItem", 0.0f, 12.0f);
@@ -46,6 +49,13 @@ struct Scene {
     int Scenes() { return f->tw.CountEvents("scene"); }
     bool Paused() { return world().paused(); }
     float X(const std::string& name) { return Find(name)->GetComponent<platform::RectTransform>()->anchoredPosition.x; }
+    // The app ends (one world at a time) and starts again with the preferences it kept.
+    static std::unique_ptr<Scene> Restart(std::unique_ptr<Scene>& s) {
+        std::ifstream in(s->f->dir.path / "prefs.txt");
+        const std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        s.reset();
+        return std::make_unique<Scene>(prefs);
+    }
 };
 
 TEST(PauseMenu, PauseButtonFreezesTheRunDucksTheMusicAndResumeGoesOn) {
@@ -151,11 +161,12 @@ TEST(PauseMenu, HomeBeforeTheRunGoesAtOnce) {
 }
 
 TEST(PauseMenu, QuitIsOfferedWhereTheProgramCanCloseAndAsksOnceMore) {
-    Scene headless;
-    headless.Start();
-    headless.Tap("PauseButton");
-    EXPECT_FALSE(headless.Shown("QuitButton"));
-
+    {
+        Scene headless;
+        headless.Start();
+        headless.Tap("PauseButton");
+        EXPECT_FALSE(headless.Shown("QuitButton"));
+    }
     Scene s;  // a fresh scene on a backend that can close the program
     s.f->tw.backend.canQuit = true;
     s.Start();
@@ -171,7 +182,8 @@ TEST(PauseMenu, QuitIsOfferedWhereTheProgramCanCloseAndAsksOnceMore) {
 }
 
 TEST(DragHint, ShowsOnTheFirstLevelOfAFreshRecordUntilTheFirstDragAndNeverAgain) {
-    Scene s;
+    auto first = std::make_unique<Scene>();
+    Scene& s = *first;
     EXPECT_FALSE(s.Shown("DragHint"));  // the start panel is up
     s.Start();
     ASSERT_TRUE(s.Shown("DragHint"));
@@ -186,9 +198,9 @@ TEST(DragHint, ShowsOnTheFirstLevelOfAFreshRecordUntilTheFirstDragAndNeverAgain)
     EXPECT_FALSE(s.Shown("DragHint"));
     EXPECT_TRUE(PrefsManager::GetFlag(s.world().device, PrefsManager::DRAGHINTKEY));
 
-    Scene again(s.f->dir.path);
-    again.Start();
-    EXPECT_FALSE(again.Shown("DragHint"));
+    auto again = Scene::Restart(first);
+    again->Start();
+    EXPECT_FALSE(again->Shown("DragHint"));
 }
 
 TEST(DragHint, NotOnALaterLevel) {
@@ -232,7 +244,8 @@ std::string Look(Scene& s, AccessSetting setting) {
 
 TEST_P(AccessSettingTest, AppliesAtOnceAndSurvivesARestart) {
     const AccessSetting setting = GetParam().setting;
-    Scene s;
+    auto first = std::make_unique<Scene>();
+    Scene& s = *first;
     s.f->Place("HammerHurdle", 0.0f, 30.0f);
     s.f->ui->onAccessChanged();
     const std::string off = Look(s, setting);
@@ -245,15 +258,15 @@ TEST_P(AccessSettingTest, AppliesAtOnceAndSurvivesARestart) {
     EXPECT_TRUE(IsOn(s.world().device, setting));
     s.Tap("SettingsCloseButton");
 
-    Scene again(s.f->dir.path);
-    again.f->Place("HammerHurdle", 0.0f, 30.0f);
-    again.f->ui->onAccessChanged();
-    EXPECT_TRUE(again.f->ui->accessToggles[static_cast<size_t>(setting)].second->isOn);
-    EXPECT_EQ(Look(again, setting), on);
-    again.Tap("SettingsButton");
-    again.Tap(toggle);
-    again.f->tw.Step();
-    EXPECT_EQ(Look(again, setting), off);
+    auto again = Scene::Restart(first);
+    again->f->Place("HammerHurdle", 0.0f, 30.0f);
+    again->f->ui->onAccessChanged();
+    EXPECT_TRUE(again->f->ui->accessToggles[static_cast<size_t>(setting)].second->isOn);
+    EXPECT_EQ(Look(*again, setting), on);
+    again->Tap("SettingsButton");
+    again->Tap(toggle);
+    again->f->tw.Step();
+    EXPECT_EQ(Look(*again, setting), off);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, AccessSettingTest,
