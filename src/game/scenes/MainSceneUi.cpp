@@ -241,8 +241,8 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     ui->getButton = MakeButton(w, p, "GetButton", "", 540.0f, 1330.0f, 520.0f, 140.0f, kGreen, 0.0f, ui,
                                &UIManager::OnGetClickedHandler);
     Transform* get = &ui->getButton->transform();
-    Write(w, get, "GetLabel", "COLLECT", 200.0f, 70.0f, 320.0f, 100.0f, 56.0f);
-    ui->getCoinsValue = Write(w, get, "GetValue", "0", 420.0f, 70.0f, 180.0f, 100.0f, 56.0f, kYellow);
+    Write(w, get, "GetLabel", "COLLECT", 190.0f, 70.0f, 300.0f, 100.0f, 56.0f);
+    ui->getCoinsValue = Write(w, get, "GetValue", "0", 430.0f, 70.0f, 160.0f, 100.0f, 56.0f, kYellow);
 
     Write(w, p, "NextFoodLabel", "NEXT FOOD", 540.0f, 1480.0f, 600.0f, 80.0f, 48.0f);
     Picture(w, p, "NextFoodBack", 380.0f, 1630.0f, 210.0f, 210.0f, kWhite, 105.0f, 6.0f);
