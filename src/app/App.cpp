@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/AutoplayBot.h"
+#include "game/data/AccessSettings.h"
 #include "game/data/GameSaver.h"
 #include "game/data/InGameData.h"
 #include "game/scenes/GameContext.h"
@@ -76,6 +77,9 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, const s
     }
     world.device.Seed(o.seeded ? o.seed : (realTime ? std::random_device{}() : 1));
     world.device.SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    for (const std::string& name : o.settings)
+        if (const AccessSettingInfo* info = FindAccessSetting(name)) SetOn(world.device, info->setting, true);
+    ApplyAccessSettings(world);
     const std::string contentDir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     std::unique_ptr<GameContext> context = MakeGameContext(contentDir, world.log);
     if (!context) {

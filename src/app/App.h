@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace snackline {
 
@@ -21,6 +22,7 @@ struct AppOptions {
     std::string events;
     std::string scene;  // the scene to start in instead of the start-up scene (empty: start-up)
     std::string promo;  // the cross-promotion's data address instead of promo.json's (empty: promo.json's)
+    std::vector<std::string> settings;  // accessibility settings turned on (and kept on) before the run
 };
 
 // Plays (window or headless) until the frames run out, the bot is done or the window closes. An unknown

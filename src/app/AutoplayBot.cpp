@@ -97,6 +97,16 @@ void AutoplayBot::BeforeFrame() {
         releaseNext_ = false;
         return;
     }
+    // A window that lost the focus pauses the run; the bot comes back as a player would and resumes it.
+    if (world_.paused()) {
+        if (fingerDown_) {
+            world_.input.QueuePointer(platform::PointerAction::Up, finger_);
+            fingerDown_ = false;
+        } else if (platform::GameObject* go = world_.FindObject("ResumeButton"); go && go->activeInHierarchy()) {
+            Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
+        }
+        return;
+    }
     if (stacking_.BeforeFrame(world_)) return;
     GameManager* gm = GameManager::Instance();
     const platform::ads::ShowingAd* ad = AdOnScreen();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "game/data/AccessSettings.h"
 #include "platform/Web.h"
 
 namespace {
@@ -61,6 +62,12 @@ int Main(int argc, char** argv) {
     app.add_option("--promo", o.promo,
                    "Address of the cross-promotion's data file (http, https or file), instead of content/promo.json's")
         ->check(kPromoAddress);
+    std::vector<std::string> settingNames;
+    for (const snackline::AccessSettingInfo& info : snackline::AccessSettingTable()) settingNames.push_back(info.name);
+    app.add_option("--setting", o.settings,
+                   "Turn an accessibility setting on before the run and keep it on (large-text, reduced-motion, "
+                   "colour-safe, left-handed); may be repeated")
+        ->check(CLI::IsMember(settingNames));
     app.add_option("--events", o.events, "Write the events stream, one JSON object a line ('-' = stdout)");
 
     std::string saveFile;

@@ -36,6 +36,15 @@ public:
     virtual void PersistentDataChanged() {}
     // True when the user asked to close the program.
     virtual bool QuitRequested() const { return false; }
+    // Whether the game may offer to close the program (a desktop window can; a page or a phone app cannot).
+    virtual bool CanQuit() const { return false; }
+
+protected:
+    // What the platform tells of the app's life, raised from PollInput: the player's focus went away or
+    // came back (a window, a browser tab, a phone's app switch), and the player asked to go back (Escape on
+    // the desktop, the back gesture or button). RaiseBack returns whether the game took the request.
+    static void RaiseFocus(World& world, bool hasFocus);
+    static bool RaiseBack(World& world);
 };
 
 }  // namespace platform

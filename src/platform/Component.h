@@ -69,6 +69,8 @@ public:
     virtual void OnApplicationQuit() {}
     // The app gained or lost the player's focus (World::SetApplicationFocus).
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The player asked to go back (World::RequestBack): true when this component took the request.
+    virtual bool OnBackRequested() { return false; }
 
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

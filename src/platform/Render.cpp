@@ -133,7 +133,7 @@ void CameraBrain::Step(float dt) {
         fromPos_ = position;
         fromTarget_ = target;
         fromFov_ = fieldOfView;
-        blendDur_ = hasPose_ ? cam->blendTime : 0.0f;
+        blendDur_ = hasPose_ && !cutBlends ? cam->blendTime : 0.0f;
         blendT_ = blendDur_ > 0 ? 0.0f : 1.0f;
         lastLive_ = cam;
     }

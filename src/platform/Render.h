@@ -136,6 +136,7 @@ public:
     Vector3 position{0.0f, 6.0f, -8.0f};
     Vector3 target{0.0f};
     float fieldOfView = 60.0f;
+    bool cutBlends = false;  // a new view is taken at once instead of blended into (less motion on screen)
     float blend() const { return blendT_; }
 
 private:

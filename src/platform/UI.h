@@ -143,6 +143,17 @@ private:
     std::vector<std::function<void(float)>> onValueChanged_;
 };
 
+// How the backends draw what the player sees: interface texts and world labels at textScale times their
+// size (an interface text that would then not fit its rectangle is drawn at the largest size between its
+// own and the scaled one that does); with reducedMotion, no particle bursts (confetti, coins, steam).
+struct UiStyle {
+    float textScale = 1.0f;
+    bool reducedMotion = false;
+};
+// The scale an interface text is drawn at: the largest of textScale, textScale - 0.1, ... down to 1 at which
+// fits(scale) holds, and 1 when none does.
+float FittedTextScale(float textScale, const std::function<bool(float)>& fits);
+
 // Visits every active UI object in draw order: canvases by sortingOrder, then the hierarchy depth-first
 // (later siblings on top). Backends draw in this order; hit testing uses it too.
 void VisitUIDrawOrder(World& world, const std::function<void(GameObject&)>& fn);

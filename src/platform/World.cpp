@@ -30,7 +30,7 @@ World::~World() {
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     auto go = std::make_unique<GameObject>(*this, name);
     GameObject* raw = go.get();
-    raw->serial_ = nextSerial_++;
+    raw->serial_ = sideDepth_ > 0 ? nextSideSerial_++ : nextSerial_++;
     raw->registryIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     if (parent) {
@@ -204,6 +204,10 @@ void World::DoLoadScene(int buildIndex) {
 
 void World::Step(float dt, float realDt) {
     time.frameCount++;
+    // A pause or resume asked for during the frame (a click in step 1) holds from the next one: each frame
+    // runs whole with its time, or not at all.
+    const bool paused = paused_;
+    if (paused) dt = realDt = 0.0f;
     time.deltaTime = dt * time.timeScale;
     time.unscaledDeltaTime = realDt;
     time.time += time.deltaTime;
@@ -225,15 +229,17 @@ void World::Step(float dt, float realDt) {
         }
     }
     detail::WorldInternals& in = *internals_;
-    in.RunStarts();               // 2
-    in.RunUpdates(false);         // 3
-    in.scheduler.RunSequences();  // 4
-    in.scheduler.RunTimers();
-    tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
-    contacts.Step(time.deltaTime);                        // 6
-    physics2D.Step(time.deltaTime);
-    in.RunUpdates(true);  // 7
-    cameras.Step(time.unscaledDeltaTime);
+    if (!paused) {
+        in.RunStarts();               // 2
+        in.RunUpdates(false);         // 3
+        in.scheduler.RunSequences();  // 4
+        in.scheduler.RunTimers();
+        tweens.Step(time.deltaTime, time.unscaledDeltaTime);  // 5
+        contacts.Step(time.deltaTime);                        // 6
+        physics2D.Step(time.deltaTime);
+        in.RunUpdates(true);  // 7
+        cameras.Step(time.unscaledDeltaTime);
+    }
     in.scheduler.RunCompletions();  // 8
     frameServices.Run();
     backend_.Render(*this);  // 9
@@ -293,6 +299,25 @@ void World::SetApplicationFocus(bool hasFocus) {
                 if (c->enabledHookRan_ && !c->destroyed_) listening.push_back(c.get());
     for (Component* c : listening)
         if (c->enabledHookRan_ && !c->destroyed_) c->OnApplicationFocus(hasFocus);  // still listening
+}
+
+bool World::RequestBack() {
+    std::vector<Component*> listening;
+    for (auto& o : objects_)
+        if (!o->destroyPending() && o->activeInHierarchy())
+            for (auto& c : o->components_)
+                if (c->enabledHookRan_ && !c->destroyed_) listening.push_back(c.get());
+    for (Component* c : listening)
+        if (c->enabledHookRan_ && !c->destroyed_ && c->OnBackRequested()) return true;
+    return false;
+}
+
+void Backend::RaiseFocus(World& world, bool hasFocus) {
+    world.SetApplicationFocus(hasFocus);
+}
+
+bool Backend::RaiseBack(World& world) {
+    return world.RequestBack();
 }
 
 void World::Quit() {

@@ -102,6 +102,7 @@ public:
     ContactSystem contacts{*this};
     Physics2D physics2D{*this};  // 2D rigid bodies, stepped after the contacts in frame step 6
     EventSystem ui{*this};
+    UiStyle uiStyle;
     AudioService audio{*this};
     CameraBrain cameras;
     PictureLibrary pictures;
@@ -128,6 +129,11 @@ public:
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
+    // Objects created while a side scope is open take their serials from a range of their own, so that
+    // adding them (an interface layer, a visual cue) leaves the serials of all other objects, and so the
+    // names the events stream gives them, as they would have been. Scopes nest.
+    void BeginSideObjects() { ++sideDepth_; }
+    void EndSideObjects() { --sideDepth_; }
     // Build scope: components added meanwhile are woken when the outermost scope closes.
     void BeginBuild();
     void EndBuild();
@@ -154,6 +160,15 @@ public:
     // backend to call on its window's focus events (tests call it directly). Components added or
     // enabled meanwhile hear from the next change; those disabled meanwhile no longer hear it.
     void SetApplicationFocus(bool hasFocus);
+    // Offers the player's request to go back to every enabled component of an active object in turn
+    // (OnBackRequested) until one takes it; false when none did.
+    bool RequestBack();
+    // While paused a frame still reads input, dispatches UI events, delivers queued completions, steps
+    // the frame services and draws, but the game and real clocks stand still and nothing else runs: no
+    // Start, Update, sequence, timed call, tween, contact, body, LateUpdate or camera blend. Resuming
+    // carries on exactly where the pause began. A change holds from the next frame on.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     // Sequences started by components that are still running.
     size_t runningSequences() const;
@@ -177,7 +192,10 @@ private:
     std::unique_ptr<Scene> active_, persistent_;
     int requestedScene_ = -1;
     uint64_t nextSerial_ = 1;
+    uint64_t nextSideSerial_ = uint64_t{1} << 48;
+    int sideDepth_ = 0;
     bool quitRequested_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -250,3 +250,22 @@ TEST(Animators, TriggersEnterTheirStateAndOneShotsReturn) {
 }
 
 }  // namespace
+
+// Larger text: the largest step of the scale that fits, never below the normal size.
+TEST(UiStyle, TextTakesTheLargestScaleThatFitsAndNeverLessThanItsOwn) {
+    struct Case {
+        float textScale;
+        float fitsUpTo;  // fits(k) holds for k up to this
+        float expected;
+    };
+    for (const Case c : {Case{1.3f, 2.0f, 1.3f}, Case{1.3f, 1.25f, 1.2f}, Case{1.3f, 1.1f, 1.1f},
+                         Case{1.3f, 1.05f, 1.0f}, Case{1.3f, 0.5f, 1.0f}, Case{1.0f, 2.0f, 1.0f}}) {
+        std::vector<float> asked;
+        const float got = platform::FittedTextScale(c.textScale, [&](float k) {
+            asked.push_back(k);
+            return k <= c.fitsUpTo + 1e-4f;
+        });
+        EXPECT_NEAR(got, c.expected, 1e-4f) << c.textScale << " fitting up to " << c.fitsUpTo;
+        for (float k : asked) EXPECT_GT(k, 1.0f);
+    }
+}

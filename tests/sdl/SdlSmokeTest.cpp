@@ -7,7 +7,6 @@
 // (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox,
 // and that a drag starting in its bars moves the pointer)
 #include <SDL.h>
-#include <spng.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,35 +20,14 @@
 #include "platform/World.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlBackend.h"
+#include "sdl/PngRead.h"
 
 using namespace platform;
 
 namespace {
 
-struct Png {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-bool ReadPng(const std::string& path, Png& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_file(ctx, f);
-    spng_ihdr ihdr{};
-    size_t size = 0;
-    bool ok = spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
-    if (ok) {
-        out.w = static_cast<int>(ihdr.width);
-        out.h = static_cast<int>(ihdr.height);
-        out.rgba.resize(size);
-        ok = spng_decode_image(ctx, out.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0;
-    }
-    spng_ctx_free(ctx);
-    std::fclose(f);
-    return ok;
-}
+using testing_support::Png;
+using testing_support::ReadPng;
 
 GameObject* Shape(World& w, PrimitiveType type, Color c, Vector3 pos, Vector3 scale = Vector3(1.0f)) {
     GameObject* go = w.CreateObject("shape");

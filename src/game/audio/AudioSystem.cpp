@@ -25,7 +25,7 @@ void AudioSystem::PlayMusic(const platform::ClipRef& clip, bool loop) {
     if (!MusicOn() || !musicSource) return;
     musicSource->loop = loop;
     musicSource->clip = clip;
-    musicSource->volume = 1.0f;
+    musicSource->volume = MusicVolume();
     musicSource->Play();
 }
 
@@ -74,6 +74,13 @@ void AudioSystem::SetAdShowing(bool showing) {
             mutedBeforeAd_.emplace_back(source, source->mute);
             source->mute = true;
         }
+}
+
+void AudioSystem::SetMusicDucked(bool ducked) {
+    musicDucked_ = ducked;
+    if (!musicSource) return;
+    musicSource->volume = MusicVolume();
+    world().backend().VolumeChanged(*musicSource);
 }
 
 void VibrationSystem::Awake() {

@@ -41,12 +41,17 @@ public:
     // While a full-screen ad shows every player is muted (what starts meanwhile too); afterwards each
     // player is as it was before, volume and mute alike.
     void SetAdShowing(bool showing);
+    // A paused game keeps its music playing, softer (this volume), until the pause ends.
+    void SetMusicDucked(bool ducked);
+    static constexpr float kDuckedMusicVolume = 0.3f;
 
 protected:
     void Awake() override;
 
 private:
     std::vector<std::pair<platform::AudioSource*, bool>> mutedBeforeAd_;  // filled while an ad shows
+    bool musicDucked_ = false;
+    float MusicVolume() const { return musicDucked_ ? kDuckedMusicVolume : 1.0f; }
     bool MusicOn() const;
     bool SoundOn() const;
     static void PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip);

@@ -9,6 +9,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/scenes/MultiplierDial.h"
+#include "game/scenes/PauseLayout.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/UIManager.h"
@@ -58,12 +59,7 @@ platform::Button* MakeButton(World& w, Transform* parent, const std::string& nam
 
 platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
                              UIManager* ui, Handler handler) {
-    Write(w, parent, name + "Label", label, 360.0f, cy, 420.0f, 100.0f, 60.0f, kWhite, TextAlign::Left);
-    GameObject* go = Node(w, parent, name, 790.0f, cy, 200.0f, 96.0f);
-    Paint(go, kGreen, 48.0f, 6.0f, true);
-    auto* toggle = go->AddComponent<platform::Toggle>();
-    toggle->AddListener([ui, handler](bool) { (ui->*handler)(); });
-    return toggle;
+    return SwitchRow(w, parent, name, label, cy, [ui, handler] { (ui->*handler)(); });
 }
 
 // A red rounded "play" badge: the sign for "with a video".
@@ -108,8 +104,9 @@ Text* MoneyText(World& w, Transform* parent, const std::string& name, float cy, 
     return text;
 }
 
-// Coins burst out from the middle of the screen and fly into the counter's coin icon, as animator `state`.
-GameObject* CoinBurst(World& w, Transform* parent, Vector2 target, const std::string& state) {
+// Coins burst out from the middle of the screen and fly into the counter's coin icon (wherever the layout
+// has it now), as animator `state`.
+GameObject* CoinBurst(World& w, Transform* parent, const RectTransform* icon, const std::string& state) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     constexpr int kCoins = 10;
     for (int i = 0; i < kCoins; ++i) {
@@ -119,9 +116,10 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target, const std::st
     }
     platform::AnimatorState fly;
     fly.length = 1.0f;
-    fly.apply = [target, length = fly.length](Transform& t, float time, const platform::Vector3&,
-                                              const platform::Vector3&) {
+    fly.apply = [icon, length = fly.length](Transform& t, float time, const platform::Vector3&,
+                                            const platform::Vector3&) {
         const Vector2 centre{540.0f, 960.0f};
+        const Vector2 target = icon->anchoredPosition;
         const int n = t.childCount();
         for (int i = 0; i < n; ++i) {
             GameObject& coin = t.GetChild(i)->gameObject();
@@ -180,7 +178,7 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
     // The top centre and the middle of the screen show the track ahead, where the next choice lies: the
     // level sits beside the home button and the money texts float up from below the runner.
     Write(w, p, "HudLevelLabel", "LEVEL", 310.0f, 70.0f, 180.0f, 60.0f, 40.0f);
-    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 135.0f, 180.0f, 90.0f, 72.0f, kYellow);
+    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 145.0f, 180.0f, 90.0f, 72.0f, kYellow);
     MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
@@ -197,26 +195,28 @@ void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
     Image* icon = Picture(w, p, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
     Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
     ui->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
-    ui->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f}, ui->UICoinsAnimation);
+    ui->coinsSpreadAnimation = CoinBurst(w, p, icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
 }
 
 void BuildSettings(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = Modal(w, root, "SettingsPanel");
     Transform* p = &panel->transform();
     ui->settingsPanel = panel;
-    Picture(w, p, "Card", 540.0f, 960.0f, 880.0f, 1240.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Write(w, p, "Title", "SETTINGS", 540.0f, 450.0f, 700.0f, 130.0f, 90.0f, kYellow);
-    ui->musicToggle = MakeToggle(w, p, "MusicToggle", "MUSIC", 630.0f, ui, &UIManager::OnMusicToggleClickedHandler);
-    ui->soundToggle = MakeToggle(w, p, "SoundToggle", "SOUND", 780.0f, ui, &UIManager::OnSoundToggleClickedHandler);
+    // The card ends above the ad banner's strip along the bottom edge; the rows from 760 down to 1120 hold
+    // the accessibility switches (built with the late layout).
+    Picture(w, p, "Card", 540.0f, 950.0f, 900.0f, 1560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    Write(w, p, "Title", "SETTINGS", 540.0f, 270.0f, 640.0f, 130.0f, 90.0f, kYellow);
+    ui->musicToggle = MakeToggle(w, p, "MusicToggle", "MUSIC", 400.0f, ui, &UIManager::OnMusicToggleClickedHandler);
+    ui->soundToggle = MakeToggle(w, p, "SoundToggle", "SOUND", 520.0f, ui, &UIManager::OnSoundToggleClickedHandler);
     ui->vibrationToggle =
-        MakeToggle(w, p, "VibrationToggle", "VIBRATION", 930.0f, ui, &UIManager::OnVibrationToggleClickedHandler);
-    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1120.0f, 640.0f, 110.0f, kBlue, 48.0f, ui,
+        MakeToggle(w, p, "VibrationToggle", "VIBRATION", 640.0f, ui, &UIManager::OnVibrationToggleClickedHandler);
+    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1290.0f, 640.0f, 110.0f, kBlue, 48.0f, ui,
                &UIManager::OnPrivacyPolicyHandler);
-    MakeButton(w, p, "MoreGamesButton", "MORE GAMES", 540.0f, 1260.0f, 640.0f, 110.0f, kPurple, 48.0f, ui,
+    MakeButton(w, p, "MoreGamesButton", "MORE GAMES", 540.0f, 1430.0f, 640.0f, 110.0f, kPurple, 48.0f, ui,
                &UIManager::OnMoreGameHandler);
-    MakeButton(w, p, "RateUsButton", "RATE US", 540.0f, 1400.0f, 640.0f, 110.0f, kOrange, 48.0f, ui,
+    MakeButton(w, p, "RateUsButton", "RATE US", 540.0f, 1570.0f, 640.0f, 110.0f, kOrange, 48.0f, ui,
                &UIManager::OnRateUsHandler);
-    MakeButton(w, p, "SettingsCloseButton", "\u2715", 930.0f, 380.0f, 120.0f, 120.0f, kRed, 64.0f, ui,
+    MakeButton(w, p, "SettingsCloseButton", "\u2715", 920.0f, 250.0f, 120.0f, 120.0f, kRed, 64.0f, ui,
                &UIManager::OnSettingsPanelClosedHandler);
 }
 
@@ -236,13 +236,13 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     VideoIcon(w, claim, 100.0f, 85.0f);
     ui->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(ui->multiplier), 235.0f, 85.0f,
                                      150.0f, 120.0f, 72.0f, kYellow);
-    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
+    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 460.0f, 85.0f, 300.0f, 120.0f, 80.0f);
 
     ui->getButton = MakeButton(w, p, "GetButton", "", 540.0f, 1330.0f, 520.0f, 140.0f, kGreen, 0.0f, ui,
                                &UIManager::OnGetClickedHandler);
     Transform* get = &ui->getButton->transform();
-    Write(w, get, "GetLabel", "COLLECT", 200.0f, 70.0f, 320.0f, 100.0f, 56.0f);
-    ui->getCoinsValue = Write(w, get, "GetValue", "0", 420.0f, 70.0f, 180.0f, 100.0f, 56.0f, kYellow);
+    Write(w, get, "GetLabel", "COLLECT", 190.0f, 70.0f, 300.0f, 100.0f, 56.0f);
+    ui->getCoinsValue = Write(w, get, "GetValue", "0", 430.0f, 70.0f, 160.0f, 100.0f, 56.0f, kYellow);
 
     Write(w, p, "NextFoodLabel", "NEXT FOOD", 540.0f, 1480.0f, 600.0f, 80.0f, 48.0f);
     Picture(w, p, "NextFoodBack", 380.0f, 1630.0f, 210.0f, 210.0f, kWhite, 105.0f, 6.0f);
@@ -337,6 +337,7 @@ UIManager* BuildMainSceneUi(World& world, GameManager* gameManager, GameObject* 
     BuildConfirmation(world, r, ui);
     BuildNotice(world, r, ui);
     BuildCountdown(world, r, ui);
+    BuildPauseLayer(world, r, ui, gameManager);
     return ui;
 }
 

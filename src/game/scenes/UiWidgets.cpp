@@ -60,6 +60,16 @@ GameObject* Modal(World& w, Transform* parent, const std::string& name) {
     return panel;
 }
 
+platform::Toggle* SwitchRow(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
+                            std::function<void()> onChange) {
+    Write(w, parent, name + "Label", label, 390.0f, cy, 560.0f, 100.0f, 56.0f, kWhite, TextAlign::Left);
+    GameObject* go = Node(w, parent, name, 830.0f, cy, 180.0f, 90.0f);
+    Paint(go, kGreen, 45.0f, 6.0f, true);
+    auto* toggle = go->AddComponent<platform::Toggle>();
+    toggle->AddListener([onChange = std::move(onChange)](bool) { onChange(); });
+    return toggle;
+}
+
 platform::Button* PillButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
                              float cy, float width, float height, Color color, float fontSize,
                              std::function<void()> onClick) {

@@ -41,6 +41,9 @@ platform::Text* Write(platform::World& w, platform::Transform* parent, const std
 platform::Button* PillButton(platform::World& w, platform::Transform* parent, const std::string& name,
                              const std::string& label, float cx, float cy, float width, float height,
                              platform::Color color, float fontSize, std::function<void()> onClick);
+// A settings row: the label at the left, a switch at the right, calling onChange when flipped.
+platform::Toggle* SwitchRow(platform::World& w, platform::Transform* parent, const std::string& name,
+                            const std::string& label, float cy, std::function<void()> onChange);
 // A modal panel: hidden at start, dimming and blocking whatever lies under it.
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
 

@@ -193,6 +193,37 @@ GameObject* BuildSell(World& w, Transform* parent, const TemplateParams&) {
     return root;
 }
 
+struct HurdleCue {
+    const char* root;
+    const char* word;
+    Vector3 at;
+};
+constexpr HurdleCue kHurdleCues[] = {
+    {"BreakSeriesHurdle", "BREAKS CHAIN", {0.0f, 2.5f, -0.3f}},
+    {"TakeAwayHurdle", "SNATCHER", {0.0f, 3.7f, 0.0f}},
+    {"HammerHurdle", "CRUSHER", {0.0f, 5.3f, 0.0f}},
+};
+constexpr const char* kCueName = "ColourSafeCue";
+
+void CueWalk(World& w, Transform* t, bool on) {
+    for (Transform* child : t->children()) {
+        GameObject& go = child->gameObject();
+        if (go.destroyPending()) continue;
+        const HurdleCue* cue = nullptr;
+        for (const HurdleCue& c : kHurdleCues)
+            if (go.name == c.root) cue = &c;
+        if (!cue) {
+            CueWalk(w, child, on);
+            continue;
+        }
+        Transform* existing = nullptr;
+        for (Transform* part : child->children())
+            if (part->gameObject().name == kCueName && !part->gameObject().destroyPending()) existing = part;
+        if (on && !existing) Label(w, child, kCueName, cue->word, cue->at, 0.5f, Color::Hex(0xFFFFFF));
+        if (!on && existing) w.Destroy(&existing->gameObject());
+    }
+}
+
 // ---- the level end: finish arch, serving tables with plates and a bin for burnt food, money meter.
 GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) {
     const int plates = std::max(1, static_cast<int>(p.Number("plates", 8)));
@@ -296,6 +327,10 @@ void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table) {
 
 void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table) {
     table["LevelEnd"] = {BuildLevelEnd, {}, TemplateKind::LevelEnd};
+}
+
+void SetHurdleCues(World& w, Transform* level, bool on) {
+    if (level) CueWalk(w, level, on);
 }
 
 }  // namespace snackline

@@ -48,6 +48,10 @@ private:
     static const std::map<std::string, TemplateInfo>& Table();
 };
 
+// Colour-safe cues: a word over every hurdle under `level` whose colours alone would have to tell what it
+// does (breaking the chain, snatching, crushing), added with on and removed without.
+void SetHurdleCues(platform::World& w, platform::Transform* level, bool on);
+
 // Each family registers its templates into the table (defined beside the family's factories).
 void RegisterTrackTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterItemTemplates(std::map<std::string, TemplateInfo>& table);

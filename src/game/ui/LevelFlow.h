@@ -10,6 +10,8 @@ public:
 
     // The start tap: the run begins.
     virtual void OnGameStarted() = 0;
+    // A run is on: started, and the money meter not reached yet.
+    virtual bool IsPlaying() const = 0;
     // Advance the record to the next level, save, and load the main scene / the stacking activity.
     virtual void LoadNextLevel() = 0;
     virtual void LoadActivity() = 0;

@@ -7,6 +7,8 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/data/DataManager.h"
+#include "game/ui/DragHint.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -36,11 +38,18 @@ void UIManager::ClickSound(bool withHaptic) {
 
 // ---- Called by the game flow ----
 
+bool UIManager::ReducedMotion() {
+    return IsOn(world().device, AccessSetting::ReducedMotion);
+}
+
 void UIManager::SetUI() {
     Show(playerOverheadCanvas.Get(), false);
+    ApplyAccessSettings(world());
+    if (onAccessChanged) onAccessChanged();
     if (const GameData* d = Record()) {
         SetText(coinsValue_txt, d->coins);
         SetText(gamePlayCurrentLevelNo, d->level);
+        if (dragHint) dragHint->Arm(d->level);
     }
     SetSettings();
     SetStartPanel();
@@ -74,7 +83,7 @@ void UIManager::OnMoneyDecreasedHandler(int value) {
 }
 
 void UIManager::ItemSellInLevel() {
-    PlayState(coinsSpreadAnimation, UICoinsAnimation);
+    if (!ReducedMotion()) PlayState(coinsSpreadAnimation, UICoinsAnimation);
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->coinClip);
     if (const GameData* d = Record()) SetText(coinsValue_txt, d->coins);
 }
@@ -85,7 +94,8 @@ platform::Sequence UIManager::ThreeTwoOne() {
     for (int counter = 3; counter > 0; --counter) {
         if (three21TXT) {
             three21TXT->text = std::to_string(counter);
-            if (auto* pop = three21TXT->GetComponent<platform::TweenAnimation>()) pop->Restart();
+            if (auto* pop = three21TXT->GetComponent<platform::TweenAnimation>(); pop && !ReducedMotion())
+                pop->Restart();
         }
         co_await WaitSeconds(0.6f);
     }
@@ -117,6 +127,11 @@ void UIManager::OnStackingActivityClicked() {
 
 void UIManager::OnHomeButonClickedHandler() {
     ClickSound(false);
+    if (pauseMenu && pauseMenu->AskHome()) return;
+    GoHome();
+}
+
+void UIManager::GoHome() {
     world().LoadScene("Main");
 }
 

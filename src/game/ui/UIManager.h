@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/Singleton.h"
+#include "game/data/AccessSettings.h"
 #include "game/data/GearUnlock.h"
 #include "game/ui/LevelFlow.h"
 #include "game/ui/LinkSettings.h"
@@ -22,6 +23,8 @@
 namespace snackline {
 
 class NeedleSpinner;
+class DragHint;
+class PauseMenu;
 
 // The hand or pan the reward panel offers for a video: which catalogue list, and the position in it.
 struct RewardOffer {
@@ -65,6 +68,12 @@ public:
     platform::Toggle* soundToggle = nullptr;
     platform::Toggle* vibrationToggle = nullptr;
     platform::Ref<platform::GameObject> playerOverheadCanvas;  // the runner's, not part of this interface
+    // The accessibility settings' toggles on the settings panel, and what applies them to the scene as
+    // authored (set by the layout; the engine's part is applied here): at SetUI, and at once on a change.
+    std::vector<std::pair<AccessSetting, platform::Toggle*>> accessToggles;
+    std::function<void()> onAccessChanged;
+    PauseMenu* pauseMenu = nullptr;  // on this controller's canvas
+    DragHint* dragHint = nullptr;    // on the HUD; armed for the level at SetUI
 
     // Win flow.
     watchVideoConfirmation onConfirmationYesClicked;
@@ -106,11 +115,13 @@ public:
     void OnMusicToggleClickedHandler();
     void OnSoundToggleClickedHandler();
     void OnVibrationToggleClickedHandler();
+    void OnAccessToggleClickedHandler(AccessSetting setting);
     void OnPrivacyPolicyHandler();
     void OnMoreGameHandler();
     void OnRateUsHandler();
     void OnShopButtonClickedHandler();
     void OnStackingActivityClicked();
+    // During a run it asks first (the pause menu); otherwise the level starts again at once.
     void OnHomeButonClickedHandler();
     void OnGetClickedHandler();
     void OnClaim5XHandler();
@@ -118,6 +129,11 @@ public:
     void OnWatchVideoNoClickedHandler();
     void OnRewardClaimClickedHandler();
     void OnRewardLooseClickedHandler();
+
+    // Shows the settings panel; closing it shows returnTo again.
+    void OpenSettings(platform::GameObject* returnTo);
+    // Reloads "Main" to play the level again; the record is neither advanced nor saved.
+    void GoHome();
 
     // Internal steps of the win flow (public for tests).
     void SetSettings();
@@ -137,6 +153,8 @@ private:
     GameData* Record() const;
     const InGameData* Catalogue() const;
     void ShowConfirmation(watchVideoConfirmation onYes);
+    bool ReducedMotion();
+    platform::GameObject* settingsReturn_ = nullptr;
 };
 
 }  // namespace snackline

@@ -1,5 +1,6 @@
-// UIManager's settings panel: the three toggles kept in the record, saving on close, and the outside
-// links (privacy policy, the publisher's other games, rating this one).
+// UIManager's settings panel: the three toggles kept in the record, saving on close, the accessibility
+// toggles kept in the preference store and applied at once, and the outside links (privacy policy, the
+// publisher's other games, rating this one).
 #include "game/audio/AudioSystem.h"
 #include "game/data/DataManager.h"
 #include "game/ui/UIManager.h"
@@ -17,18 +18,32 @@ void UIManager::SetSettings() {
     if (musicToggle) musicToggle->SetIsOn(d->music, false);
     if (soundToggle) soundToggle->SetIsOn(d->sound, false);
     if (vibrationToggle) vibrationToggle->SetIsOn(d->vibration, false);
+    for (auto [setting, toggle] : accessToggles) toggle->SetIsOn(IsOn(world().device, setting), false);
 }
 
 void UIManager::OnSettingsClickedHandler() {
     ClickSound(true);
     Show(startPanel, false);
+    OpenSettings(startPanel);
+}
+
+void UIManager::OpenSettings(platform::GameObject* returnTo) {
+    settingsReturn_ = returnTo;
     Show(settingsPanel, true);
 }
 
 void UIManager::OnSettingsPanelClosedHandler() {
     Show(settingsPanel, false);
-    Show(startPanel, true);
+    Show(settingsReturn_ ? settingsReturn_ : startPanel, true);
+    settingsReturn_ = nullptr;
     if (DataManager* dm = DataManager::Instance()) dm->SaveData();
+}
+
+void UIManager::OnAccessToggleClickedHandler(AccessSetting setting) {
+    for (auto [s, toggle] : accessToggles)
+        if (s == setting) SetOn(world().device, setting, toggle->isOn);
+    ApplyAccessSettings(world());
+    if (onAccessChanged) onAccessChanged();
 }
 
 void UIManager::OnMusicToggleClickedHandler() {

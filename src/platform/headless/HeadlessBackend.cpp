@@ -11,10 +11,18 @@ void HeadlessBackend::PollInput(World& world) {
     for (size_t i = 0; i < script_.size(); ++i) {
         const Scripted& s = script_[i];
         if (s.frame <= frame) {
-            if (s.isKey)
-                world.input.QueueKey(s.key, s.down);
-            else
-                world.input.QueuePointer(s.action, s.position);
+            switch (s.kind) {
+                case Kind::Key:
+                    world.input.QueueKey(s.key, s.down);
+                    if (s.key == Key::Escape && s.down && !RaiseBack(world)) ++backsNotTaken;
+                    break;
+                case Kind::Pointer:
+                    world.input.QueuePointer(s.action, s.position);
+                    break;
+                case Kind::Focus:
+                    RaiseFocus(world, s.down);
+                    break;
+            }
         } else {
             script_[kept++] = s;
         }
@@ -27,11 +35,15 @@ void HeadlessBackend::SoundStarted(AudioSource& source) {
 }
 
 void HeadlessBackend::PointerAt(uint64_t frame, PointerAction action, Vector2 position) {
-    script_.push_back({frame, false, action, position, Key::A, false});
+    script_.push_back({frame, Kind::Pointer, action, position, Key::A, false});
 }
 
 void HeadlessBackend::KeyAt(uint64_t frame, Key key, bool down) {
-    script_.push_back({frame, true, PointerAction::Down, {0, 0}, key, down});
+    script_.push_back({frame, Kind::Key, PointerAction::Down, {0, 0}, key, down});
+}
+
+void HeadlessBackend::FocusAt(uint64_t frame, bool hasFocus) {
+    script_.push_back({frame, Kind::Focus, PointerAction::Down, {0, 0}, Key::A, hasFocus});
 }
 
 }  // namespace platform

@@ -31,10 +31,14 @@ public:
     void SetSleepTimeout(int t) override { sleepTimeout = t; }
     bool IsAppInstalled(const std::string& packageId) const override { return installedApps.count(packageId) > 0; }
     void PersistentDataChanged() override { ++dataWrites; }
+    bool CanQuit() const override { return canQuit; }
 
-    // Script: events delivered at the start of the given frame (1 = the first Step).
+    // Script: events delivered at the start of the given frame (1 = the first Step). Escape pressed is
+    // also the player's request to go back, as on the desktop.
     void PointerAt(uint64_t frame, PointerAction action, Vector2 position);
     void KeyAt(uint64_t frame, Key key, bool down);
+    // The app loses or regains the player's focus at the start of that frame.
+    void FocusAt(uint64_t frame, bool hasFocus);
     // Queued for the next frame.
     void Pointer(PointerAction action, Vector2 position) { PointerAt(0, action, position); }
 
@@ -44,13 +48,16 @@ public:
     int sleepTimeout = 0;
     // The apps a test says are installed (none by default).
     std::set<std::string> installedApps;
-    int dataWrites = 0;  // how often the data directory was reported written
+    int dataWrites = 0;     // how often the data directory was reported written
+    bool canQuit = false;   // as a desktop window: the game may offer to close the program
+    int backsNotTaken = 0;  // requests to go back that the game left alone (a desktop would close)
     uint64_t rendered() const { return rendered_; }
 
 private:
+    enum class Kind : uint8_t { Pointer, Key, Focus };
     struct Scripted {
         uint64_t frame;
-        bool isKey;
+        Kind kind;
         PointerAction action;
         Vector2 position;
         Key key;

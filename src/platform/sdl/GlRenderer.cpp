@@ -186,6 +186,7 @@ void GlRenderer::RenderScene(World& world, const GameArea& area, int drawableW, 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     labels_.items.clear();
+    particles_ = !world.uiStyle.reducedMotion;
     if (hidden || area.w <= 0 || area.h <= 0) return;
     const int glY = drawableH - area.y - area.h;
     glViewport(area.x, glY, area.w, area.h);
@@ -231,7 +232,7 @@ void GlRenderer::Collect(GameObject& go, const glm::mat4& parent, const TextureL
         if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
             if (r->enabledRenderer) AddRenderer(*r, m, textures);
         } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-            if (ps->isPlaying()) AddParticles(*ps, glm::vec3(m[3]));
+            if (ps->isPlaying() && particles_) AddParticles(*ps, glm::vec3(m[3]));
         } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
             if (!t->text.empty() && t->color.a > 0.0f)
                 labels_.items.push_back({t, glm::vec3(m[3]), glm::length(glm::vec3(m[1]))});

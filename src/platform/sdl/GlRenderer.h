@@ -95,6 +95,7 @@ private:
     };
     std::vector<Blob> blobs_;
     WorldLabels labels_;
+    bool particles_ = true;  // bursts are drawn (not with less motion)
     glm::vec3 eye_{0.0f};
     float pixelsPerUnit_ = 1.0f;  // at distance 1, for choosing coarse meshes
     GLuint instanceVbo_ = 0;

@@ -203,11 +203,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     audio_->SetPaused(true);
-                    world.SetApplicationFocus(false);
+                    RaiseFocus(world, false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     audio_->SetPaused(false);
-                    world.SetApplicationFocus(true);
+                    RaiseFocus(world, true);
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -231,7 +231,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
             if (!MapKey(e.key.keysym.sym, key)) break;
             world.input.QueueKey(key, down);
             if (down && key == Key::F11) ToggleFullscreen();
-            if (down && key == Key::Escape && options_.escapeQuits) quit_ = true;
+            if (down && key == Key::Escape && !RaiseBack(world) && options_.escapeQuits) quit_ = true;
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -362,6 +362,10 @@ void SdlBackend::SoundStarted(AudioSource& source) {
 void SdlBackend::SoundStopped(AudioSource& source) {
     audio_->Stop(source);
 }
+std::vector<DrawnText> SdlBackend::DrawnTexts() const {
+    return ui_->DrawnTexts();
+}
+
 void SdlBackend::VolumeChanged(AudioSource& source) {
     audio_->VolumeChanged(source);
 }

@@ -13,6 +13,7 @@
 #include "platform/Backend.h"
 #include "platform/World.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/UiRenderer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -31,7 +32,7 @@ struct SdlOptions {
     bool fullscreen = false;
     bool vsync = true;             // swap with the display, and never faster than 60 frames a second
     int msaa = 4;                  // multisample count; 0 = off (fewer when the display has none)
-    bool escapeQuits = true;       // Escape closes the program (and still reaches the game as a key)
+    bool escapeQuits = true;       // Escape the game leaves alone closes the program (it is a key too)
     std::string screenshotPath;    // PNG written after frame screenshotFrame is drawn
     uint64_t screenshotFrame = 0;  // 0 = none by frame number (RequestScreenshot still works)
     // Frames before this one are not drawn: they run every renderer step except rasterizing and
@@ -64,6 +65,7 @@ public:
     void Haptic(HapticPreset preset) override;
     void SetSleepTimeout(int timeout) override;
     bool QuitRequested() const override { return quit_; }
+    bool CanQuit() const override { return true; }
 
     // Persistent data directory of the app (SDL_GetPrefPath("Snackline", "Snackline")), or empty.
     static std::string PrefPath();
@@ -84,6 +86,8 @@ public:
     bool audioOpen() const;
     // Whether the last frame drew the 3D view: not when an opaque interface element covered the game area.
     bool sceneDrawn() const { return sceneDrawn_; }
+    // The texts the last frame drew (interface and world labels), for checks of the pictures.
+    std::vector<DrawnText> DrawnTexts() const;
     // The game area inside the window's drawable, as of the last frame.
     const GameArea& gameArea() const { return area_; }
 

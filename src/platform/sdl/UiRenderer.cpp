@@ -148,6 +148,7 @@ bool UiRenderer::Prepare(World& world, const GameArea& area, const TextureLibrar
     area_ = area;
     textures_ = &textures;
     texts_ = &texts;
+    textScale_ = world.uiStyle.textScale;
     boxes_.clear();
     pendingTexts_.clear();
     overlays_.clear();
@@ -195,6 +196,29 @@ void UiRenderer::Render(int drawableW, int drawableH, const WorldLabels& labels)
     glDisable(GL_SCISSOR_TEST);
 }
 
+std::vector<DrawnText> UiRenderer::DrawnTexts() const {
+    auto hides = [](const Box& cover, const Box& text) {
+        return !cover.text && cover.color.a >= 0.5f && std::abs(cover.centre.x - text.centre.x) < cover.half.x &&
+               std::abs(cover.centre.y - text.centre.y) < cover.half.y;
+    };
+    auto record = [](std::vector<DrawnText>& out, const Box& b, bool worldLabel) {
+        const float margin = static_cast<float>(b.text->margin) * b.half.x / std::max(1.0f, b.text->width * 0.5f);
+        out.push_back({b.source->text, b.centre, glm::max(b.half - margin, Vector2(0.0f)), b.color, worldLabel});
+    };
+    std::vector<DrawnText> out;
+    for (const auto& entry : labelBoxes_) {
+        const Box& l = entry.second;
+        if (l.source && std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return hides(b, l); }))
+            record(out, l, true);
+    }
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        if (boxes_[i].text && boxes_[i].source &&
+            std::none_of(boxes_.begin() + static_cast<std::ptrdiff_t>(i) + 1, boxes_.end(),
+                         [&](const Box& b) { return hides(b, boxes_[i]); }))
+            record(out, boxes_[i], false);
+    return out;
+}
+
 void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
     // Texts are rendered at a few fixed sizes and scaled, so that a label moving in depth keeps its
     // texture.
@@ -205,7 +229,7 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
         if (clip.w < 0.2f) continue;  // behind the camera
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
         if (std::abs(ndc.x) > 1.5f || std::abs(ndc.y) > 1.5f || ndc.z > 1.0f) continue;
-        const float pixels = t.fontSize / 100.0f * item.scale * labels.pixelsPerUnit / clip.w;
+        const float pixels = t.fontSize * textScale_ / 100.0f * item.scale * labels.pixelsPerUnit / clip.w;
         if (pixels < 4.0f) continue;
         int size = kSizes[std::size(kSizes) - 1];
         for (int s : kSizes)
@@ -232,6 +256,7 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
         b.color = t.color;
         b.outlineColor = t.outlineColor;
         b.text = tex;
+        b.source = &t;
         // Depth-tested half a unit nearer: a label stands in front of what it names (a gate's bar).
         const glm::vec3 toEye = labels.eye - item.position;
         const float len = glm::length(toEye);
@@ -386,18 +411,37 @@ void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
     boxes_.push_back(b);
 }
 
+const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale) const {
+    const Text& text = *pending.text;
+    const Vector3 s = text.transform().localScale();
+    TextStyle style;
+    style.pixelSize = static_cast<int>(std::lround(text.fontSize * scale * area_.scale));
+    style.bold = text.bold;
+    style.align = text.alignment;
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f)
+        style.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale * area_.scale)));
+    style.wrapWidth = std::max(0, static_cast<int>(pending.rect.w / std::abs(s.x) * area_.scale));
+    return texts_->Get(text.text, style);
+}
+
 bool UiRenderer::MakeText(const PendingText& pending, Box& out) const {
     const Text& text = *pending.text;
     const Look& look = pending.look;
     const Vector3 s = text.transform().localScale();
-    TextStyle style;
-    style.pixelSize = static_cast<int>(std::lround(text.fontSize * area_.scale));
-    style.bold = text.bold;
-    style.align = text.alignment;
-    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f)
-        style.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * area_.scale)));
-    style.wrapWidth = std::max(0, static_cast<int>(pending.rect.w / std::abs(s.x) * area_.scale));
-    const TextTexture* tex = texts_->Get(text.text, style);
+    // Larger text keeps inside its rectangle, so that a layout that fits at the normal size still does,
+    const float availW = pending.rect.w / std::abs(s.x) * area_.scale + 1.0f;
+    const float availH = pending.rect.h / std::abs(s.y) * area_.scale + 1.0f;
+    // and wraps into no more lines than at its own size (no word broken where it was whole).
+    const TextTexture* own = textScale_ > 1.0f ? TextAt(pending, 1.0f) : nullptr;
+    const float ownLines = own ? static_cast<float>(own->height - 2 * own->margin) : 0.0f;
+    const float scale = FittedTextScale(textScale_, [&](float k) {
+        const TextTexture* t = TextAt(pending, k);
+        if (!t) return false;
+        const float h = static_cast<float>(t->height - 2 * t->margin);
+        return static_cast<float>(t->width - 2 * t->margin) <= availW && h <= availH &&
+               h <= ownLines * k * 1.15f + 2.0f;
+    });
+    const TextTexture* tex = TextAt(pending, scale);
     if (!tex) return false;
 
     Box b = PixelBox(pending.rect, look);
@@ -415,6 +459,7 @@ bool UiRenderer::MakeText(const PendingText& pending, Box& out) const {
     b.color = Apply(look, text.color);
     b.outlineColor = Apply(look, text.outlineColor);
     b.text = tex;
+    b.source = &text;
     out = b;
     return true;
 }

@@ -24,6 +24,16 @@ class World;
 class GameObject;
 
 // Needs a current GL context for its whole life.
+// A text the last frame drew where it shows (not under an interface element at least half opaque): its
+// words, its box in drawable pixels (y down; as wide as the line it was wrapped to), its colour, and
+// whether it is a world label or an interface text.
+struct DrawnText {
+    std::string text;
+    Vector2 centre{0.0f}, half{0.0f};
+    Color color;
+    bool worldLabel = false;
+};
+
 class UiRenderer {
 public:
     bool Init(std::string* error);
@@ -32,6 +42,8 @@ public:
     bool Prepare(World& world, const GameArea& area, const TextureLibrary& textures, TextCache& texts);
     // Draws what Prepare gathered over the 3D view, with the world labels under it (none when covered).
     void Render(int drawableW, int drawableH, const WorldLabels& labels);
+    // The texts the last Render drew, for checks of the pictures.
+    std::vector<DrawnText> DrawnTexts() const;
 
 private:
     // A box to draw, in drawable pixels (y down).
@@ -48,6 +60,7 @@ private:
         const TextTexture* text = nullptr;
         float depth = 0.0f;    // normalised device depth, for world labels
         int pendingText = -1;  // index into pendingTexts_ until the text's texture is made
+        const Text* source = nullptr;
     };
     // How the nearest control above an element changes its look.
     struct Look {
@@ -81,6 +94,8 @@ private:
     void DrawTrack(const Rect& r, const Look& look, bool on);
     void DrawText(const Text& text, const Rect& r, const Look& look);
     bool MakeText(const PendingText& pending, Box& out) const;
+    // The text's texture at its size times scale, wrapped to its rectangle.
+    const TextTexture* TextAt(const PendingText& pending, float scale) const;
     // Whether a box is opaque over the whole game area.
     bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
@@ -101,6 +116,7 @@ private:
     std::vector<PendingText> pendingTexts_;
     size_t coverFrom_ = 0;  // boxes_ before it are hidden under an opaque one
     bool covered_ = false;
+    float textScale_ = 1.0f;  // the world's, for this frame
 };
 
 }  // namespace platform

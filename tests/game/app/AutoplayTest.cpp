@@ -1,11 +1,14 @@
 // Whole runs: the bot plays the real scenes and content headless; the run repeats exactly with a seed.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayBot.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -22,8 +25,10 @@ struct GameRun {
     std::unique_ptr<GameContext> context;
     int completed = 0;
 
-    // Plays `levels` levels (or gives up after maxFrames) from the data directory's state.
-    void Play(int levels, uint64_t seed, int64_t maxFrames = 400000, std::filesystem::path dataDir = {}) {
+    // Plays `levels` levels (or gives up after maxFrames) from the data directory's state. A frame on which
+    // `aside` returns true is stepped without the bot.
+    void Play(int levels, uint64_t seed, int64_t maxFrames = 400000, std::filesystem::path dataDir = {},
+              const std::function<bool(int64_t)>& aside = {}) {
         tw.world.device.Seed(seed);
         tw.world.device.SetPersistentDataPath(dataDir.empty() ? dir.path : dataDir);
         context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
@@ -33,7 +38,7 @@ struct GameRun {
         AutoplayBot bot(tw.world, levels, sink);
         tw.world.LoadSceneImmediately(0);
         for (int64_t f = 0; f < maxFrames && !bot.done(); ++f) {
-            bot.BeforeFrame();
+            if (!aside || !aside(f)) bot.BeforeFrame();
             tw.world.Step(tw.dt);
         }
         completed = bot.completed();
@@ -171,6 +176,52 @@ TEST(Autoplay, ASeededRunRepeatsExactly) {
     for (size_t k = 0; k < lines[0].size(); ++k)
         ASSERT_EQ(lines[0][k], lines[1][k]) << "first difference at line " << k;
     EXPECT_EQ(hash[0], hash[1]);
+}
+
+// The window loses the focus now and then during the runs and the player comes back a while later, still
+// holding the drag: each time the game pauses, and resumed it plays on exactly as it would have (the same
+// events at the same game times; only the frame numbers and the resume button's click differ).
+TEST(Autoplay, FocusLostMidRunPausesAndTheRunResumesExactly) {
+    std::vector<std::string> lines[2];
+    int pauses = 0;
+    TempDir root;
+    for (int i = 0; i < 2; ++i) {
+        const auto path = root.path / "data";
+        std::filesystem::remove_all(path);
+        GameRun run;
+        platform::World& world = run.tw.world;
+        int64_t resumeAt = -1;
+        auto aside = [&](int64_t f) {
+            if (i == 0) return false;
+            if (world.paused()) {
+                if (f < resumeAt) return true;
+                if (platform::GameObject* resume = world.FindObject("ResumeButton"))
+                    resume->GetComponent<platform::Button>()->Click();
+                return true;
+            }
+            const GameManager* gm = GameManager::Instance();
+            if (f % 997 == 0 && gm && gm->IsPlaying()) {
+                world.SetApplicationFocus(false);
+                resumeAt = f + 90;
+                ++pauses;
+                return true;
+            }
+            return false;
+        };
+        run.Play(2, 9, 400000, path, aside);
+        ASSERT_EQ(run.completed, 2);
+        for (std::string line : world.events.lines()) {
+            if (line.find("buttonClick") != std::string::npos || line.find("\"haptic\"") != std::string::npos) continue;
+            const size_t at = line.find("\"frame\":");
+            line.erase(at, line.find(',', at) + 1 - at);
+            lines[i].push_back(line);
+        }
+        std::filesystem::remove_all(path);
+    }
+    EXPECT_GE(pauses, 3);
+    ASSERT_EQ(lines[0].size(), lines[1].size());
+    for (size_t k = 0; k < lines[0].size(); ++k)
+        ASSERT_EQ(lines[0][k], lines[1][k]) << "first difference at line " << k;
 }
 
 // Headless, sounds are started and timed by their clips' lengths, but no sample is ever synthesised.

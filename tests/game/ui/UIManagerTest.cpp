@@ -565,6 +565,7 @@ TEST_P(ExitTest, LeavesTheSceneWithoutTouchingTheRecord) {
     if (e.duringRun) Tap("StartButton");
     const GameData before = rec();
     Tap(e.button);
+    if (e.duringRun) Tap("HomeConfirmYes");  // leaving a run asks first
     EXPECT_EQ(world.activeScene().name, e.scene);
     EXPECT_EQ(rec(), before);
     EXPECT_FALSE(SaveFileExists());
