@@ -56,6 +56,24 @@ WebBackend* Self(void* user) {
     return static_cast<WebBackend*>(user);
 }
 
+// The phone's back gesture (and the browser's back button) walks the page's history: one entry is pushed
+// at start and again after each back, so going back stays on the page and becomes the game's request to
+// go back (pause, close a panel). The flag is read once a frame, on the main loop.
+EM_JS(void, WatchBackGesture, (), {
+    Module.snacklineBacks = 0;
+    history.pushState({snackline : 1}, "");
+    window.addEventListener(
+        "popstate", function() {
+            Module.snacklineBacks++;
+            history.pushState({snackline : 1}, "");
+        });
+});
+EM_JS(int, TakeBackGestures, (), {
+    var n = Module.snacklineBacks | 0;
+    Module.snacklineBacks = 0;
+    return n;
+});
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
@@ -155,6 +173,7 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
+    WatchBackGesture();
     UpdateArea();
     return true;
 }
@@ -245,12 +264,16 @@ void WebBackend::PollInput(World& world) {
     world_ = &world;
     UpdateArea();
     for (const Pending& p : pending_) {
-        if (p.isKey)
+        if (p.isKey) {
             world.input.QueueKey(p.key, p.down);
-        else
+            // Escape is the request to go back, as on the desktop; a page cannot close itself.
+            if (p.down && p.key == Key::Escape) RaiseBack(world);
+        } else {
             world.input.QueuePointer(p.action, area_.PointerToReference(p.x, p.y, drawableW_, drawableH_));
+        }
     }
     pending_.clear();
+    for (int backs = TakeBackGestures(); backs > 0; --backs) RaiseBack(world);
     world.screen.width = drawableW_;
     world.screen.height = drawableH_;
     audio_->Update(world);
