@@ -140,6 +140,17 @@ void StackingActivityManager::OnGetClickedHandler() {
     if (const GameData* d = DataManager::Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
 }
 
+bool StackingActivityManager::OnBackRequested() {
+    if (watchVideoConfirmationPanel && watchVideoConfirmationPanel->activeSelf()) {
+        OnWatchVideoNoClickedHandler();
+    } else if (gameFinished) {
+        if (winPanel && winPanel->activeInHierarchy() && getButton && getButton->interactable) OnGetClickedHandler();
+    } else {
+        world().LoadScene("Main");
+    }
+    return true;
+}
+
 void StackingActivityManager::OnClaim5XHandler() {
     ClickSound();
     if (spinnerMotion) spinnerMotion->Stop();

@@ -63,6 +63,10 @@ public:
     void OnClaim5XHandler();
     void OnWatchVideoYesClickedHandler();
     void OnWatchVideoNoClickedHandler();
+    // Back (Escape, the phone's back gesture): closes the video question; on the result panel, collects as
+    // GET does (only while GET can be pressed); while the result is on its way, waits; during the game,
+    // leaves for "Main" without pay.
+    bool OnBackRequested() override;
 
     void Start() override;
 

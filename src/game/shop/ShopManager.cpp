@@ -215,6 +215,14 @@ void ShopManager::OnShopClosedClickedHandler() {
     world().LoadScene("Main");
 }
 
+bool ShopManager::OnBackRequested() {
+    if (watchVideoConfirmationPanel && watchVideoConfirmationPanel->activeSelf())
+        OnWatchVideoNoClickedHandler();
+    else
+        OnShopClosedClickedHandler();
+    return true;
+}
+
 void PreviewTurner::Update() {
     angle_ = std::fmod(angle_ + degreesPerSecond * world().time.deltaTime, 360.0f);
     transform().SetLocalEulerAngles(platform::Vector3(0.0f, angle_, 0.0f));

@@ -92,6 +92,9 @@ public:
 
 protected:
     void Start() override;
+    // Back (Escape, the phone's back gesture): closes the video question, or else the shop, as its close
+    // button does.
+    bool OnBackRequested() override;
 
 private:
     platform::Sequence CoinsRewardSequence(int coins);

@@ -176,6 +176,40 @@ TEST(StackingActivity, FromTheStartPanelItPaysWithoutAdvancingOrSaving) {
     EXPECT_EQ(g.tw.CountEvents("save"), saves) << "the coins wait for the main scene's next save point";
 }
 
+TEST(StackingActivity, BackLeavesTheGameUnpaidAndOnTheResultCollectsOnlyOnce) {
+    {
+        StackingGame g("Main");
+        g.TapButton("StackingButton");
+        g.tw.Step();
+        ASSERT_EQ(g.SceneName(), "StackingActivity");
+        const int coins = g.Record().coins;
+        ASSERT_TRUE(g.DropAt(0.0f));
+        EXPECT_TRUE(g.tw.world.RequestBack()) << "back during the game is taken, never a quit";
+        g.tw.Step();
+        EXPECT_EQ(g.SceneName(), "Main");
+        EXPECT_EQ(g.Record().coins, coins);
+    }
+    {
+        StackingGame g("Main");
+        g.TapButton("StackingButton");
+        g.tw.Step();
+        const int coins = g.Record().coins;
+        ASSERT_TRUE(g.DropAt(0.0f));
+        ASSERT_TRUE(g.DropAt(1.45f));
+        g.UntilFinished(5.0);
+        EXPECT_TRUE(g.tw.world.RequestBack()) << "while the result is on its way, back waits";
+        g.tw.StepSeconds(3.1);
+        EXPECT_EQ(g.SceneName(), "StackingActivity");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(g.tw.world.RequestBack());
+            g.tw.Step();
+        }
+        g.tw.StepSeconds(0.7);
+        EXPECT_EQ(g.SceneName(), "Main");
+        EXPECT_EQ(g.Record().coins, coins + 4) << "three backs on the result pay as one GET";
+    }
+}
+
 TEST(StackingActivity, AfterLevelThreeTheRecordAdvancesOnceAndIsSavedBeforeTheGame) {
     StackingGame g("Main");
     g.Record().level = 3;

@@ -296,3 +296,23 @@ TEST(ShopManager, TheCoinVideoPaysOnceAndClosingSavesWhatWasEquippedForTheNextRu
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShopManager, BackClosesTheVideoQuestionFirstThenTheShopWithItsSave) {
+    ShopSceneRig s(Fresh(1, ItemType::PIZZA, 10));
+    s.ads->rewardReady = true;
+    s.Press(s.tile(ItemType::PIZZA, 1));
+    s.Click(s.shop->unlockButtons->transform().Find("FreeButton")->gameObject().GetComponent<platform::Button>());
+    ASSERT_TRUE(s.Shown(s.shop->watchVideoConfirmationPanel));
+    EXPECT_TRUE(s.tw.world.RequestBack());
+    s.tw.Step();
+    EXPECT_FALSE(s.Shown(s.shop->watchVideoConfirmationPanel));
+    EXPECT_EQ(s.tw.CountEvents("shop_close"), 0) << "the first back only closes the question";
+    EXPECT_TRUE(s.tw.world.RequestBack());
+    s.tw.Step();
+    EXPECT_EQ(s.tw.CountEvents("shop_close"), 1);
+    EXPECT_EQ(Saved(*s.dir).coins, 10) << "closing by back saves as the close button does";
+}
+
+}  // namespace
