@@ -31,6 +31,17 @@ float Along(const Vector3& v, int axis) {
     return {c - half, c + half};
 }
 
+// The bounds of a box (centre and edge lengths in its object's space) on an object at the given world pose.
+// Inline, and in registers up to the caller's stores: this runs for every collider that moved, every step.
+[[gnu::always_inline]] inline Bounds BoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
+                                               const Vector3& center, const Vector3& size) {
+    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) return RotatedBoxBounds(pos, r, scale, center, size);
+    const Vector3 h = 0.5f * size * scale;
+    const Vector3 half(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z));
+    const Vector3 c = pos + center * scale;
+    return {c - half, c + half};
+}
+
 uint64_t PairHash(uint64_t a, uint64_t b) {
     return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
 }
@@ -48,20 +59,17 @@ void Collider::OnDisable() {
     world().contacts.Unregister(*this);
 }
 
-Bounds BoxCollider::ComputeBounds() const {
+Bounds Collider::ComputeBounds() const {
     Vector3 pos, scale;
     Quaternion r;
     gameObject().transform().GetWorldPose(pos, r, scale);
-    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) return RotatedBoxBounds(pos, r, scale, center(), size_);
-    // Axis by axis: this runs for every collider that moved, every step.
-    Bounds b;
-    for (int i = 0; i < 3; ++i) {
-        const float half = std::fabs(0.5f * size_[i] * scale[i]);
-        const float c = pos[i] + center()[i] * scale[i];
-        b.min[i] = c - half;
-        b.max[i] = c + half;
-    }
-    return b;
+    return BoxBounds(pos, r, scale, center_, BoxSize());
+}
+
+Bounds Collider::bounds() const {
+    if (id_ < 0) return bounds_;
+    const ContactSystem& contacts = world().contacts;
+    return contacts.entries_[contacts.slots_[static_cast<size_t>(id_)]].bounds;
 }
 
 void Collider::SetCenter(const Vector3& c) {
@@ -71,7 +79,11 @@ void Collider::SetCenter(const Vector3& c) {
 
 void Collider::ShapeChanged() {
     // Only a moving collider takes its bounds again; a static one keeps those of its registration.
-    if (moving_) world().contacts.TransformMoved(gameObject().transform());
+    if (!moving_) return;
+    ContactSystem::Shape& shape = world().contacts.shapes_[static_cast<size_t>(id_)];
+    shape.center = center_;
+    shape.size = BoxSize();
+    world().contacts.TransformMoved(gameObject().transform());
 }
 
 GameObject* Collision::gameObject() const {
@@ -92,12 +104,21 @@ void Rigidbody::OnDisable() {
 }
 
 void ContactSystem::Register(Collider& c) {
-    if (c.slot_ >= 0) return;
+    if (c.id_ >= 0) return;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
-    c.slot_ = static_cast<int>(entries_.size());
-    c.bounds_ = c.ComputeBounds();  // it may have moved while it was disabled
-    entries_.push_back(
-        {Along(c.bounds_.min, sweepAxis), Along(c.bounds_.max, sweepAxis), c.bounds_, &c, c.serial_, c.isStatic});
+    uint32_t id;
+    if (freeIds_.empty()) {
+        id = static_cast<uint32_t>(shapes_.size());
+        shapes_.emplace_back();
+        slots_.push_back(0);
+    } else {
+        id = freeIds_.back();
+        freeIds_.pop_back();
+    }
+    c.id_ = static_cast<int32_t>(id);
+    slots_[id] = static_cast<uint32_t>(entries_.size());
+    const Bounds b = c.ComputeBounds();  // it may have moved while it was disabled
+    entries_.push_back({Along(b.min, sweepAxis), Along(b.max, sweepAxis), b, &c, c.serial_, id, c.isStatic});
     if (c.isStatic) {
         ++fixedEntries_;
         return;
@@ -106,27 +127,30 @@ void ContactSystem::Register(Collider& c) {
     // of any of them brings it to the next step's refresh.
     Transform& t = c.gameObject().transform();
     c.moving_ = true;
-    c.nextOnObject_ = t.colliders_;
-    t.colliders_ = &c;
+    shapes_[id] = {c.center_, c.BoxSize(), &t, t.colliders_};
+    t.colliders_ = id;
     ++t.movingHere_;
     if (t.parent_) t.parent_->CountMovingBelow(1);
 }
 
 void ContactSystem::Unregister(Collider& c) {
-    if (c.slot_ < 0) return;
+    if (c.id_ < 0) return;
+    const uint32_t id = static_cast<uint32_t>(c.id_);
     // Swap with the last: the order along the sweep axis is restored by the next step's sort.
-    const size_t slot = static_cast<size_t>(c.slot_);
+    const size_t slot = slots_[id];
+    c.bounds_ = entries_[slot].bounds;
     if (entries_[slot].fixed) --fixedEntries_;
     entries_[slot] = entries_.back();
-    entries_[slot].c->slot_ = static_cast<int>(slot);
+    slots_[entries_[slot].id] = static_cast<uint32_t>(slot);
     entries_.pop_back();
-    c.slot_ = -1;
+    c.id_ = -1;
+    freeIds_.push_back(id);
     if (c.moving_) {
         Transform& t = c.gameObject().transform();
-        Collider** link = &t.colliders_;
-        while (*link != &c) link = &(*link)->nextOnObject_;
-        *link = c.nextOnObject_;
-        c.nextOnObject_ = nullptr;
+        uint32_t* link = &t.colliders_;
+        while (*link != id) link = &shapes_[*link].nextOnObject;
+        *link = shapes_[id].nextOnObject;
+        shapes_[id] = {};
         c.moving_ = false;
         --t.movingHere_;
         if (t.parent_) t.parent_->CountMovingBelow(-1);
@@ -191,8 +215,11 @@ void ContactSystem::RefreshBounds() {
         // runner and item by item): every moving one in the order of the entries is quicker.
         for (Entry& e : entries_) {
             if (e.fixed) continue;
-            e.c->bounds_ = e.c->ComputeBounds();
-            e.bounds = e.c->bounds_;
+            const Shape& shape = shapes_[e.id];
+            Vector3 pos, scale;
+            Quaternion r;
+            shape.transform->GetWorldPose(pos, r, scale);
+            e.bounds = BoxBounds(pos, r, scale, shape.center, shape.size);
             e.lo = Along(e.bounds.min, entriesAxis_);
             e.hi = Along(e.bounds.max, entriesAxis_);
         }
@@ -210,11 +237,10 @@ void ContactSystem::RefreshMoved() {
     for (size_t k = 0; k < movedCount_; ++k) {
         // When many moved (a chain), their objects are all over the heap: ask for them ahead.
         if (k + 8 < movedCount_ && moved_[k + 8]) __builtin_prefetch(moved_[k + 8]);
-        if (k + 4 < movedCount_ && moved_[k + 4])
-            if (const Collider* c = moved_[k + 4]->colliders_) {
-                __builtin_prefetch(c);
-                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-            }
+        if (k + 4 < movedCount_ && moved_[k + 4]) {
+            const uint32_t id = moved_[k + 4]->colliders_;
+            if (id != Transform::kNoCollider) __builtin_prefetch(&shapes_[id]);
+        }
         if (Transform* t = moved_[k]) RefreshUnder(*t);  // null: destroyed since it moved
     }
 }
@@ -224,12 +250,18 @@ void ContactSystem::RefreshUnder(Transform& t) {
     // moved in a chain that moved).
     if (t.refreshedStep_ == step_) return;
     t.refreshedStep_ = step_;
-    for (Collider* c = t.colliders_; c; c = c->nextOnObject_) {
-        c->bounds_ = c->ComputeBounds();
-        Entry& e = entries_[static_cast<size_t>(c->slot_)];
-        e.bounds = c->bounds_;
-        e.lo = Along(e.bounds.min, entriesAxis_);
-        e.hi = Along(e.bounds.max, entriesAxis_);
+    if (t.colliders_ != Transform::kNoCollider) {
+        // One pose for all the colliders on the object.
+        Vector3 pos, scale;
+        Quaternion r;
+        t.GetWorldPose(pos, r, scale);
+        for (uint32_t id = t.colliders_; id != Transform::kNoCollider; id = shapes_[id].nextOnObject) {
+            const Shape& shape = shapes_[id];
+            Entry& e = entries_[slots_[id]];
+            e.bounds = BoxBounds(pos, r, scale, shape.center, shape.size);
+            e.lo = Along(e.bounds.min, entriesAxis_);
+            e.hi = Along(e.bounds.max, entriesAxis_);
+        }
     }
     if (t.movingBelow_ == 0) return;  // the parts of an item: not one of them needs looking at
     for (Transform* child : t.children_)
@@ -248,16 +280,16 @@ void ContactSystem::SortEntries() {
         size_t j = i;
         while (j > 0 && entries_[j - 1].lo > e.lo) {
             entries_[j] = entries_[j - 1];
-            entries_[j].c->slot_ = static_cast<int>(j);
+            slots_[entries_[j].id] = static_cast<uint32_t>(j);
             --j;
             ++shifts;
         }
         entries_[j] = e;
-        e.c->slot_ = static_cast<int>(j);
+        slots_[e.id] = static_cast<uint32_t>(j);
     }
     if (shifts > budget) {
         std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
-        for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
+        for (size_t i = 0; i < n; ++i) slots_[entries_[i].id] = static_cast<uint32_t>(i);
     }
 }
 
@@ -355,7 +387,7 @@ void ContactSystem::DispatchEvents() {
 
 void ContactSystem::Dispatch(const Pair& p, bool enter) {
     // The pointers are re-checked before each side: an earlier callback may have disabled a collider.
-    auto live = [](Collider* c) { return c && c->slot_ >= 0 && !c->destroyed(); };
+    auto live = [](Collider* c) { return c && c->id_ >= 0 && !c->destroyed(); };
     for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? p.ca : p.cb;
         Collider* other = side == 0 ? p.cb : p.ca;

@@ -3,8 +3,10 @@
 // Pairs are found by sort-and-sweep along one axis (the track's), so the cost grows with the number
 // of colliders and their overlaps along that axis, not with its square. Bounds are taken again only
 // for colliders whose transform (or a parent's) or shape changed since the last step: transforms and
-// shapes report their changes, so colliders that stay put cost nothing until the sweep. Events are
-// dispatched in a fixed order: by the creation order of the two colliders.
+// shapes report their changes, so colliders that stay put cost nothing until the sweep. The contact
+// system keeps each collider's box and bounds in arrays of its own, so that a step reads transforms and
+// those arrays, not the colliders. Events are dispatched in a fixed order: by the creation order of the
+// two colliders.
 #pragma once
 
 #include <cstdint>
@@ -36,27 +38,28 @@ public:
     // Centre of the shape in the object's own space; a change applies from the next contact step.
     const Vector3& center() const { return center_; }
     void SetCenter(const Vector3& c);
-    // World-space bounds as of the last contact step (or computed now with ComputeBounds).
-    const Bounds& bounds() const { return bounds_; }
-    virtual Bounds ComputeBounds() const = 0;
+    // World-space bounds as of the last contact step (kept while disabled), or computed now with ComputeBounds.
+    Bounds bounds() const;
+    Bounds ComputeBounds() const;
     Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
 protected:
+    // Edge lengths, in the object's own space, of the box the contacts take for the shape.
+    virtual Vector3 BoxSize() const = 0;
     // For the shape's own values (center, size): their bounds are taken again at the next step.
     void ShapeChanged();
 
 private:
     friend class ContactSystem;
     Vector3 center_{0.0f};
-    Bounds bounds_;
+    Bounds bounds_;  // kept from the contacts when disabled
     uint64_t serial_ = 0;
-    int slot_ = -1;
-    int pairs_ = 0;                     // overlapping pairs it is part of, as of the last step
-    bool moving_ = false;               // registered as a moving collider: listed on its transform
-    Collider* nextOnObject_ = nullptr;  // the next moving collider listed on the same transform
+    int32_t id_ = -1;      // its records in the contacts while enabled
+    int pairs_ = 0;        // overlapping pairs it is part of, as of the last step
+    bool moving_ = false;  // registered as a moving collider: listed on its transform
 };
 
 class BoxCollider : public Collider {
@@ -67,7 +70,9 @@ public:
         size_ = s;
         ShapeChanged();
     }
-    Bounds ComputeBounds() const override;
+
+protected:
+    Vector3 BoxSize() const override { return size_; }
 
 private:
     Vector3 size_{1.0f};
@@ -123,14 +128,22 @@ private:
         bool enter;
         bool operator<(const Event& o) const { return pair < o.pair; }
     };
-    // An enabled collider with its extent along the sweep axis. The bounds are copied in, so that the
-    // sweep reads this array alone.
+    // An enabled collider with its bounds and their extent along the sweep axis: the sweep reads this
+    // array alone.
     struct Entry {
         float lo, hi;
         Bounds bounds;
         Collider* c;
         uint64_t serial;
+        uint32_t id;
         bool fixed;  // the collider's isStatic, copied so the sweep need not visit the collider
+    };
+    // An enabled moving collider's box in its object's own space, its transform and the next moving
+    // collider listed on that transform: what a refresh of its bounds reads instead of the collider.
+    struct Shape {
+        Vector3 center, size;
+        Transform* transform;
+        uint32_t nextOnObject;
     };
 
     // The phases of Step, in order.
@@ -170,6 +183,11 @@ private:
     World& world_;
     // Sorted by the lower end after each step.
     std::vector<Entry> entries_;
+    // By collider id: its box (moving colliders only) and its index in entries_. Ids of disabled colliders
+    // are taken again.
+    std::vector<Shape> shapes_;
+    std::vector<uint32_t> slots_;
+    std::vector<uint32_t> freeIds_;
     size_t fixedEntries_ = 0;  // of them static
     int entriesAxis_ = 2;      // the sweep axis that the entries' lo and hi are taken along
     // Transforms with moving colliders at or under them that moved since the last step (null: gone since):

@@ -271,11 +271,14 @@ TEST(ContactsRefresh, ReenabledColliderMeetsWhatIsAtItsNewPlaceOnly) {
         tw.Step();
         log.clear();
         auto* box = mover->GetComponent<BoxCollider>();
+        const Bounds enabledAt = box->bounds();
         box->SetEnabled(false);
         tw.Step();
         mover->transform().SetLocalPosition({0, 0, 20});
         tw.Step();
+        EXPECT_EQ(box->bounds().min, enabledAt.min) << "disabled, it keeps the bounds of its last step";
         box->SetEnabled(true);
+        EXPECT_EQ(box->bounds().min, box->ComputeBounds().min) << "taken again when enabled";
         tw.Step();
         // A disabled collider leaves its pairs without exits; enabled again far away, it meets only "new".
         EXPECT_EQ(log, (std::vector<std::string>{"mover<new", "new<mover"}));
