@@ -14,10 +14,6 @@ namespace platform {
 
 namespace {
 
-float Along(const Vector3& v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
 // A rotated box: the axis-aligned box around its corners. Apart, so that the common case stays short.
 [[gnu::noinline]] Bounds RotatedBoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
                                           const Vector3& center, const Vector3& size) {
@@ -35,7 +31,8 @@ float Along(const Vector3& v, int axis) {
 // Inline, and in registers up to the caller's stores: this runs for every collider that moved, every step.
 [[gnu::always_inline]] inline Bounds BoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
                                                const Vector3& center, const Vector3& size) {
-    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) return RotatedBoxBounds(pos, r, scale, center, size);
+    // All three tested at once: fewer branches than one after the other.
+    if ((r.x != 0.0f) | (r.y != 0.0f) | (r.z != 0.0f)) return RotatedBoxBounds(pos, r, scale, center, size);
     const Vector3 h = 0.5f * size * scale;
     const Vector3 half(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z));
     const Vector3 c = pos + center * scale;
@@ -111,14 +108,15 @@ void ContactSystem::Register(Collider& c) {
         id = static_cast<uint32_t>(shapes_.size());
         shapes_.emplace_back();
         slots_.push_back(0);
+        owners_.push_back(nullptr);
     } else {
         id = freeIds_.back();
         freeIds_.pop_back();
     }
     c.id_ = static_cast<int32_t>(id);
     slots_[id] = static_cast<uint32_t>(entries_.size());
-    const Bounds b = c.ComputeBounds();  // it may have moved while it was disabled
-    entries_.push_back({Along(b.min, sweepAxis), Along(b.max, sweepAxis), b, &c, c.serial_, id, c.isStatic});
+    owners_[id] = &c;
+    entries_.push_back({c.ComputeBounds(), id, c.isStatic});  // it may have moved while it was disabled
     if (c.isStatic) {
         ++fixedEntries_;
         return;
@@ -143,6 +141,7 @@ void ContactSystem::Unregister(Collider& c) {
     entries_[slot] = entries_.back();
     slots_[entries_[slot].id] = static_cast<uint32_t>(slot);
     entries_.pop_back();
+    owners_[id] = nullptr;
     c.id_ = -1;
     freeIds_.push_back(id);
     if (c.moving_) {
@@ -174,8 +173,7 @@ void ContactSystem::Unregister(Rigidbody& b) {
 void ContactSystem::Step(float dt) {
     IntegrateBodies(dt);
     RefreshBounds();
-    SortEntries();
-    Sweep();
+    SortAndSweep();
     Diff();
     DispatchEvents();
 }
@@ -199,15 +197,6 @@ void ContactSystem::ForgetMoved(Transform& t) {
 }
 
 void ContactSystem::RefreshBounds() {
-    if (sweepAxis != entriesAxis_) {
-        // Another axis: every moving collider's extent along it (static ones keep theirs, as ever).
-        entriesAxis_ = sweepAxis;
-        for (Entry& e : entries_) {
-            if (e.fixed) continue;
-            e.lo = Along(e.bounds.min, entriesAxis_);
-            e.hi = Along(e.bounds.max, entriesAxis_);
-        }
-    }
     // Only the colliders at or under a transform that moved (or whose shape changed) since the last step
     // take their bounds again: the others have the same transforms and shapes, hence the same bounds.
     if (allMoved_) {
@@ -220,8 +209,6 @@ void ContactSystem::RefreshBounds() {
             Quaternion r;
             shape.transform->GetWorldPose(pos, r, scale);
             e.bounds = BoxBounds(pos, r, scale, shape.center, shape.size);
-            e.lo = Along(e.bounds.min, entriesAxis_);
-            e.hi = Along(e.bounds.max, entriesAxis_);
         }
     } else {
         RefreshMoved();
@@ -233,15 +220,36 @@ void ContactSystem::RefreshBounds() {
     ++step_;
 }
 
+inline void ContactSystem::RefreshOn(const Transform& t) {
+    uint32_t id = t.colliders_;
+    if (id == Transform::kNoCollider) return;
+    // One pose for all the colliders on the object.
+    Vector3 pos, scale;
+    Quaternion r;
+    t.GetWorldPose(pos, r, scale);
+    do {
+        const Shape& shape = shapes_[id];
+        entries_[slots_[id]].bounds = BoxBounds(pos, r, scale, shape.center, shape.size);
+        id = shape.nextOnObject;
+    } while (id != Transform::kNoCollider);
+}
+
 void ContactSystem::RefreshMoved() {
-    for (size_t k = 0; k < movedCount_; ++k) {
-        // When many moved (a chain), their objects are all over the heap: ask for them ahead.
-        if (k + 8 < movedCount_ && moved_[k + 8]) __builtin_prefetch(moved_[k + 8]);
-        if (k + 4 < movedCount_ && moved_[k + 4]) {
-            const uint32_t id = moved_[k + 4]->colliders_;
-            if (id != Transform::kNoCollider) __builtin_prefetch(&shapes_[id]);
-        }
-        if (Transform* t = moved_[k]) RefreshUnder(*t);  // null: destroyed since it moved
+    Transform* const* moved = moved_.data();
+    const size_t count = movedCount_;
+    for (size_t k = 0; k < count; ++k) {
+        // When many moved (a chain), their objects are all over the heap: ask for them ahead. A transform
+        // spans two cache lines (its pose, then what the contacts keep on it).
+        if (k + 16 < count)
+            if (const char* ahead = reinterpret_cast<const char*>(moved[k + 16])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        Transform* t = moved[k];
+        if (!t || t->refreshedStep_ == step_) continue;  // null: destroyed since it moved
+        t->refreshedStep_ = step_;
+        RefreshOn(*t);
+        if (t->movingBelow_ != 0) RefreshBelow(*t);
     }
 }
 
@@ -250,35 +258,46 @@ void ContactSystem::RefreshUnder(Transform& t) {
     // moved in a chain that moved).
     if (t.refreshedStep_ == step_) return;
     t.refreshedStep_ = step_;
-    if (t.colliders_ != Transform::kNoCollider) {
-        // One pose for all the colliders on the object.
-        Vector3 pos, scale;
-        Quaternion r;
-        t.GetWorldPose(pos, r, scale);
-        for (uint32_t id = t.colliders_; id != Transform::kNoCollider; id = shapes_[id].nextOnObject) {
-            const Shape& shape = shapes_[id];
-            Entry& e = entries_[slots_[id]];
-            e.bounds = BoxBounds(pos, r, scale, shape.center, shape.size);
-            e.lo = Along(e.bounds.min, entriesAxis_);
-            e.hi = Along(e.bounds.max, entriesAxis_);
-        }
-    }
-    if (t.movingBelow_ == 0) return;  // the parts of an item: not one of them needs looking at
+    RefreshOn(t);
+    if (t.movingBelow_ != 0) RefreshBelow(t);  // else the parts of an item: not one needs looking at
+}
+
+void ContactSystem::RefreshBelow(Transform& t) {
     for (Transform* child : t.children_)
         if ((child->movingHere_ | child->movingBelow_) != 0) RefreshUnder(*child);
 }
 
-void ContactSystem::SortEntries() {
+void ContactSystem::SortAndSweep() {
+    // The axis fixed at compile time: the ends along it are read straight from the bounds.
+    switch (sweepAxis) {
+        case 0:
+            SortAlong<0>();
+            SweepAlong<0>();
+            break;
+        case 1:
+            SortAlong<1>();
+            SweepAlong<1>();
+            break;
+        default:
+            SortAlong<2>();
+            SweepAlong<2>();
+            break;
+    }
+}
+
+template <int Axis>
+void ContactSystem::SortAlong() {
     // Insertion sort by lower bound: nearly sorted from the last step. When the order is far off (the
-    // first step after a scene was built, teleports) it gives up and sorts in n log n instead.
+    // first step after a scene was built, teleports, another axis) it gives up and sorts in n log n instead.
     const size_t n = entries_.size();
     const size_t budget = 8 * n + 64;
     size_t shifts = 0;
     for (size_t i = 1; i < n && shifts <= budget; ++i) {
-        if (entries_[i - 1].lo <= entries_[i].lo) continue;
+        if (entries_[i - 1].bounds.min[Axis] <= entries_[i].bounds.min[Axis]) continue;
         const Entry e = entries_[i];
+        const float lo = e.bounds.min[Axis];
         size_t j = i;
-        while (j > 0 && entries_[j - 1].lo > e.lo) {
+        while (j > 0 && entries_[j - 1].bounds.min[Axis] > lo) {
             entries_[j] = entries_[j - 1];
             slots_[entries_[j].id] = static_cast<uint32_t>(j);
             --j;
@@ -288,12 +307,14 @@ void ContactSystem::SortEntries() {
         slots_[e.id] = static_cast<uint32_t>(j);
     }
     if (shifts > budget) {
-        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.bounds.min[Axis] < b.bounds.min[Axis]; });
         for (size_t i = 0; i < n; ++i) slots_[entries_[i].id] = static_cast<uint32_t>(i);
     }
 }
 
-void ContactSystem::Sweep() {
+template <int Axis>
+void ContactSystem::SweepAlong() {
     const size_t n = entries_.size();
     if (fixedEntries_ != 0) {
         // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
@@ -306,27 +327,27 @@ void ContactSystem::Sweep() {
     pairs_.clear();
     for (size_t i = 0; i < n; ++i) {
         const Entry& ei = entries_[i];
-        const float end = ei.hi;
+        const float end = ei.bounds.max[Axis];
         if (!ei.fixed) {
-            for (size_t j = i + 1; j < n && entries_[j].lo < end; ++j)
+            for (size_t j = i + 1; j < n && entries_[j].bounds.min[Axis] < end; ++j)
                 if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
         } else {
             // Level geometry never meets itself: only the moving colliders after it.
-            for (size_t j = nextDynamic_[i + 1]; j < n && entries_[j].lo < end; j = nextDynamic_[j + 1])
+            for (size_t j = nextDynamic_[i + 1]; j < n && entries_[j].bounds.min[Axis] < end; j = nextDynamic_[j + 1])
                 if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
         }
     }
 }
 
 void ContactSystem::AddPair(const Entry& ei, const Entry& ej) {
-    Collider* a = ei.c;
-    Collider* b = ej.c;
+    Collider* a = owners_[ei.id];
+    Collider* b = owners_[ej.id];
     if (&a->gameObject() == &b->gameObject()) return;
     if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) return;
-    if (ei.serial < ej.serial)
-        pairs_.push_back({ei.serial, ej.serial, a, b});
+    if (a->serial_ < b->serial_)
+        pairs_.push_back({a->serial_, b->serial_, a, b});
     else
-        pairs_.push_back({ej.serial, ei.serial, b, a});
+        pairs_.push_back({b->serial_, a->serial_, b, a});
 }
 
 int32_t ContactSystem::FindPrevious(uint64_t a, uint64_t b) const {

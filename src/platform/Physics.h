@@ -128,15 +128,11 @@ private:
         bool enter;
         bool operator<(const Event& o) const { return pair < o.pair; }
     };
-    // An enabled collider with its bounds and their extent along the sweep axis: the sweep reads this
-    // array alone.
+    // An enabled collider's bounds: the sort and the sweep read this array alone, so it is kept small.
     struct Entry {
-        float lo, hi;
         Bounds bounds;
-        Collider* c;
-        uint64_t serial;
-        uint32_t id;
-        bool fixed;  // the collider's isStatic, copied so the sweep need not visit the collider
+        uint32_t id : 31;
+        uint32_t fixed : 1;  // the collider's isStatic, copied so the sweep need not visit the collider
     };
     // An enabled moving collider's box in its object's own space, its transform and the next moving
     // collider listed on that transform: what a refresh of its bounds reads instead of the collider.
@@ -149,14 +145,19 @@ private:
     // The phases of Step, in order.
     void IntegrateBodies(float dt);
     void RefreshBounds();
-    void SortEntries();
-    void Sweep();
+    void SortAndSweep();
+    template <int Axis>
+    void SortAlong();
+    template <int Axis>
+    void SweepAlong();
     void Diff();
     void DispatchEvents();
 
     // Takes the bounds of the moving colliders at and under the listed transforms / under t again.
     void RefreshMoved();
     void RefreshUnder(Transform& t);
+    void RefreshBelow(Transform& t);     // the subtrees under t's children
+    void RefreshOn(const Transform& t);  // the colliders on t itself
     // The pair of two overlapping colliders, unless they are on one object or both solid without a body.
     void AddPair(const Entry& ei, const Entry& ej);
     // previousIndex_ lookup of a pair of the previous step: its index in previous_, or -1.
@@ -183,13 +184,13 @@ private:
     World& world_;
     // Sorted by the lower end after each step.
     std::vector<Entry> entries_;
-    // By collider id: its box (moving colliders only) and its index in entries_. Ids of disabled colliders
-    // are taken again.
+    // By collider id: its box (moving colliders only), its index in entries_ and the collider itself. Ids
+    // of disabled colliders are taken again.
     std::vector<Shape> shapes_;
     std::vector<uint32_t> slots_;
+    std::vector<Collider*> owners_;
     std::vector<uint32_t> freeIds_;
     size_t fixedEntries_ = 0;  // of them static
-    int entriesAxis_ = 2;      // the sweep axis that the entries' lo and hi are taken along
     // Transforms with moving colliders at or under them that moved since the last step (null: gone since):
     // the first movedCount_ of moved_.
     std::vector<Transform*> moved_;
