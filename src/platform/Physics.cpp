@@ -379,8 +379,6 @@ void ContactSystem::Diff() {
         const int32_t k = FindPrevious(p.a, p.b);
         if (k < 0) {
             events_.push_back({p, true});
-            ++p.ca->pairs_;
-            ++p.cb->pairs_;
             continue;
         }
         stillOverlapping_[static_cast<size_t>(k)] = 1;
@@ -392,18 +390,42 @@ void ContactSystem::Diff() {
     }
     for (size_t k = 0; k < previous_.size(); ++k) {
         if (stillOverlapping_[k]) continue;
-        const Pair& p = previous_[k];
-        events_.push_back({p, false});
-        if (p.ca) --p.ca->pairs_;
-        if (p.cb) --p.cb->pairs_;
+        events_.push_back({previous_[k], false});
     }
     // In pair order: exits and enters interleaved deterministically.
     std::sort(events_.begin(), events_.end());
     previous_.swap(pairs_);
+    // The counts of the entering and exiting pairs, in a pass of their own that asks for the colliders
+    // ahead (they are all over the heap when a long chain passes a row of items).
+    const size_t n = events_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 8 < n)
+            for (const Collider* c : {events_[k + 8].pair.ca, events_[k + 8].pair.cb})
+                if (c) __builtin_prefetch(c, 1);
+        const Event& e = events_[k];
+        const int change = e.enter ? 1 : -1;
+        if (e.pair.ca) e.pair.ca->pairs_ += change;
+        if (e.pair.cb) e.pair.cb->pairs_ += change;
+    }
 }
 
 void ContactSystem::DispatchEvents() {
-    for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k].pair, events_[k].enter);
+    // When many events come at once, their objects and component lists are all over the heap: asked for
+    // a few events ahead, one step along the pointers at a time (the colliders were counted just before).
+    // Every collider of an event is still in memory until the end of the frame.
+    const size_t n = events_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 4 < n)
+            for (const Collider* c : {events_[k + 4].pair.ca, events_[k + 4].pair.cb})
+                if (c) {
+                    __builtin_prefetch(&c->gameObject().components());
+                    __builtin_prefetch(&c->gameObject().tag);
+                }
+        if (k + 2 < n)
+            for (const Collider* c : {events_[k + 2].pair.ca, events_[k + 2].pair.cb})
+                if (c) __builtin_prefetch(c->gameObject().components().data());
+        Dispatch(events_[k].pair, events_[k].enter);
+    }
 }
 
 void ContactSystem::Dispatch(const Pair& p, bool enter) {
