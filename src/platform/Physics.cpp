@@ -5,6 +5,7 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -31,8 +32,10 @@ namespace {
 // Inline, and in registers up to the caller's stores: this runs for every collider that moved, every step.
 [[gnu::always_inline]] inline Bounds BoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
                                                const Vector3& center, const Vector3& size) {
-    // All three tested at once: fewer branches than one after the other.
-    if ((r.x != 0.0f) | (r.y != 0.0f) | (r.z != 0.0f)) return RotatedBoxBounds(pos, r, scale, center, size);
+    // Turned unless x, y and z are all zero (of either sign; NaN counts as turned): tested on their bits at
+    // once, which takes fewer instructions than three float comparisons.
+    const uint32_t turn = std::bit_cast<uint32_t>(r.x) | std::bit_cast<uint32_t>(r.y) | std::bit_cast<uint32_t>(r.z);
+    if ((turn << 1) != 0) return RotatedBoxBounds(pos, r, scale, center, size);
     const Vector3 h = 0.5f * size * scale;
     const Vector3 half(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z));
     const Vector3 c = pos + center * scale;
@@ -220,16 +223,24 @@ void ContactSystem::RefreshBounds() {
     ++step_;
 }
 
-inline void ContactSystem::RefreshOn(const Transform& t) {
+[[gnu::always_inline]] inline void ContactSystem::RefreshOn(const Transform& t) {
     uint32_t id = t.colliders_;
     if (id == Transform::kNoCollider) return;
-    // One pose for all the colliders on the object.
-    Vector3 pos, scale;
-    Quaternion r;
-    t.GetWorldPose(pos, r, scale);
+    // One pose for all the colliders on the object; a root's is read in place.
+    Vector3 parentedPos, parentedScale;
+    Quaternion parentedRot;
+    const Vector3* pos = &t.localPosition_;
+    const Quaternion* r = &t.localRotation_;
+    const Vector3* scale = &t.localScale_;
+    if (t.parent_) {
+        t.GetWorldPose(parentedPos, parentedRot, parentedScale);
+        pos = &parentedPos;
+        r = &parentedRot;
+        scale = &parentedScale;
+    }
     do {
         const Shape& shape = shapes_[id];
-        entries_[slots_[id]].bounds = BoxBounds(pos, r, scale, shape.center, shape.size);
+        entries_[slots_[id]].bounds = BoxBounds(*pos, *r, *scale, shape.center, shape.size);
         id = shape.nextOnObject;
     } while (id != Transform::kNoCollider);
 }
