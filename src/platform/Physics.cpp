@@ -128,6 +128,7 @@ void ContactSystem::Register(Collider& c) {
     // of any of them brings it to the next step's refresh.
     Transform& t = c.gameObject().transform();
     c.moving_ = true;
+    ++movingEntries_;
     shapes_[id] = {c.center_, c.BoxSize(), &t, t.colliders_};
     t.colliders_ = id;
     ++t.movingHere_;
@@ -154,6 +155,7 @@ void ContactSystem::Unregister(Collider& c) {
         *link = shapes_[id].nextOnObject;
         shapes_[id] = {};
         c.moving_ = false;
+        --movingEntries_;
         --t.movingHere_;
         if (t.parent_) t.parent_->CountMovingBelow(-1);
     }
@@ -386,12 +388,18 @@ void ContactSystem::Diff() {
     // Differences from the previous step: pairs new in this one enter, pairs gone from it exit. Pair
     // counts follow the change of pairs (cheaper than touching every collider).
     events_.clear();
+    // The sweep meets the pairs in nearly the same order every step: the one after the previous pair last
+    // met is tried before the table.
+    size_t next = 0;
     for (const Pair& p : pairs_) {
-        const int32_t k = FindPrevious(p.a, p.b);
+        const int32_t k = next < previous_.size() && previous_[next].a == p.a && previous_[next].b == p.b
+                              ? static_cast<int32_t>(next)
+                              : FindPrevious(p.a, p.b);
         if (k < 0) {
             events_.push_back({p, true});
             continue;
         }
+        next = static_cast<size_t>(k) + 1;
         stillOverlapping_[static_cast<size_t>(k)] = 1;
         // A collider disabled and enabled again since the last step dropped its count and its place in
         // the old pair: it counts the pair again.

@@ -170,7 +170,7 @@ private:
         t.listedStep_ = step_;
         if (allMoved_) return;  // the refresh takes every moving collider anyway
         movedReach_ += t.movingHere_ + t.movingBelow_;
-        if (movedReach_ >= entries_.size() - fixedEntries_) {
+        if (movedReach_ >= movingEntries_) {
             allMoved_ = true;  // as many to visit as there are moving colliders: no use listing more
             return;
         }
@@ -190,7 +190,8 @@ private:
     std::vector<uint32_t> slots_;
     std::vector<Collider*> owners_;
     std::vector<uint32_t> freeIds_;
-    size_t fixedEntries_ = 0;  // of them static
+    size_t fixedEntries_ = 0;   // of them static
+    size_t movingEntries_ = 0;  // and the others
     // Transforms with moving colliders at or under them that moved since the last step (null: gone since):
     // the first movedCount_ of moved_.
     std::vector<Transform*> moved_;
