@@ -17,8 +17,8 @@ namespace {
 
 // A rotated box: the axis-aligned box around its corners. Apart, so that the common case stays short.
 [[gnu::noinline]] Bounds RotatedBoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
-                                          const Vector3& center, const Vector3& size) {
-    Vector3 half = glm::abs(0.5f * size * scale);
+                                          const Vector3& center, const Vector3& halfSize) {
+    Vector3 half = glm::abs(halfSize * scale);
     const Vector3 c = pos + r * (center * scale);
     const glm::mat3 m = glm::mat3_cast(r);
     const Vector3 e = half;
@@ -28,18 +28,25 @@ namespace {
     return {c - half, c + half};
 }
 
-// The bounds of a box (centre and edge lengths in its object's space) on an object at the given world pose.
+// The bounds of a box (centre and half the edge lengths, in its object's space) on an object at the given
+// world pose.
 // Inline, and in registers up to the caller's stores: this runs for every collider that moved, every step.
 [[gnu::always_inline]] inline Bounds BoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
-                                               const Vector3& center, const Vector3& size) {
+                                               const Vector3& center, const Vector3& halfSize) {
     // Turned unless x, y and z are all zero (of either sign; NaN counts as turned): tested on their bits at
     // once, which takes fewer instructions than three float comparisons.
     const uint32_t turn = std::bit_cast<uint32_t>(r.x) | std::bit_cast<uint32_t>(r.y) | std::bit_cast<uint32_t>(r.z);
-    if ((turn << 1) != 0) return RotatedBoxBounds(pos, r, scale, center, size);
-    const Vector3 h = 0.5f * size * scale;
+    if ((turn << 1) != 0) return RotatedBoxBounds(pos, r, scale, center, halfSize);
+    const Vector3 h = halfSize * scale;
     const Vector3 half(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z));
     const Vector3 c = pos + center * scale;
     return {c - half, c + half};
+}
+
+// Two solid colliders pair only when a body is on one side. Apart, so that the common case (a trigger)
+// stays short.
+[[gnu::noinline]] bool EitherHasBody(const Collider& a, const Collider& b) {
+    return a.attachedRigidbody() || b.attachedRigidbody();
 }
 
 uint64_t PairHash(uint64_t a, uint64_t b) {
@@ -63,7 +70,7 @@ Bounds Collider::ComputeBounds() const {
     Vector3 pos, scale;
     Quaternion r;
     gameObject().transform().GetWorldPose(pos, r, scale);
-    return BoxBounds(pos, r, scale, center_, BoxSize());
+    return BoxBounds(pos, r, scale, center_, 0.5f * BoxSize());
 }
 
 Bounds Collider::bounds() const {
@@ -82,7 +89,7 @@ void Collider::ShapeChanged() {
     if (!moving_) return;
     ContactSystem::Shape& shape = world().contacts.shapes_[static_cast<size_t>(id_)];
     shape.center = center_;
-    shape.size = BoxSize();
+    shape.halfSize = 0.5f * BoxSize();
     world().contacts.TransformMoved(gameObject().transform());
 }
 
@@ -129,7 +136,7 @@ void ContactSystem::Register(Collider& c) {
     Transform& t = c.gameObject().transform();
     c.moving_ = true;
     ++movingEntries_;
-    shapes_[id] = {c.center_, c.BoxSize(), &t, t.colliders_};
+    shapes_[id] = {c.center_, 0.5f * c.BoxSize(), &t, t.colliders_};
     t.colliders_ = id;
     ++t.movingHere_;
     if (t.parent_) t.parent_->CountMovingBelow(1);
@@ -213,7 +220,7 @@ void ContactSystem::RefreshBounds() {
             Vector3 pos, scale;
             Quaternion r;
             shape.transform->GetWorldPose(pos, r, scale);
-            e.bounds = BoxBounds(pos, r, scale, shape.center, shape.size);
+            e.bounds = BoxBounds(pos, r, scale, shape.center, shape.halfSize);
         }
     } else {
         RefreshMoved();
@@ -242,7 +249,7 @@ void ContactSystem::RefreshBounds() {
     }
     do {
         const Shape& shape = shapes_[id];
-        entries_[slots_[id]].bounds = BoxBounds(*pos, *r, *scale, shape.center, shape.size);
+        entries_[slots_[id]].bounds = BoxBounds(*pos, *r, *scale, shape.center, shape.halfSize);
         id = shape.nextOnObject;
     } while (id != Transform::kNoCollider);
 }
@@ -356,7 +363,7 @@ void ContactSystem::AddPair(const Entry& ei, const Entry& ej) {
     Collider* a = owners_[ei.id];
     Collider* b = owners_[ej.id];
     if (&a->gameObject() == &b->gameObject()) return;
-    if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) return;
+    if (!a->isTrigger && !b->isTrigger && !EitherHasBody(*a, *b)) return;
     if (a->serial_ < b->serial_)
         pairs_.push_back({a->serial_, b->serial_, a, b});
     else

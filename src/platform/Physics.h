@@ -134,10 +134,11 @@ private:
         uint32_t id : 31;
         uint32_t fixed : 1;  // the collider's isStatic, copied so the sweep need not visit the collider
     };
-    // An enabled moving collider's box in its object's own space, its transform and the next moving
-    // collider listed on that transform: what a refresh of its bounds reads instead of the collider.
+    // An enabled moving collider's box in its object's own space (centre, half the edge lengths), its
+    // transform and the next moving collider listed on that transform: what a refresh of its bounds reads
+    // instead of the collider.
     struct Shape {
-        Vector3 center, size;
+        Vector3 center, halfSize;
         Transform* transform;
         uint32_t nextOnObject;
     };
