@@ -345,16 +345,19 @@ void ContactSystem::SweepAlong() {
             nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
     }
     pairs_.clear();
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& ei = entries_[i];
-        const float end = ei.bounds.max[Axis];
-        if (!ei.fixed) {
-            for (size_t j = i + 1; j < n && entries_[j].bounds.min[Axis] < end; ++j)
-                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
+    // Walked by pointer: an index into 28-byte entries costs a multiplication at every step.
+    const Entry* const first = entries_.data();
+    const Entry* const last = first + n;
+    for (const Entry* ei = first; ei != last; ++ei) {
+        const float end = ei->bounds.max[Axis];
+        if (!ei->fixed) {
+            for (const Entry* ej = ei + 1; ej != last && ej->bounds.min[Axis] < end; ++ej)
+                if (ei->bounds.Overlaps(ej->bounds)) AddPair(*ei, *ej);
         } else {
             // Level geometry never meets itself: only the moving colliders after it.
-            for (size_t j = nextDynamic_[i + 1]; j < n && entries_[j].bounds.min[Axis] < end; j = nextDynamic_[j + 1])
-                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
+            const size_t i = static_cast<size_t>(ei - first);
+            for (size_t j = nextDynamic_[i + 1]; j < n && first[j].bounds.min[Axis] < end; j = nextDynamic_[j + 1])
+                if (ei->bounds.Overlaps(first[j].bounds)) AddPair(*ei, first[j]);
         }
     }
 }
