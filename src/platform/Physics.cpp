@@ -5,6 +5,7 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -14,14 +15,10 @@ namespace platform {
 
 namespace {
 
-float Along(const Vector3& v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
 // A rotated box: the axis-aligned box around its corners. Apart, so that the common case stays short.
 [[gnu::noinline]] Bounds RotatedBoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
-                                          const Vector3& center, const Vector3& size) {
-    Vector3 half = glm::abs(0.5f * size * scale);
+                                          const Vector3& center, const Vector3& halfSize) {
+    Vector3 half = glm::abs(halfSize * scale);
     const Vector3 c = pos + r * (center * scale);
     const glm::mat3 m = glm::mat3_cast(r);
     const Vector3 e = half;
@@ -29,6 +26,27 @@ float Along(const Vector3& v, int axis) {
                    std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
                    std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z);
     return {c - half, c + half};
+}
+
+// The bounds of a box (centre and half the edge lengths, in its object's space) on an object at the given
+// world pose.
+// Inline, and in registers up to the caller's stores: this runs for every collider that moved, every step.
+[[gnu::always_inline]] inline Bounds BoxBounds(const Vector3& pos, const Quaternion& r, const Vector3& scale,
+                                               const Vector3& center, const Vector3& halfSize) {
+    // Turned unless x, y and z are all zero (of either sign; NaN counts as turned): tested on their bits at
+    // once, which takes fewer instructions than three float comparisons.
+    const uint32_t turn = std::bit_cast<uint32_t>(r.x) | std::bit_cast<uint32_t>(r.y) | std::bit_cast<uint32_t>(r.z);
+    if ((turn << 1) != 0) return RotatedBoxBounds(pos, r, scale, center, halfSize);
+    const Vector3 h = halfSize * scale;
+    const Vector3 half(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z));
+    const Vector3 c = pos + center * scale;
+    return {c - half, c + half};
+}
+
+// Two solid colliders pair only when a body is on one side. Apart, so that the common case (a trigger)
+// stays short.
+[[gnu::noinline]] bool EitherHasBody(const Collider& a, const Collider& b) {
+    return a.attachedRigidbody() || b.attachedRigidbody();
 }
 
 uint64_t PairHash(uint64_t a, uint64_t b) {
@@ -48,20 +66,17 @@ void Collider::OnDisable() {
     world().contacts.Unregister(*this);
 }
 
-Bounds BoxCollider::ComputeBounds() const {
+Bounds Collider::ComputeBounds() const {
     Vector3 pos, scale;
     Quaternion r;
     gameObject().transform().GetWorldPose(pos, r, scale);
-    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) return RotatedBoxBounds(pos, r, scale, center(), size_);
-    // Axis by axis: this runs for every collider that moved, every step.
-    Bounds b;
-    for (int i = 0; i < 3; ++i) {
-        const float half = std::fabs(0.5f * size_[i] * scale[i]);
-        const float c = pos[i] + center()[i] * scale[i];
-        b.min[i] = c - half;
-        b.max[i] = c + half;
-    }
-    return b;
+    return BoxBounds(pos, r, scale, center_, 0.5f * BoxSize());
+}
+
+Bounds Collider::bounds() const {
+    if (id_ < 0) return bounds_;
+    const ContactSystem& contacts = world().contacts;
+    return contacts.entries_[contacts.slots_[static_cast<size_t>(id_)]].bounds;
 }
 
 void Collider::SetCenter(const Vector3& c) {
@@ -71,7 +86,11 @@ void Collider::SetCenter(const Vector3& c) {
 
 void Collider::ShapeChanged() {
     // Only a moving collider takes its bounds again; a static one keeps those of its registration.
-    if (moving_) world().contacts.TransformMoved(gameObject().transform());
+    if (!moving_) return;
+    ContactSystem::Shape& shape = world().contacts.shapes_[static_cast<size_t>(id_)];
+    shape.center = center_;
+    shape.halfSize = 0.5f * BoxSize();
+    world().contacts.TransformMoved(gameObject().transform());
 }
 
 GameObject* Collision::gameObject() const {
@@ -92,12 +111,22 @@ void Rigidbody::OnDisable() {
 }
 
 void ContactSystem::Register(Collider& c) {
-    if (c.slot_ >= 0) return;
+    if (c.id_ >= 0) return;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
-    c.slot_ = static_cast<int>(entries_.size());
-    c.bounds_ = c.ComputeBounds();  // it may have moved while it was disabled
-    entries_.push_back(
-        {Along(c.bounds_.min, sweepAxis), Along(c.bounds_.max, sweepAxis), c.bounds_, &c, c.serial_, c.isStatic});
+    uint32_t id;
+    if (freeIds_.empty()) {
+        id = static_cast<uint32_t>(shapes_.size());
+        shapes_.emplace_back();
+        slots_.push_back(0);
+        owners_.push_back(nullptr);
+    } else {
+        id = freeIds_.back();
+        freeIds_.pop_back();
+    }
+    c.id_ = static_cast<int32_t>(id);
+    slots_[id] = static_cast<uint32_t>(entries_.size());
+    owners_[id] = &c;
+    entries_.push_back({c.ComputeBounds(), id, c.isStatic});  // it may have moved while it was disabled
     if (c.isStatic) {
         ++fixedEntries_;
         return;
@@ -106,28 +135,34 @@ void ContactSystem::Register(Collider& c) {
     // of any of them brings it to the next step's refresh.
     Transform& t = c.gameObject().transform();
     c.moving_ = true;
-    c.nextOnObject_ = t.colliders_;
-    t.colliders_ = &c;
+    ++movingEntries_;
+    shapes_[id] = {c.center_, 0.5f * c.BoxSize(), &t, t.colliders_};
+    t.colliders_ = id;
     ++t.movingHere_;
     if (t.parent_) t.parent_->CountMovingBelow(1);
 }
 
 void ContactSystem::Unregister(Collider& c) {
-    if (c.slot_ < 0) return;
+    if (c.id_ < 0) return;
+    const uint32_t id = static_cast<uint32_t>(c.id_);
     // Swap with the last: the order along the sweep axis is restored by the next step's sort.
-    const size_t slot = static_cast<size_t>(c.slot_);
+    const size_t slot = slots_[id];
+    c.bounds_ = entries_[slot].bounds;
     if (entries_[slot].fixed) --fixedEntries_;
     entries_[slot] = entries_.back();
-    entries_[slot].c->slot_ = static_cast<int>(slot);
+    slots_[entries_[slot].id] = static_cast<uint32_t>(slot);
     entries_.pop_back();
-    c.slot_ = -1;
+    owners_[id] = nullptr;
+    c.id_ = -1;
+    freeIds_.push_back(id);
     if (c.moving_) {
         Transform& t = c.gameObject().transform();
-        Collider** link = &t.colliders_;
-        while (*link != &c) link = &(*link)->nextOnObject_;
-        *link = c.nextOnObject_;
-        c.nextOnObject_ = nullptr;
+        uint32_t* link = &t.colliders_;
+        while (*link != id) link = &shapes_[*link].nextOnObject;
+        *link = shapes_[id].nextOnObject;
+        shapes_[id] = {};
         c.moving_ = false;
+        --movingEntries_;
         --t.movingHere_;
         if (t.parent_) t.parent_->CountMovingBelow(-1);
     }
@@ -150,8 +185,7 @@ void ContactSystem::Unregister(Rigidbody& b) {
 void ContactSystem::Step(float dt) {
     IntegrateBodies(dt);
     RefreshBounds();
-    SortEntries();
-    Sweep();
+    SortAndSweep();
     Diff();
     DispatchEvents();
 }
@@ -175,15 +209,6 @@ void ContactSystem::ForgetMoved(Transform& t) {
 }
 
 void ContactSystem::RefreshBounds() {
-    if (sweepAxis != entriesAxis_) {
-        // Another axis: every moving collider's extent along it (static ones keep theirs, as ever).
-        entriesAxis_ = sweepAxis;
-        for (Entry& e : entries_) {
-            if (e.fixed) continue;
-            e.lo = Along(e.bounds.min, entriesAxis_);
-            e.hi = Along(e.bounds.max, entriesAxis_);
-        }
-    }
     // Only the colliders at or under a transform that moved (or whose shape changed) since the last step
     // take their bounds again: the others have the same transforms and shapes, hence the same bounds.
     if (allMoved_) {
@@ -191,10 +216,11 @@ void ContactSystem::RefreshBounds() {
         // runner and item by item): every moving one in the order of the entries is quicker.
         for (Entry& e : entries_) {
             if (e.fixed) continue;
-            e.c->bounds_ = e.c->ComputeBounds();
-            e.bounds = e.c->bounds_;
-            e.lo = Along(e.bounds.min, entriesAxis_);
-            e.hi = Along(e.bounds.max, entriesAxis_);
+            const Shape& shape = shapes_[e.id];
+            Vector3 pos, scale;
+            Quaternion r;
+            shape.transform->GetWorldPose(pos, r, scale);
+            e.bounds = BoxBounds(pos, r, scale, shape.center, shape.halfSize);
         }
     } else {
         RefreshMoved();
@@ -206,16 +232,44 @@ void ContactSystem::RefreshBounds() {
     ++step_;
 }
 
+[[gnu::always_inline]] inline void ContactSystem::RefreshOn(const Transform& t) {
+    uint32_t id = t.colliders_;
+    if (id == Transform::kNoCollider) return;
+    // One pose for all the colliders on the object; a root's is read in place.
+    Vector3 parentedPos, parentedScale;
+    Quaternion parentedRot;
+    const Vector3* pos = &t.localPosition_;
+    const Quaternion* r = &t.localRotation_;
+    const Vector3* scale = &t.localScale_;
+    if (t.parent_) {
+        t.GetWorldPose(parentedPos, parentedRot, parentedScale);
+        pos = &parentedPos;
+        r = &parentedRot;
+        scale = &parentedScale;
+    }
+    do {
+        const Shape& shape = shapes_[id];
+        entries_[slots_[id]].bounds = BoxBounds(*pos, *r, *scale, shape.center, shape.halfSize);
+        id = shape.nextOnObject;
+    } while (id != Transform::kNoCollider);
+}
+
 void ContactSystem::RefreshMoved() {
-    for (size_t k = 0; k < movedCount_; ++k) {
-        // When many moved (a chain), their objects are all over the heap: ask for them ahead.
-        if (k + 8 < movedCount_ && moved_[k + 8]) __builtin_prefetch(moved_[k + 8]);
-        if (k + 4 < movedCount_ && moved_[k + 4])
-            if (const Collider* c = moved_[k + 4]->colliders_) {
-                __builtin_prefetch(c);
-                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    Transform* const* moved = moved_.data();
+    const size_t count = movedCount_;
+    for (size_t k = 0; k < count; ++k) {
+        // When many moved (a chain), their objects are all over the heap: ask for them ahead. A transform
+        // spans two cache lines (its pose, then what the contacts keep on it).
+        if (k + 16 < count)
+            if (const char* ahead = reinterpret_cast<const char*>(moved[k + 16])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
             }
-        if (Transform* t = moved_[k]) RefreshUnder(*t);  // null: destroyed since it moved
+        Transform* t = moved[k];
+        if (!t || t->refreshedStep_ == step_) continue;  // null: destroyed since it moved
+        t->refreshedStep_ = step_;
+        RefreshOn(*t);
+        if (t->movingBelow_ != 0) RefreshBelow(*t);
     }
 }
 
@@ -224,44 +278,63 @@ void ContactSystem::RefreshUnder(Transform& t) {
     // moved in a chain that moved).
     if (t.refreshedStep_ == step_) return;
     t.refreshedStep_ = step_;
-    for (Collider* c = t.colliders_; c; c = c->nextOnObject_) {
-        c->bounds_ = c->ComputeBounds();
-        Entry& e = entries_[static_cast<size_t>(c->slot_)];
-        e.bounds = c->bounds_;
-        e.lo = Along(e.bounds.min, entriesAxis_);
-        e.hi = Along(e.bounds.max, entriesAxis_);
-    }
-    if (t.movingBelow_ == 0) return;  // the parts of an item: not one of them needs looking at
+    RefreshOn(t);
+    if (t.movingBelow_ != 0) RefreshBelow(t);  // else the parts of an item: not one needs looking at
+}
+
+void ContactSystem::RefreshBelow(Transform& t) {
     for (Transform* child : t.children_)
         if ((child->movingHere_ | child->movingBelow_) != 0) RefreshUnder(*child);
 }
 
-void ContactSystem::SortEntries() {
+void ContactSystem::SortAndSweep() {
+    // The axis fixed at compile time: the ends along it are read straight from the bounds.
+    switch (sweepAxis) {
+        case 0:
+            SortAlong<0>();
+            SweepAlong<0>();
+            break;
+        case 1:
+            SortAlong<1>();
+            SweepAlong<1>();
+            break;
+        default:
+            SortAlong<2>();
+            SweepAlong<2>();
+            break;
+    }
+}
+
+template <int Axis>
+void ContactSystem::SortAlong() {
     // Insertion sort by lower bound: nearly sorted from the last step. When the order is far off (the
-    // first step after a scene was built, teleports) it gives up and sorts in n log n instead.
+    // first step after a scene was built, teleports, another axis) it gives up and sorts in n log n instead.
     const size_t n = entries_.size();
     const size_t budget = 8 * n + 64;
     size_t shifts = 0;
     for (size_t i = 1; i < n && shifts <= budget; ++i) {
-        if (entries_[i - 1].lo <= entries_[i].lo) continue;
+        if (entries_[i - 1].bounds.min[Axis] <= entries_[i].bounds.min[Axis]) continue;
         const Entry e = entries_[i];
+        const float lo = e.bounds.min[Axis];
         size_t j = i;
-        while (j > 0 && entries_[j - 1].lo > e.lo) {
+        while (j > 0 && entries_[j - 1].bounds.min[Axis] > lo) {
             entries_[j] = entries_[j - 1];
-            entries_[j].c->slot_ = static_cast<int>(j);
+            slots_[entries_[j].id] = static_cast<uint32_t>(j);
             --j;
             ++shifts;
         }
         entries_[j] = e;
-        e.c->slot_ = static_cast<int>(j);
+        slots_[e.id] = static_cast<uint32_t>(j);
     }
     if (shifts > budget) {
-        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
-        for (size_t i = 0; i < n; ++i) entries_[i].c->slot_ = static_cast<int>(i);
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.bounds.min[Axis] < b.bounds.min[Axis]; });
+        for (size_t i = 0; i < n; ++i) slots_[entries_[i].id] = static_cast<uint32_t>(i);
     }
 }
 
-void ContactSystem::Sweep() {
+template <int Axis>
+void ContactSystem::SweepAlong() {
     const size_t n = entries_.size();
     if (fixedEntries_ != 0) {
         // nextDynamic_[j]: the first moving collider at or after j. A static collider only looks for moving
@@ -272,29 +345,32 @@ void ContactSystem::Sweep() {
             nextDynamic_[j] = entries_[j].fixed ? nextDynamic_[j + 1] : static_cast<uint32_t>(j);
     }
     pairs_.clear();
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& ei = entries_[i];
-        const float end = ei.hi;
-        if (!ei.fixed) {
-            for (size_t j = i + 1; j < n && entries_[j].lo < end; ++j)
-                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
+    // Walked by pointer: an index into 28-byte entries costs a multiplication at every step.
+    const Entry* const first = entries_.data();
+    const Entry* const last = first + n;
+    for (const Entry* ei = first; ei != last; ++ei) {
+        const float end = ei->bounds.max[Axis];
+        if (!ei->fixed) {
+            for (const Entry* ej = ei + 1; ej != last && ej->bounds.min[Axis] < end; ++ej)
+                if (ei->bounds.Overlaps(ej->bounds)) AddPair(*ei, *ej);
         } else {
             // Level geometry never meets itself: only the moving colliders after it.
-            for (size_t j = nextDynamic_[i + 1]; j < n && entries_[j].lo < end; j = nextDynamic_[j + 1])
-                if (ei.bounds.Overlaps(entries_[j].bounds)) AddPair(ei, entries_[j]);
+            const size_t i = static_cast<size_t>(ei - first);
+            for (size_t j = nextDynamic_[i + 1]; j < n && first[j].bounds.min[Axis] < end; j = nextDynamic_[j + 1])
+                if (ei->bounds.Overlaps(first[j].bounds)) AddPair(*ei, first[j]);
         }
     }
 }
 
 void ContactSystem::AddPair(const Entry& ei, const Entry& ej) {
-    Collider* a = ei.c;
-    Collider* b = ej.c;
+    Collider* a = owners_[ei.id];
+    Collider* b = owners_[ej.id];
     if (&a->gameObject() == &b->gameObject()) return;
-    if (!a->isTrigger && !b->isTrigger && !a->attachedRigidbody() && !b->attachedRigidbody()) return;
-    if (ei.serial < ej.serial)
-        pairs_.push_back({ei.serial, ej.serial, a, b});
+    if (!a->isTrigger && !b->isTrigger && !EitherHasBody(*a, *b)) return;
+    if (a->serial_ < b->serial_)
+        pairs_.push_back({a->serial_, b->serial_, a, b});
     else
-        pairs_.push_back({ej.serial, ei.serial, b, a});
+        pairs_.push_back({b->serial_, a->serial_, b, a});
 }
 
 int32_t ContactSystem::FindPrevious(uint64_t a, uint64_t b) const {
@@ -322,14 +398,18 @@ void ContactSystem::Diff() {
     // Differences from the previous step: pairs new in this one enter, pairs gone from it exit. Pair
     // counts follow the change of pairs (cheaper than touching every collider).
     events_.clear();
+    // The sweep meets the pairs in nearly the same order every step: the one after the previous pair last
+    // met is tried before the table.
+    size_t next = 0;
     for (const Pair& p : pairs_) {
-        const int32_t k = FindPrevious(p.a, p.b);
+        const int32_t k = next < previous_.size() && previous_[next].a == p.a && previous_[next].b == p.b
+                              ? static_cast<int32_t>(next)
+                              : FindPrevious(p.a, p.b);
         if (k < 0) {
             events_.push_back({p, true});
-            ++p.ca->pairs_;
-            ++p.cb->pairs_;
             continue;
         }
+        next = static_cast<size_t>(k) + 1;
         stillOverlapping_[static_cast<size_t>(k)] = 1;
         // A collider disabled and enabled again since the last step dropped its count and its place in
         // the old pair: it counts the pair again.
@@ -339,23 +419,47 @@ void ContactSystem::Diff() {
     }
     for (size_t k = 0; k < previous_.size(); ++k) {
         if (stillOverlapping_[k]) continue;
-        const Pair& p = previous_[k];
-        events_.push_back({p, false});
-        if (p.ca) --p.ca->pairs_;
-        if (p.cb) --p.cb->pairs_;
+        events_.push_back({previous_[k], false});
     }
     // In pair order: exits and enters interleaved deterministically.
     std::sort(events_.begin(), events_.end());
     previous_.swap(pairs_);
+    // The counts of the entering and exiting pairs, in a pass of their own that asks for the colliders
+    // ahead (they are all over the heap when a long chain passes a row of items).
+    const size_t n = events_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 8 < n)
+            for (const Collider* c : {events_[k + 8].pair.ca, events_[k + 8].pair.cb})
+                if (c) __builtin_prefetch(c, 1);
+        const Event& e = events_[k];
+        const int change = e.enter ? 1 : -1;
+        if (e.pair.ca) e.pair.ca->pairs_ += change;
+        if (e.pair.cb) e.pair.cb->pairs_ += change;
+    }
 }
 
 void ContactSystem::DispatchEvents() {
-    for (size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k].pair, events_[k].enter);
+    // When many events come at once, their objects and component lists are all over the heap: asked for
+    // a few events ahead, one step along the pointers at a time (the colliders were counted just before).
+    // Every collider of an event is still in memory until the end of the frame.
+    const size_t n = events_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 4 < n)
+            for (const Collider* c : {events_[k + 4].pair.ca, events_[k + 4].pair.cb})
+                if (c) {
+                    __builtin_prefetch(&c->gameObject().components());
+                    __builtin_prefetch(&c->gameObject().tag);
+                }
+        if (k + 2 < n)
+            for (const Collider* c : {events_[k + 2].pair.ca, events_[k + 2].pair.cb})
+                if (c) __builtin_prefetch(c->gameObject().components().data());
+        Dispatch(events_[k].pair, events_[k].enter);
+    }
 }
 
 void ContactSystem::Dispatch(const Pair& p, bool enter) {
     // The pointers are re-checked before each side: an earlier callback may have disabled a collider.
-    auto live = [](Collider* c) { return c && c->slot_ >= 0 && !c->destroyed(); };
+    auto live = [](Collider* c) { return c && c->id_ >= 0 && !c->destroyed(); };
     for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? p.ca : p.cb;
         Collider* other = side == 0 ? p.cb : p.ca;

@@ -3,8 +3,10 @@
 // Pairs are found by sort-and-sweep along one axis (the track's), so the cost grows with the number
 // of colliders and their overlaps along that axis, not with its square. Bounds are taken again only
 // for colliders whose transform (or a parent's) or shape changed since the last step: transforms and
-// shapes report their changes, so colliders that stay put cost nothing until the sweep. Events are
-// dispatched in a fixed order: by the creation order of the two colliders.
+// shapes report their changes, so colliders that stay put cost nothing until the sweep. The contact
+// system keeps each collider's box and bounds in arrays of its own, so that a step reads transforms and
+// those arrays, not the colliders. Events are dispatched in a fixed order: by the creation order of the
+// two colliders.
 #pragma once
 
 #include <cstdint>
@@ -36,27 +38,28 @@ public:
     // Centre of the shape in the object's own space; a change applies from the next contact step.
     const Vector3& center() const { return center_; }
     void SetCenter(const Vector3& c);
-    // World-space bounds as of the last contact step (or computed now with ComputeBounds).
-    const Bounds& bounds() const { return bounds_; }
-    virtual Bounds ComputeBounds() const = 0;
+    // World-space bounds as of the last contact step (kept while disabled), or computed now with ComputeBounds.
+    Bounds bounds() const;
+    Bounds ComputeBounds() const;
     Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
 protected:
+    // Edge lengths, in the object's own space, of the box the contacts take for the shape.
+    virtual Vector3 BoxSize() const = 0;
     // For the shape's own values (center, size): their bounds are taken again at the next step.
     void ShapeChanged();
 
 private:
     friend class ContactSystem;
     Vector3 center_{0.0f};
-    Bounds bounds_;
+    Bounds bounds_;  // kept from the contacts when disabled
     uint64_t serial_ = 0;
-    int slot_ = -1;
-    int pairs_ = 0;                     // overlapping pairs it is part of, as of the last step
-    bool moving_ = false;               // registered as a moving collider: listed on its transform
-    Collider* nextOnObject_ = nullptr;  // the next moving collider listed on the same transform
+    int32_t id_ = -1;      // its records in the contacts while enabled
+    int pairs_ = 0;        // overlapping pairs it is part of, as of the last step
+    bool moving_ = false;  // registered as a moving collider: listed on its transform
 };
 
 class BoxCollider : public Collider {
@@ -67,7 +70,9 @@ public:
         size_ = s;
         ShapeChanged();
     }
-    Bounds ComputeBounds() const override;
+
+protected:
+    Vector3 BoxSize() const override { return size_; }
 
 private:
     Vector3 size_{1.0f};
@@ -123,27 +128,37 @@ private:
         bool enter;
         bool operator<(const Event& o) const { return pair < o.pair; }
     };
-    // An enabled collider with its extent along the sweep axis. The bounds are copied in, so that the
-    // sweep reads this array alone.
+    // An enabled collider's bounds: the sort and the sweep read this array alone, so it is kept small.
     struct Entry {
-        float lo, hi;
         Bounds bounds;
-        Collider* c;
-        uint64_t serial;
-        bool fixed;  // the collider's isStatic, copied so the sweep need not visit the collider
+        uint32_t id : 31;
+        uint32_t fixed : 1;  // the collider's isStatic, copied so the sweep need not visit the collider
+    };
+    // An enabled moving collider's box in its object's own space (centre, half the edge lengths), its
+    // transform and the next moving collider listed on that transform: what a refresh of its bounds reads
+    // instead of the collider.
+    struct Shape {
+        Vector3 center, halfSize;
+        Transform* transform;
+        uint32_t nextOnObject;
     };
 
     // The phases of Step, in order.
     void IntegrateBodies(float dt);
     void RefreshBounds();
-    void SortEntries();
-    void Sweep();
+    void SortAndSweep();
+    template <int Axis>
+    void SortAlong();
+    template <int Axis>
+    void SweepAlong();
     void Diff();
     void DispatchEvents();
 
     // Takes the bounds of the moving colliders at and under the listed transforms / under t again.
     void RefreshMoved();
     void RefreshUnder(Transform& t);
+    void RefreshBelow(Transform& t);     // the subtrees under t's children
+    void RefreshOn(const Transform& t);  // the colliders on t itself
     // The pair of two overlapping colliders, unless they are on one object or both solid without a body.
     void AddPair(const Entry& ei, const Entry& ej);
     // previousIndex_ lookup of a pair of the previous step: its index in previous_, or -1.
@@ -156,7 +171,7 @@ private:
         t.listedStep_ = step_;
         if (allMoved_) return;  // the refresh takes every moving collider anyway
         movedReach_ += t.movingHere_ + t.movingBelow_;
-        if (movedReach_ >= entries_.size() - fixedEntries_) {
+        if (movedReach_ >= movingEntries_) {
             allMoved_ = true;  // as many to visit as there are moving colliders: no use listing more
             return;
         }
@@ -170,8 +185,14 @@ private:
     World& world_;
     // Sorted by the lower end after each step.
     std::vector<Entry> entries_;
-    size_t fixedEntries_ = 0;  // of them static
-    int entriesAxis_ = 2;      // the sweep axis that the entries' lo and hi are taken along
+    // By collider id: its box (moving colliders only), its index in entries_ and the collider itself. Ids
+    // of disabled colliders are taken again.
+    std::vector<Shape> shapes_;
+    std::vector<uint32_t> slots_;
+    std::vector<Collider*> owners_;
+    std::vector<uint32_t> freeIds_;
+    size_t fixedEntries_ = 0;   // of them static
+    size_t movingEntries_ = 0;  // and the others
     // Transforms with moving colliders at or under them that moved since the last step (null: gone since):
     // the first movedCount_ of moved_.
     std::vector<Transform*> moved_;

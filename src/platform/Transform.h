@@ -13,7 +13,6 @@
 
 namespace platform {
 
-class Collider;
 class ContactSystem;
 class GameObject;
 
@@ -112,14 +111,15 @@ private:
     Transform* parent_ = nullptr;
     // Maintained by the contacts: the number of moving (not static) colliders enabled on this object and
     // on the objects under it; the contact step in which it was last listed as moved, and its place in
-    // that list; the contact step that last took the bounds of this subtree; the moving colliders on this
-    // object, linked through them.
+    // that list; the contact step that last took the bounds of this subtree; the first of the moving
+    // colliders on this object (their ids in the contacts, linked there).
     uint32_t movingHere_ = 0;
     uint32_t movingBelow_ = 0;
     uint64_t listedStep_ = 0;
     size_t movedSlot_ = 0;
     uint64_t refreshedStep_ = 0;
-    Collider* colliders_ = nullptr;
+    static constexpr uint32_t kNoCollider = 0xFFFFFFFFu;
+    uint32_t colliders_ = kNoCollider;
     ContactSystem* contacts_;  // of the owner's world: a move reports there without visiting the object
     GameObject& owner_;
     std::vector<Transform*> children_;

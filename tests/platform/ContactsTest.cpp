@@ -147,6 +147,22 @@ TEST(Contacts, StaticCollidersKeepTheirBoundsAndNeverPairWithEachOther) {
     EXPECT_NE(std::find(log.begin(), log.end(), "mover>s1"), log.end());
 }
 
+TEST(Contacts, AnotherSweepAxisKeepsThePairsOfStaticColliders) {
+    std::vector<std::string> log;
+    TestWorld tw;
+    GameObject* fixed = Box(tw.world, log, "fixed", {100, 0, 0});
+    fixed->GetComponent<BoxCollider>()->isStatic = true;
+    fixed->GetComponent<BoxCollider>()->SetEnabled(false);
+    fixed->GetComponent<BoxCollider>()->SetEnabled(true);
+    Box(tw.world, log, "mover", {100, 0, 0.5f});
+    tw.Step();
+    ASSERT_EQ(log.size(), 2u);
+    tw.world.contacts.sweepAxis = 0;  // across the track: both extents must be taken along it
+    tw.Step();
+    EXPECT_EQ(log.size(), 2u) << "the pair still overlaps";
+    EXPECT_EQ(tw.world.contacts.pairCount(), 1u);
+}
+
 }  // namespace
 
 // Bounds are taken again only for colliders whose transform, a parent's, or shape changed: every way of
@@ -271,11 +287,14 @@ TEST(ContactsRefresh, ReenabledColliderMeetsWhatIsAtItsNewPlaceOnly) {
         tw.Step();
         log.clear();
         auto* box = mover->GetComponent<BoxCollider>();
+        const Bounds enabledAt = box->bounds();
         box->SetEnabled(false);
         tw.Step();
         mover->transform().SetLocalPosition({0, 0, 20});
         tw.Step();
+        EXPECT_EQ(box->bounds().min, enabledAt.min) << "disabled, it keeps the bounds of its last step";
         box->SetEnabled(true);
+        EXPECT_EQ(box->bounds().min, box->ComputeBounds().min) << "taken again when enabled";
         tw.Step();
         // A disabled collider leaves its pairs without exits; enabled again far away, it meets only "new".
         EXPECT_EQ(log, (std::vector<std::string>{"mover<new", "new<mover"}));
