@@ -245,6 +245,7 @@ try {
 
   // 4. The cross-promotion from the loopback server: its data file and pictures are fetched and its
   // banner shows; a data file that streams on past its cap is dropped while it is read.
+  figures.cpuBeforePromo = treeCpuSeconds(process.pid);
   const promoContext = await browser.newContext({ viewport: kPhone, isMobile: true, hasTouch: true });
   promoContext.baseUrl = baseUrl;
   // Pages the game opens are only noted: the test reaches no address but its own server.
@@ -294,6 +295,7 @@ console.log(`figures: first frame ${figures.firstFrameMs?.toFixed(0)} ms after n
             `the game's part of a frame median ${ms(figures.cpuMedianMs)}, p99 ${ms(figures.cpuP99Ms)}`);
 const own = process.cpuUsage();
 console.log(`figures: CPU time ${figures.cpuSeconds?.toFixed(1)} s (of which the test and its server ` +
-            `${((own.user + own.system) / 1e6).toFixed(1)} s)`);
+            `${((own.user + own.system) / 1e6).toFixed(1)} s; the promotion's part ` +
+            `${(figures.cpuSeconds - figures.cpuBeforePromo).toFixed(1)} s)`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
