@@ -1,6 +1,7 @@
 # The browser build (Emscripten). Emscripten must not see the host's /usr/include, so the header-only
-# libraries are linked one by one into a build-local include folder; Box2D, which Debian ships only for
-# the host, is built here from its Debian source package (scripts/setup-web.sh unpacks it).
+# libraries are linked one by one into a build-local include folder; Box2D, libspng and zlib, which Debian
+# ships only for the host, are built here from their Debian source packages (scripts/setup-web.sh unpacks
+# them under build/web-deps).
 set(SNACKLINE_SDL OFF CACHE BOOL "" FORCE)
 set(SNACKLINE_BENCH OFF CACHE BOOL "" FORCE)
 
@@ -34,6 +35,36 @@ set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
 set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
 add_subdirectory(${BOX2D_SOURCE_DIR} ${CMAKE_BINARY_DIR}/box2d EXCLUDE_FROM_ALL)
 add_library(box2d::box2d ALIAS box2d)
+
+# The source folder of a Debian source package unpacked under build/web-deps, found by a file it holds.
+function(web_dep_source var pattern marker)
+  file(GLOB found ${PROJECT_SOURCE_DIR}/build/web-deps/${pattern}/${marker})
+  if(NOT found)
+    message(FATAL_ERROR "${pattern} is missing under build/web-deps: run scripts/setup-web.sh")
+  endif()
+  list(GET found 0 first)
+  string(REPLACE "/${marker}" "" dir ${first})
+  set(${var} ${dir} PARENT_SCOPE)
+endfunction()
+
+# zlib: its plain C sources (Emscripten's own zlib is a port, which it would download).
+web_dep_source(ZLIB_SOURCE_DIR "zlib-*" inflate.c)
+add_library(web_zlib STATIC EXCLUDE_FROM_ALL
+  ${ZLIB_SOURCE_DIR}/adler32.c ${ZLIB_SOURCE_DIR}/compress.c ${ZLIB_SOURCE_DIR}/crc32.c ${ZLIB_SOURCE_DIR}/deflate.c
+  ${ZLIB_SOURCE_DIR}/inffast.c ${ZLIB_SOURCE_DIR}/inflate.c ${ZLIB_SOURCE_DIR}/inftrees.c ${ZLIB_SOURCE_DIR}/trees.c
+  ${ZLIB_SOURCE_DIR}/uncompr.c ${ZLIB_SOURCE_DIR}/zutil.c)
+target_include_directories(web_zlib SYSTEM PUBLIC ${ZLIB_SOURCE_DIR})
+target_compile_definitions(web_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
+target_compile_options(web_zlib PRIVATE -w)
+
+# libspng: its one source file, without the SIMD filters (x86 and Arm only).
+web_dep_source(SPNG_SOURCE_DIR "libspng-*" spng/spng.c)
+add_library(web_spng STATIC EXCLUDE_FROM_ALL ${SPNG_SOURCE_DIR}/spng/spng.c)
+target_include_directories(web_spng SYSTEM PUBLIC ${SPNG_SOURCE_DIR}/spng)
+target_compile_definitions(web_spng PUBLIC SPNG_STATIC PRIVATE SPNG_DISABLE_OPT)
+target_compile_options(web_spng PRIVATE -w)
+target_link_libraries(web_spng PRIVATE web_zlib)
+add_library(spng::spng ALIAS web_spng)
 
 # Headers Emscripten's own library lacks (cmake/web-include), ahead of the system's.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-include)

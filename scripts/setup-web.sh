@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the browser build and its test need: Debian's Emscripten and Chromium, Box2D's Debian
-# source (unpacked under build/web-deps, built by our CMake for the browser), and playwright-core from
-# npm under tests/web (it drives the system Chromium; no browser is downloaded).
+# Installs what the browser build and its test need: Debian's Emscripten and Chromium, the Debian
+# sources of Box2D, libspng and zlib (unpacked under build/web-deps, built by our CMake for the browser),
+# and playwright-core from npm under tests/web (it drives the system Chromium; no browser is downloaded).
 # Quick when everything is there; uses sudo when not run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,12 +40,20 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 DEPS=build/web-deps
-if ! compgen -G "$DEPS/box2d-*/CMakeLists.txt" >/dev/null; then
-  echo "setup-web: fetching the box2d source package"
-  mkdir -p "$DEPS"
-  (cd "$DEPS" && apt-get source -qq box2d 2>&1 | grep -v '^dpkg-source: info' || true)
-  compgen -G "$DEPS/box2d-*/CMakeLists.txt" >/dev/null || { echo "setup-web: box2d's source is missing"; exit 1; }
-fi
+# Box2D, libspng and zlib (Emscripten's own zlib is a port, which it would download): their Debian
+# source packages, unpacked here and built by cmake/Web.cmake.
+fetch_source() {
+  local package="$1" marker="$2"
+  if ! compgen -G "$DEPS/$marker" >/dev/null; then
+    echo "setup-web: fetching the $package source package"
+    mkdir -p "$DEPS"
+    (cd "$DEPS" && apt-get source -qq "$package" 2>&1 | grep -v '^dpkg-source: info' || true)
+    compgen -G "$DEPS/$marker" >/dev/null || { echo "setup-web: $package's source is missing"; exit 1; }
+  fi
+}
+fetch_source box2d 'box2d-*/CMakeLists.txt'
+fetch_source libspng 'libspng-*/spng/spng.c'
+fetch_source zlib 'zlib-*/inflate.c'
 
 if [ ! -d tests/web/node_modules/playwright-core ]; then
   echo "setup-web: installing playwright-core"

@@ -1,4 +1,5 @@
-// The libcurl transport of Web: one multi handle, easy handles per transfer, moved on without waiting.
+// The libcurl transport of Web: one multi handle, easy handles per transfer, moved on without waiting;
+// and the desktop's resolution of addresses (libcurl's URL parser).
 #include <curl/curl.h>
 
 #include <filesystem>
@@ -181,6 +182,21 @@ private:
 };
 
 }  // namespace
+
+std::string ResolveWebAddress(const std::string& base, const std::string& reference) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string out;
+    // Setting a relative address on a handle that holds one resolves it against that one.
+    if (curl_url_set(u, CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* full = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full) out = full;
+        curl_free(full);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
 
 std::unique_ptr<WebTransport> MakeCurlTransport() {
     return std::make_unique<CurlTransport>();

@@ -1,7 +1,6 @@
 // The Web front: request handles, the per-frame pump, the time limit on the world's clock, the events.
 #include "platform/Web.h"
 
-#include <curl/curl.h>
 #include <cmath>
 
 #include "platform/World.h"
@@ -40,21 +39,6 @@ std::string WebScheme(const std::string& url) {
         scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
     return scheme;
-}
-
-std::string ResolveWebAddress(const std::string& base, const std::string& reference) {
-    CURLU* u = curl_url();
-    if (!u) return {};
-    std::string out;
-    // Setting a relative address on a handle that holds one resolves it against that one.
-    if (curl_url_set(u, CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-        curl_url_set(u, CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
-        char* full = nullptr;
-        if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full) out = full;
-        curl_free(full);
-    }
-    curl_url_cleanup(u);
-    return out;
 }
 
 WebRequest& WebRequest::operator=(WebRequest&& o) noexcept {
@@ -96,7 +80,11 @@ Web::~Web() {
 }
 
 WebTransport& Web::transport() {
+#ifdef __EMSCRIPTEN__
+    if (!transport_) transport_ = MakeFetchTransport();
+#else
     if (!transport_) transport_ = MakeCurlTransport();
+#endif
     return *transport_;
 }
 

@@ -4,7 +4,8 @@
 // and a total time limit, a cap on its body and a bound on redirects. The total limit is also kept on
 // the world's real clock, which is virtual in headless runs: a test that steps frames past it sees the
 // transfer time out without waiting for the wall clock. The transport is replaceable: libcurl's multi
-// interface by default, a scripted one (ScriptedWeb) for tests that need no socket.
+// interface by default (the browser's fetch() in the browser build), a scripted one (ScriptedWeb) for
+// tests that need no socket.
 // Every finished request is written to the events stream as `web` {url, outcome, status, bytes, ms}.
 #pragma once
 
@@ -69,6 +70,14 @@ public:
 // libcurl's multi interface: only http, https and file (redirects to http and https only), no signals,
 // a file address only when it names a regular file.
 std::unique_ptr<WebTransport> MakeCurlTransport();
+// The browser's fetch() (browser build only): http and https only; the body is read as a stream and the
+// transfer dropped once it passes the cap. The connect limit runs until the answer's headers come; the
+// browser follows at most 20 redirects, to http and https only, and none when maxRedirects is 0 (a
+// smaller bound cannot be kept, as a page never sees the redirects themselves). Finished transfers are
+// only recorded by JavaScript and reported in Pump().
+#ifdef __EMSCRIPTEN__
+std::unique_ptr<WebTransport> MakeFetchTransport();
+#endif
 
 // Resolves `reference` against `base` as a browser does (an absolute address stays as it is); empty when
 // either cannot be read.
@@ -111,7 +120,7 @@ public:
     // Starts a GET of url. An address that is not http, https or file ends at once as BadAddress.
     [[nodiscard]] WebRequest Get(const std::string& url, const WebLimits& limits = {});
     // Replaces the transport (transfers in flight on the old one are cancelled). The default, made on
-    // the first request, is libcurl's.
+    // the first request, is libcurl's (in the browser, fetch()).
     void UseTransport(std::unique_ptr<WebTransport> transport);
     WebTransport& transport();
     size_t inFlight() const;

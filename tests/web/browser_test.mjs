@@ -2,7 +2,8 @@
 // playwright-core as a phone (390x844, touch). It serves build/web/page on the loopback address, taps
 // START, drags to steer, checks that frames advance and that the picture is not blank, hides the page
 // (no steps) and shows it again, lets the bot finish a level, reloads, and checks that the level
-// carried over (IndexedDB). It prints the figures
+// carried over (IndexedDB); then loads the sample promotion from the same server (?promo=) and sees it
+// shown, and a data file past its cap dropped. It prints the figures
 // (sizes, time to the first frame, frame times) and ends with "N passed, N failed".
 // Usage: node tests/web/browser_test.mjs [PAGE_DIR]   (default build/web/page)
 // SNACKLINE_DPR sets the device pixel ratio (default 1: SwiftShader's cost grows with the pixels, and
@@ -27,18 +28,40 @@ function check(ok, what) {
   return ok;
 }
 
-// A static server for the page on 127.0.0.1 (a free port).
+// A static server for the page on 127.0.0.1 (a free port); /promo_sample/ serves the sample promotion,
+// and /endless.json a body that streams on, without a length, far past the data file's cap (whether the
+// page dropped it before its end is kept in server.endlessCut).
 function serve(dir) {
+  const mounts = [['/promo_sample/', path.join(root, 'content/promo_sample')], ['/', dir]];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    if (name === '/endless.json') { streamEndless(res, server); return; }
+    const [prefix, base] = mounts.find(([p]) => name.startsWith(p));
+    const file = path.join(base, path.normalize(name.slice(prefix.length - 1)));
+    if (!file.startsWith(base) || !fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
     const body = fs.readFileSync(file);
     res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
                          'Content-Length': body.length, 'Cache-Control': 'no-store' });
     res.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// 64 MiB (more than the loopback's buffers hold) in 16 KiB pieces, each once the last has drained; stops
+// when the page drops the transfer.
+function streamEndless(res, server) {
+  res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+  const piece = Buffer.alloc(16 << 10, 0x20);
+  let sent = 0;
+  res.on('close', () => { if (!res.writableFinished) server.endlessCut = true; });
+  const more = () => {
+    while (sent < 4096 && !res.destroyed) {
+      sent++;
+      if (!res.write(piece)) { res.once('drain', more); return; }
+    }
+    if (!res.destroyed) res.end();
+  };
+  more();
 }
 
 // Distinct colours among the pixels of a PNG (8-bit RGB or RGBA, not interlaced), sampled on a grid.
@@ -142,15 +165,16 @@ try {
   // 1. A seeded run played by touch.
   let game = await openGame(context, 'seed=7&events=1');
   const cdp = await context.newCDPSession(game.page);
-  await waitFor(game, 'the level is set up', (ev) => ev.some((e) => e.type === 'level_start'), 60000);
+  // The level is laid out and its start panel up (level_start comes only when the runner sets off).
+  await waitFor(game, 'the level is set up', (ev) => ev.some((e) => e.type === 'state' && e.state === 'IDLE'), 60000);
   figures.firstFrameMs = await game.page.evaluate(() => Snackline.firstFrameMs);
   check(await game.page.evaluate(() => !!document.querySelector('#canvas').getContext), 'the page has its canvas');
   await game.page.waitForTimeout(500);  // the start panel's buttons fade in
   const start = atRef(0.5, 0.729);
   await touch(cdp, 'touchStart', start.x, start.y);
   await touch(cdp, 'touchEnd', start.x, start.y);
-  check(await waitFor(game, 'START begins the run', (ev) => ev.some((e) => e.type === 'state' && e.state === 'PLAY'), 10000),
-        'tapping START begins the run');
+  check(await waitFor(game, 'START begins the run', (ev) => ev.some((e) => e.type === 'state' && e.state === 'PLAY'), 10000) &&
+        game.events.some((e) => e.type === 'level_start' && e.level === 1), 'tapping START begins the run at level 1');
   const framesBefore = await game.page.evaluate(() => Snackline.frame);
   const drag = atRef(0.5, 0.8);
   await touch(cdp, 'touchStart', drag.x, drag.y);
@@ -218,6 +242,42 @@ try {
   check(level && level.level === 2, `after a reload the game goes on at level 2 (level ${level && level.level})`);
   await game.page.close();
   await context.close();
+
+  // 4. The cross-promotion from the loopback server: its data file and pictures are fetched and its
+  // banner shows; a data file that streams on past its cap is dropped while it is read.
+  figures.cpuBeforePromo = treeCpuSeconds(process.pid);
+  const promoContext = await browser.newContext({ viewport: kPhone, isMobile: true, hasTouch: true });
+  promoContext.baseUrl = baseUrl;
+  // Pages the game opens are only noted: the test reaches no address but its own server.
+  await promoContext.addInitScript(() => { window.opened = []; window.open = (url) => { window.opened.push(url); return null; }; });
+  game = await openGame(promoContext, `seed=7&events=1&promo=${encodeURIComponent(baseUrl + '/promo_sample/promotion.json')}`);
+  const webOk = (ev, ending) => ev.some((e) => e.type === 'web' && e.url.endsWith(ending) && e.outcome === 'ok');
+  check(await waitFor(game, 'the data file is fetched', (ev) => webOk(ev, '/promotion.json'), 30000),
+        'the promotion\'s data file is fetched over fetch()');
+  check(await waitFor(game, 'the promotion shows', (ev) => ev.some((e) => e.type === 'promo' && e.event === 'shown'), 30000),
+        `the promotion's banner or interstitial shows (${game.events.filter((e) => e.type === 'web').length} requests)`);
+  check(webOk(game.events, '_banner.png'), 'its banner pictures are fetched');
+  fs.writeFileSync(path.join(pageDir, '..', 'browser-promo.png'), await game.page.screenshot());
+  const promoCdp = await promoContext.newCDPSession(game.page);
+  const banner = atRef(0.5, 0.965);
+  await touch(promoCdp, 'touchStart', banner.x, banner.y);
+  await touch(promoCdp, 'touchEnd', banner.x, banner.y);
+  const tapped = await waitFor(game, 'the banner takes a tap',
+                               (ev) => ev.some((e) => e.type === 'promo' && e.format === 'banner' && e.event === 'tapped'), 10000);
+  const opened = await game.page.evaluate(() => window.opened);
+  check(tapped && opened.length === 1 && opened[0].includes('details?id=com.snackline.'),
+        `a tap on the banner opens its game's store page (${opened.join(', ')})`);
+  check(game.errors.length === 0, `no page errors with the promotion${game.errors.length ? ': ' + game.errors.slice(0, 3).join(' | ') : ''}`);
+  await game.page.close();
+  game = await openGame(promoContext, 'seed=7&events=1&promo=/endless.json');
+  const big = await waitFor(game, 'the endless data file ends', (ev) => ev.some((e) => e.type === 'web'), 30000);
+  const bigEvent = game.events.find((e) => e.type === 'web');
+  check(big && bigEvent.outcome === 'too_large' && bigEvent.url === baseUrl + '/endless.json',
+        `a data file past its cap ends too_large (${bigEvent && bigEvent.outcome}, ${bigEvent && bigEvent.bytes} bytes)`);
+  await game.page.waitForTimeout(500);
+  check(server.endlessCut === true, 'and the transfer is dropped before the server has sent it all');
+  await game.page.close();
+  await promoContext.close();
   figures.cpuSeconds = treeCpuSeconds(process.pid);  // this test, its server and Chromium
 } finally {
   await browser.close();
@@ -235,6 +295,7 @@ console.log(`figures: first frame ${figures.firstFrameMs?.toFixed(0)} ms after n
             `the game's part of a frame median ${ms(figures.cpuMedianMs)}, p99 ${ms(figures.cpuP99Ms)}`);
 const own = process.cpuUsage();
 console.log(`figures: CPU time ${figures.cpuSeconds?.toFixed(1)} s (of which the test and its server ` +
-            `${((own.user + own.system) / 1e6).toFixed(1)} s)`);
+            `${((own.user + own.system) / 1e6).toFixed(1)} s; the promotion's part ` +
+            `${(figures.cpuSeconds - figures.cpuBeforePromo).toFixed(1)} s)`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

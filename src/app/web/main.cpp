@@ -1,8 +1,9 @@
 // snackline in the browser: mounts the data folder from IndexedDB, then plays in the page's canvas at
 // the game's fixed step, yielding to the browser after every frame. The page's address may carry
 // ?seed=N (a repeatable run), ?autoplay=N (the bot plays N levels, then hands over), ?events=1 (the
-// events stream on the console, one JSON object a line) and ?speed=N (N fixed steps for each 1/60 s,
-// to let the bot get through a level sooner; 1 to 8).
+// events stream on the console, one JSON object a line), ?speed=N (N fixed steps for each 1/60 s,
+// to let the bot get through a level sooner; 1 to 8) and ?promo=URL (the cross-promotion's data file,
+// instead of content/promo.json's; relative to the page when it is not a whole address).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -46,6 +47,33 @@ long long QueryNumber(const char* name, long long fallback) {
         },
         name);
     return std::isnan(v) ? fallback : static_cast<long long>(v);
+}
+
+// The text of a query parameter of the page's address, resolved against the page's own address; empty
+// when it is absent or cannot be read as an address.
+std::string QueryAddress(const char* name) {
+    // Asked twice: once for the length, then for the text into a buffer of that size.
+    auto ask = [name](char* out, int cap) {
+        return EM_ASM_INT(
+            {
+                var v = new URLSearchParams(window.location.search).get(UTF8ToString($0));
+                if (v == null || v == "") return -1;
+                try {
+                    v = new URL(v, window.location.href).href;
+                } catch (e) {
+                    return -1;
+                }
+                if ($2 > 0) stringToUTF8(v, $1, $2);
+                return lengthBytesUTF8(v);
+            },
+            name, out, cap);
+    };
+    const int length = ask(nullptr, 0);
+    if (length < 0) return {};
+    std::string out(static_cast<size_t>(length) + 1, '\0');
+    ask(out.data(), length + 1);
+    out.resize(static_cast<size_t>(length));
+    return out;
 }
 
 void Frame() {
@@ -106,6 +134,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snackline_start() {
         return;
     }
     app.context->adsSimulation.autoClose = false;  // the player closes each ad
+    if (std::string promo = QueryAddress("promo"); !promo.empty()) app.context->promo.plistLink = promo;
     snackline::RegisterScenes(world, *app.context);
     if (const long long levels = QueryNumber("autoplay", 0); levels > 0)
         app.bot = std::make_unique<snackline::AutoplayBot>(world, static_cast<int>(levels));
