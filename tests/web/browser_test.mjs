@@ -198,6 +198,19 @@ try {
   fs.writeFileSync(path.join(pageDir, '..', 'browser-run.png'), shot);
   const colours = pngColours(shot);
   check(colours > 50, `the screenshot of the run is not blank (${colours} colours)`);
+  // The phone's back gesture pauses the run: the page stays, frames are drawn, game time stands still;
+  // a second back resumes it.
+  await game.page.goBack();
+  await game.page.waitForTimeout(300);
+  const pausedAt = await game.page.evaluate(() => ({ t: Snackline.gameTime, f: Snackline.frame }));
+  await game.page.waitForTimeout(1000);
+  const pausedEnd = await game.page.evaluate(() => ({ t: Snackline.gameTime, f: Snackline.frame, url: location.href }));
+  check(pausedEnd.f > pausedAt.f + 10 && pausedEnd.t === pausedAt.t && pausedEnd.url.startsWith(baseUrl),
+        `back pauses the run and stays on the page (game time ${pausedAt.t} -> ${pausedEnd.t}, frames ${pausedAt.f} -> ${pausedEnd.f})`);
+  await game.page.goBack();
+  await game.page.waitForTimeout(500);
+  const resumed = await game.page.evaluate(() => Snackline.gameTime);
+  check(resumed > pausedEnd.t, `a second back resumes it (game time ${pausedEnd.t} -> ${resumed})`);
   // Hidden (as when the player switches tabs): no steps; shown again, the hidden time is not stepped.
   const setHidden = (hidden) => game.page.evaluate((h) => {
     if (h) {

@@ -102,9 +102,10 @@ void Frame() {
     if (steps > 0)
         EM_ASM(
             {
-                if (Module.onSnacklineFrame) Module.onSnacklineFrame($0, $1, $2);
+                if (Module.onSnacklineFrame) Module.onSnacklineFrame($0, $1, $2, $3);
             },
-            static_cast<double>(app.world->time.frameCount), emscripten_get_now() - now, steps);
+            static_cast<double>(app.world->time.frameCount), emscripten_get_now() - now, steps,
+            app.world->time.time);
 }
 
 }  // namespace
