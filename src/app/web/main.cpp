@@ -104,8 +104,7 @@ void Frame() {
             {
                 if (Module.onSnacklineFrame) Module.onSnacklineFrame($0, $1, $2, $3);
             },
-            static_cast<double>(app.world->time.frameCount), emscripten_get_now() - now, steps,
-            app.world->time.time);
+            static_cast<double>(app.world->time.frameCount), emscripten_get_now() - now, steps, app.world->time.time);
 }
 
 }  // namespace
