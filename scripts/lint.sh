@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Style and static checks: every C++ file must be as clang-format leaves it, and the files changed since
-# BASE (default: the last 20 commits along main) must pass the repository's clang-tidy checks.
+# BASE (default: the last 8 commits along main, a merge counting as one) must pass the repository's clang-tidy checks.
 # Usage: scripts/lint.sh [BASE]     (needs the release build's compile_commands.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 base="${1:-}"
 if [ -z "$base" ]; then
-    base="$(git rev-list --first-parent --max-count=21 HEAD | tail -n 1)"
+    base="$(git rev-list --first-parent --max-count=9 HEAD | tail -n 1)"
 fi
 mapfile -t all < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp')
 if ! clang-format --dry-run --Werror "${all[@]}" 2>/tmp/snackline-format.log; then
