@@ -166,13 +166,25 @@ void ContactSystem::Unregister(Collider& c) {
         --t.movingHere_;
         if (t.parent_) t.parent_->CountMovingBelow(-1);
     }
-    // Pairs of the previous step must not point at it any more (it may be freed before the next step).
+    // Pairs of the previous step must not point at it any more (it may be freed before the next step): its
+    // serial is noted, and the next step clears them all in one pass. Scanning the pairs here would make
+    // a scene's teardown cost the number of its colliders times their pairs.
     if (c.pairs_ == 0) return;
-    for (auto& p : previous_) {
-        if (p.ca == &c) p.ca = nullptr;
-        if (p.cb == &c) p.cb = nullptr;
-    }
+    goneSerials_.push_back(c.serial_);
     c.pairs_ = 0;
+}
+
+void ContactSystem::ForgetGone() {
+    if (goneSerials_.empty()) return;
+    std::sort(goneSerials_.begin(), goneSerials_.end());
+    const auto gone = [this](uint64_t serial) {
+        return std::binary_search(goneSerials_.begin(), goneSerials_.end(), serial);
+    };
+    for (Pair& p : previous_) {
+        if (p.ca && gone(p.a)) p.ca = nullptr;
+        if (p.cb && gone(p.b)) p.cb = nullptr;
+    }
+    goneSerials_.clear();
 }
 
 void ContactSystem::Register(Rigidbody& b) {
@@ -183,6 +195,7 @@ void ContactSystem::Unregister(Rigidbody& b) {
 }
 
 void ContactSystem::Step(float dt) {
+    ForgetGone();
     IntegrateBodies(dt);
     RefreshBounds();
     SortAndSweep();

@@ -144,6 +144,7 @@ private:
     };
 
     // The phases of Step, in order.
+    void ForgetGone();  // the previous step's pairs let go of the colliders unregistered since
     void IntegrateBodies(float dt);
     void RefreshBounds();
     void SortAndSweep();
@@ -211,6 +212,8 @@ private:
     std::vector<uint32_t> previousIndex_;
     std::vector<uint8_t> stillOverlapping_;
     std::vector<Event> events_;
+    // Serials of colliders unregistered since the last step while they were part of its pairs.
+    std::vector<uint64_t> goneSerials_;
     uint64_t nextSerial_ = 1;
 };
 

@@ -22,6 +22,10 @@ void Transform::CountMovingBelow(int delta) {
     for (Transform* t = this; t; t = t->parent_) t->movingBelow_ += static_cast<uint32_t>(delta);
 }
 
+void Transform::SetPositionUnderParent(float x, float y, float z) {
+    SetLocalPosition(parent_->InverseTransformPoint(Vector3(x, y, z)));
+}
+
 Transform* Transform::Find(const std::string& childName) const {
     for (Transform* c : children_)
         if (c->gameObject().name == childName) return c;

@@ -57,9 +57,15 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform* other) const;
 
-    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    Vector3 position() const {
+        if (parent_) return parent_->TransformPoint(localPosition_);
+        return localPosition_;
+    }
     void SetPosition(const Vector3& world) {
-        SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+        if (parent_)
+            SetPositionUnderParent(world.x, world.y, world.z);
+        else
+            SetLocalPosition(world);
     }
     Quaternion rotation() const;
     void SetRotation(const Quaternion& world);
@@ -99,6 +105,9 @@ private:
         if ((movingHere_ | movingBelow_) != 0) QueueMoved();
     }
     void QueueMoved();
+    // Axis by axis in registers: a caller's position just changed in one axis then stays out of memory,
+    // where it would be stored in parts and read back whole (which stalls).
+    void SetPositionUnderParent(float x, float y, float z);
     // Takes a pose given in the parent's space (as the local values are) up to world space.
     void ApplyParents(Vector3& position, Quaternion& rotation, Vector3& scale) const;
     // Adds to the count of moving colliders below this transform and below every parent.
