@@ -48,13 +48,8 @@ using Handler = void (UIManager::*)();
 platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
                              float cy, float width, float height, Color color, float fontSize, UIManager* ui,
                              Handler handler) {
-    GameObject* go = Node(w, parent, name, cx, cy, width, height);
-    Paint(go, color, height / 2.0f, 7.0f, true);
-    auto* button = go->AddComponent<platform::Button>();
-    button->AddListener([ui, handler] { (ui->*handler)(); });
-    if (!label.empty())
-        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
-    return button;
+    return PillButton(w, parent, name, label, cx, cy, width, height, color, fontSize,
+                      [ui, handler] { (ui->*handler)(); });
 }
 
 platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
@@ -254,16 +249,10 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
 }
 
 void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
-    GameObject* panel = Modal(w, root, "WatchVideoConfirmationPanel");
-    Transform* p = &panel->transform();
+    GameObject* panel = VideoQuestion(
+        w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); });
     ui->watchVideoConfirmationPanel = panel;
-    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    VideoIcon(w, p, 540.0f, 770.0f);
-    Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 880.0f, 800.0f, 110.0f, 72.0f);
-    MakeButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f, ui,
-               &UIManager::OnWatchVideoYesClickedHandler);
-    MakeButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f, ui,
-               &UIManager::OnWatchVideoNoClickedHandler);
+    VideoIcon(w, &panel->transform(), 540.0f, 770.0f);
 }
 
 void BuildNotice(World& w, Transform* root, UIManager* ui) {

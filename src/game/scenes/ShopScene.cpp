@@ -208,15 +208,8 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
 }
 
 void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
-    GameObject* panel = Modal(w, root, "WatchVideoConfirmationPanel");
-    Transform* p = &panel->transform();
-    shop->watchVideoConfirmationPanel = panel;
-    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 860.0f, 800.0f, 110.0f, 72.0f);
-    PillButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
-               [shop] { shop->OnWatchVideoYesClickedHandler(); });
-    PillButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
-               [shop] { shop->OnWatchVideoNoClickedHandler(); });
+    shop->watchVideoConfirmationPanel = VideoQuestion(
+        w, root, [shop] { shop->OnWatchVideoYesClickedHandler(); }, [shop] { shop->OnWatchVideoNoClickedHandler(); });
 }
 
 // A ring of coins that pops out of the counter.

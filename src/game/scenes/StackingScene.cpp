@@ -173,15 +173,8 @@ void BuildCoinBar(World& w, Transform* root, StackingActivityManager* m) {
 }
 
 void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
-    GameObject* panel = Modal(w, root, "WatchVideoConfirmationPanel");
-    Transform* p = &panel->transform();
-    m->watchVideoConfirmationPanel = panel;
-    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 880.0f, 800.0f, 110.0f, 72.0f);
-    PillButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f,
-               [m] { m->OnWatchVideoYesClickedHandler(); });
-    PillButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f,
-               [m] { m->OnWatchVideoNoClickedHandler(); });
+    m->watchVideoConfirmationPanel = VideoQuestion(
+        w, root, [m] { m->OnWatchVideoYesClickedHandler(); }, [m] { m->OnWatchVideoNoClickedHandler(); });
 }
 
 void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {

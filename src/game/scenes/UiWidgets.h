@@ -46,5 +46,8 @@ platform::Toggle* SwitchRow(platform::World& w, platform::Transform* parent, con
                             const std::string& label, float cy, std::function<void()> onChange);
 // A modal panel: hidden at start, dimming and blocking whatever lies under it.
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
+// The shared "WATCH A VIDEO?" question: a modal card with YES and NO; returns its panel.
+platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
+                                    std::function<void()> onNo);
 
 }  // namespace snackline::widgets
