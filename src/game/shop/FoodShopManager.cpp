@@ -5,6 +5,7 @@
 
 #include "game/data/DataManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/shop/TilePress.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -41,24 +42,7 @@ void FoodShopManager::OnItemButtonClickedHandler() {
 }
 
 void FoodShopManager::Press(FoodItemButton* tile) {
-    prevClickedScript = currentClickedScript;
-    currentClickedItemButton = tile->button();
-    currentClickedScript = tile;
-    if (shopManager) shopManager->OnItemButtonClickedHandler(tile);
-    switch (tile->state) {
-        case ButtonState::LOCKED:
-            ItemButtonLocked();
-            break;
-        case ButtonState::UNLOCKED:
-            ItemButtonUnlocked();
-            break;
-        case ButtonState::BOUGHT:
-            ItemButtonBought();
-            break;
-        case ButtonState::EQUIPED:
-            ItemButtonEquiped();
-            break;
-    }
+    PressTile(*this, tile);
 }
 
 void FoodShopManager::ItemButtonLocked() {

@@ -7,6 +7,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/data/DataManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/shop/TilePress.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -45,23 +46,7 @@ void HandPanShopManager::OnItemButtonClickedHandler() {
         world().log.Error(std::string("Shop: a ") + category_.name + " press without its tile selected");
         return;
     }
-    prevClickedScript = currentClickedScript;
-    currentClickedItemButton = tile->button();
-    currentClickedScript = tile;
-    if (shopManager) shopManager->OnItemButtonClickedHandler(tile);
-    switch (tile->state) {
-        case ButtonState::UNLOCKED:
-            ItemButtonUnlocked();
-            break;
-        case ButtonState::BOUGHT:
-            ItemButtonBought();
-            break;
-        case ButtonState::EQUIPED:
-            ItemButtonEquiped();
-            break;
-        case ButtonState::LOCKED:
-            break;
-    }
+    PressTile(*this, tile);
 }
 
 void HandPanShopManager::ItemButtonUnlocked() {

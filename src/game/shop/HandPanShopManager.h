@@ -33,6 +33,7 @@ public:
     // catalogue's count, saved, refreshed. A tile already owned counts nothing.
     void GiveReward();
 
+    void ItemButtonLocked() {}  // hands and pans are never locked by level
     void ItemButtonUnlocked();
     void ItemButtonBought();
     void ItemButtonEquiped();
