@@ -267,6 +267,10 @@ void ContactSystem::RefreshBounds() {
     } while (id != Transform::kNoCollider);
 }
 
+void ContactSystem::RefreshRoot(const Transform& t) {
+    RefreshOn(t);
+}
+
 void ContactSystem::RefreshMoved() {
     Transform* const* moved = moved_.data();
     const size_t count = movedCount_;

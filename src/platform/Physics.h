@@ -158,8 +158,9 @@ private:
     // Takes the bounds of the moving colliders at and under the listed transforms / under t again.
     void RefreshMoved();
     void RefreshUnder(Transform& t);
-    void RefreshBelow(Transform& t);     // the subtrees under t's children
-    void RefreshOn(const Transform& t);  // the colliders on t itself
+    void RefreshBelow(Transform& t);       // the subtrees under t's children
+    void RefreshOn(const Transform& t);    // the colliders on t itself
+    void RefreshRoot(const Transform& t);  // the same, out of line, for a root that moved
     // The pair of two overlapping colliders, unless they are on one object or both solid without a body.
     void AddPair(const Entry& ei, const Entry& ej);
     // previousIndex_ lookup of a pair of the previous step: its index in previous_, or -1.
@@ -168,6 +169,13 @@ private:
 
     // From transforms and shapes: t's world pose (or a shape on it) may have changed; t goes away.
     void TransformMoved(Transform& t) {
+        // A root with moving colliders on itself alone (a chain item, a runner): their bounds are taken at
+        // once, while its pose is still in the cache, and the step need not visit it again. The others wait
+        // for the step, which takes a moved subtree once however often its parts moved.
+        if (!t.parent_ && t.movingBelow_ == 0) {
+            RefreshRoot(t);
+            return;
+        }
         if (t.listedStep_ == step_) return;
         t.listedStep_ = step_;
         if (allMoved_) return;  // the refresh takes every moving collider anyway

@@ -119,8 +119,20 @@ void WorldInternals::RunStarts() {
 void WorldInternals::RunUpdates(bool late) {
     auto& list = late ? lateList : updateList;
     const size_t count = list.size();
+    Component* const* items = list.data();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
+        // A long list (a chain of items, each with its behaviour) is all over the heap: the component is
+        // asked for well ahead, and its object (whose first lines hold the transform) once the component
+        // asked for earlier has arrived. Reads only: the list does not change while the pass runs.
+        if (i + 16 < count)
+            if (const Component* ahead = items[i + 16]) __builtin_prefetch(ahead);
+        if (i + 8 < count)
+            if (const Component* near = items[i + 8]) {
+                const char* object = reinterpret_cast<const char*>(near->owner_);
+                __builtin_prefetch(object);
+                __builtin_prefetch(object + 64);
+            }
+        Component* c = items[i];
         if (!c || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         if (late) {
             c->LateUpdate();
