@@ -3,7 +3,8 @@
 // Pairs are found by sort-and-sweep along one axis (the track's), so the cost grows with the number
 // of colliders and their overlaps along that axis, not with its square. Bounds are taken again only
 // for colliders whose transform (or a parent's) or shape changed since the last step: transforms and
-// shapes report their changes, so colliders that stay put cost nothing until the sweep. The contact
+// shapes report their changes, so colliders that stay put cost nothing until the sweep (an object without a
+// parent takes its colliders' bounds as it moves, while its pose is in the cache). The contact
 // system keeps each collider's box and bounds in arrays of its own, so that a step reads transforms and
 // those arrays, not the colliders. Events are dispatched in a fixed order: by the creation order of the
 // two colliders.
@@ -38,7 +39,8 @@ public:
     // Centre of the shape in the object's own space; a change applies from the next contact step.
     const Vector3& center() const { return center_; }
     void SetCenter(const Vector3& c);
-    // World-space bounds as of the last contact step (kept while disabled), or computed now with ComputeBounds.
+    // World-space bounds as of the last contact step (kept while disabled; on an object without a parent,
+    // as of its last move), or computed now with ComputeBounds.
     Bounds bounds() const;
     Bounds ComputeBounds() const;
     Rigidbody* attachedRigidbody() const;

@@ -236,6 +236,22 @@ TEST(ContactsRefresh, EveryWayOfMovingAColliderGivesItFreshBounds) {
          [](Rig& r) { r.child->transform().SetParent(&r.loose->transform(), false); }},
         {"parent tweened", {0, 0, 5},
          [](Rig& r) { r.tw.world.tweens.LocalMove(r.parent->transform(), {0, 0, 2.5f}, 0.0f); }},
+        {"made a root, then moved", {0, 0, 5},
+         [](Rig& r) {
+             r.child->transform().SetParent(nullptr);
+             r.child->transform().SetPosition({0, 0, 5});
+         }},
+        {"made a root, moved away and back in one frame", {0, 0, 5},
+         [](Rig& r) {
+             r.child->transform().SetParent(nullptr);
+             r.child->transform().SetPosition({0, 0, 40});
+             r.child->transform().SetPosition({0, 0, 5});
+         }},
+        {"made a root, then its center changed", {0, 0, 5},
+         [](Rig& r) {
+             r.child->transform().SetParent(nullptr);
+             r.box->SetCenter({0, 0, 2.5f});
+         }},
         {"center changed", {0, 0, 5}, [](Rig& r) { r.box->SetCenter({0, 0, 2.5f}); }},
         {"size changed", {0, 0, 5}, [](Rig& r) { r.box->SetSize({1, 1, 6}); }},
         {"pushed by its body", {0, 0, 5},
