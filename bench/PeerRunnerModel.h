@@ -74,7 +74,7 @@ inline GameObject* Box(World& world, const char* name, const char* tag, Vector3 
     go->transform().SetPosition(position);
     auto* box = go->AddComponent<BoxCollider>();
     box->SetSize(size);
-    box->isTrigger = trigger;
+    box->SetTrigger(trigger);
     return go;
 }
 

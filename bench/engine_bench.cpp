@@ -109,7 +109,7 @@ void Contacts_Engine(benchmark::State& state) {
     for (const Vector3& p : boxes.movingStart) {
         GameObject* go = world.CreateObject("ChainItem");
         go->transform().SetLocalPosition(p);
-        go->AddComponent<BoxCollider>()->isTrigger = true;
+        go->AddComponent<BoxCollider>()->SetTrigger(true);
         moving.push_back(&go->transform());
     }
     world.EndBuild();
@@ -440,7 +440,7 @@ std::vector<SceneFollower*> BuildAllocationScene(World& world) {
     for (int i = 0; i < 100; ++i) {
         GameObject* item = world.CreateObject("ChainItem");
         item->tag = "Chain";
-        item->AddComponent<BoxCollider>()->isTrigger = true;
+        item->AddComponent<BoxCollider>()->SetTrigger(true);
         chain.push_back(item->AddComponent<SceneFollower>(Ref<GameObject>(runner), i));
     }
     for (int k = 0; k < 150; ++k) {

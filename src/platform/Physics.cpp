@@ -79,6 +79,14 @@ Bounds Collider::bounds() const {
     return contacts.entries_[contacts.slots_[static_cast<size_t>(id_)]].bounds;
 }
 
+void Collider::SetTrigger(bool on) {
+    trigger_ = on;
+    if (id_ >= 0) {
+        ContactSystem& contacts = world().contacts;
+        contacts.entries_[contacts.slots_[static_cast<size_t>(id_)]].trigger = on;
+    }
+}
+
 void Collider::SetCenter(const Vector3& c) {
     center_ = c;
     ShapeChanged();
@@ -118,15 +126,15 @@ void ContactSystem::Register(Collider& c) {
         id = static_cast<uint32_t>(shapes_.size());
         shapes_.emplace_back();
         slots_.push_back(0);
-        owners_.push_back(nullptr);
+        owners_.push_back({});
     } else {
         id = freeIds_.back();
         freeIds_.pop_back();
     }
     c.id_ = static_cast<int32_t>(id);
     slots_[id] = static_cast<uint32_t>(entries_.size());
-    owners_[id] = &c;
-    entries_.push_back({c.ComputeBounds(), id, c.isStatic});  // it may have moved while it was disabled
+    owners_[id] = {&c, &c.gameObject(), c.serial_};
+    entries_.push_back({c.ComputeBounds(), id, c.isStatic, c.trigger_});  // it may have moved while it was disabled
     if (c.isStatic) {
         ++fixedEntries_;
         return;
@@ -152,7 +160,7 @@ void ContactSystem::Unregister(Collider& c) {
     entries_[slot] = entries_.back();
     slots_[entries_[slot].id] = static_cast<uint32_t>(slot);
     entries_.pop_back();
-    owners_[id] = nullptr;
+    owners_[id] = {};
     c.id_ = -1;
     freeIds_.push_back(id);
     if (c.moving_) {
@@ -380,14 +388,14 @@ void ContactSystem::SweepAlong() {
 }
 
 void ContactSystem::AddPair(const Entry& ei, const Entry& ej) {
-    Collider* a = owners_[ei.id];
-    Collider* b = owners_[ej.id];
-    if (&a->gameObject() == &b->gameObject()) return;
-    if (!a->isTrigger && !b->isTrigger && !EitherHasBody(*a, *b)) return;
-    if (a->serial_ < b->serial_)
-        pairs_.push_back({a->serial_, b->serial_, a, b});
+    const Owner& a = owners_[ei.id];
+    const Owner& b = owners_[ej.id];
+    if (a.object == b.object) return;
+    if (!(ei.trigger | ej.trigger) && !EitherHasBody(*a.collider, *b.collider)) return;
+    if (a.serial < b.serial)
+        pairs_.push_back({a.serial, b.serial, a.collider, b.collider});
     else
-        pairs_.push_back({b->serial_, a->serial_, b, a});
+        pairs_.push_back({b.serial, a.serial, b.collider, a.collider});
 }
 
 int32_t ContactSystem::FindPrevious(uint64_t a, uint64_t b) const {
@@ -482,7 +490,7 @@ void ContactSystem::Dispatch(const Pair& p, bool enter) {
         Collider* other = side == 0 ? p.cb : p.ca;
         if (!live(self) || !live(other)) return;
         GameObject& go = self->gameObject();
-        const bool trigger = self->isTrigger || other->isTrigger;
+        const bool trigger = self->isTrigger() || other->isTrigger();
         auto& comps = go.components();
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();

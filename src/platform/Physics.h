@@ -32,7 +32,10 @@ struct Bounds {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    // A trigger reports enters and exits with anything it overlaps; two solid colliders meet only when a
+    // body is on one side, and report collisions.
+    bool isTrigger() const { return trigger_; }
+    void SetTrigger(bool on);
     // A collider that never moves (level geometry): read when it is enabled; its bounds are taken then and
     // kept, and two static colliders are never paired.
     bool isStatic = false;
@@ -59,8 +62,9 @@ private:
     Vector3 center_{0.0f};
     Bounds bounds_;  // kept from the contacts when disabled
     uint64_t serial_ = 0;
-    int32_t id_ = -1;      // its records in the contacts while enabled
-    int pairs_ = 0;        // overlapping pairs it is part of, as of the last step
+    int32_t id_ = -1;  // its records in the contacts while enabled
+    int pairs_ = 0;    // overlapping pairs it is part of, as of the last step
+    bool trigger_ = false;
     bool moving_ = false;  // registered as a moving collider: listed on its transform
 };
 
@@ -133,8 +137,17 @@ private:
     // An enabled collider's bounds: the sort and the sweep read this array alone, so it is kept small.
     struct Entry {
         Bounds bounds;
-        uint32_t id : 31;
-        uint32_t fixed : 1;  // the collider's isStatic, copied so the sweep need not visit the collider
+        uint32_t id : 30;
+        // The collider's isStatic and isTrigger(), copied so that the sweep need not visit the collider.
+        uint32_t fixed : 1;
+        uint32_t trigger : 1;
+    };
+    static constexpr uint32_t kMaxColliders = 1u << 30;  // ids fit the entry's 30 bits
+    // By collider id: what pairing two overlapping colliders reads, so that it need not visit them.
+    struct Owner {
+        Collider* collider;
+        const GameObject* object;
+        uint64_t serial;
     };
     // An enabled moving collider's box in its object's own space (centre, half the edge lengths), its
     // transform and the next moving collider listed on that transform: what a refresh of its bounds reads
@@ -200,7 +213,7 @@ private:
     // of disabled colliders are taken again.
     std::vector<Shape> shapes_;
     std::vector<uint32_t> slots_;
-    std::vector<Collider*> owners_;
+    std::vector<Owner> owners_;
     std::vector<uint32_t> freeIds_;
     size_t fixedEntries_ = 0;   // of them static
     size_t movingEntries_ = 0;  // and the others

@@ -22,7 +22,7 @@ struct Probe : Component {
 GameObject* Box(World& w, std::vector<std::string>& log, const std::string& name, Vector3 pos, bool trigger = true) {
     GameObject* go = w.CreateObject(name);
     go->transform().SetLocalPosition(pos);
-    go->AddComponent<BoxCollider>()->isTrigger = trigger;
+    go->AddComponent<BoxCollider>()->SetTrigger(trigger);
     go->AddComponent<Probe>(&log);
     return go;
 }
@@ -68,7 +68,7 @@ TEST(Contacts, CallbackThatDisablesItsColliderStopsFurtherEvents) {
         }
     };
     GameObject* item = tw.world.CreateObject("item");
-    item->AddComponent<BoxCollider>()->isTrigger = true;
+    item->AddComponent<BoxCollider>()->SetTrigger(true);
     auto* off = item->AddComponent<OffOnEnter>();
     Box(tw.world, log, "z1", {0.6f, 0, 0});
     Box(tw.world, log, "z2", {-0.6f, 0, 0});
@@ -108,6 +108,21 @@ TEST(Contacts, SolidCollidersReportCollisionsOnlyWithABody) {
     const float y = ball->transform().position().y;
     tw.Step(5);
     EXPECT_FLOAT_EQ(ball->transform().position().y, y);
+}
+
+TEST(Contacts, MadeATriggerWhileOverlappingEntersAtTheNextStep) {
+    std::vector<std::string> log;
+    TestWorld tw;
+    GameObject* a = Box(tw.world, log, "a", {0, 0, 0}, false);
+    Box(tw.world, log, "b", {0, 0, 0.5f}, false);
+    tw.Step();
+    ASSERT_TRUE(log.empty()) << "two solid colliders without a body do not meet";
+    a->GetComponent<BoxCollider>()->SetTrigger(true);
+    tw.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a<b", "b<a"}));
+    a->GetComponent<BoxCollider>()->SetTrigger(false);
+    tw.Step();
+    EXPECT_EQ(tw.world.contacts.pairCount(), 0u) << "solid again: the pair is gone";
 }
 
 TEST(Contacts, DestroyedColliderIsSafeAndLeavesNoPairs) {
@@ -196,7 +211,7 @@ void AddCrowd(World& w, std::vector<std::string>& log, const Crowd& crowd) {
     for (int i = 0; i < crowd.count; ++i) {
         GameObject* go = w.CreateObject("idle" + std::to_string(i), &root->transform());
         go->transform().SetLocalPosition({0, 0, 3.0f * static_cast<float>(i)});
-        go->AddComponent<BoxCollider>()->isTrigger = true;
+        go->AddComponent<BoxCollider>()->SetTrigger(true);
         go->AddComponent<Probe>(&log);
         if (crowd.moving) go->AddComponent<Sway>();
     }
@@ -214,7 +229,7 @@ struct Rig {
     Rig() {
         child->transform().SetLocalPosition({0, 0, 2.5f});
         box = child->AddComponent<BoxCollider>();
-        box->isTrigger = true;
+        box->SetTrigger(true);
         child->AddComponent<Probe>(&log);
         loose->transform().SetLocalPosition({0, 0, 2.5f});
     }
@@ -361,7 +376,7 @@ TEST(ContactsRefresh, ColliderMovedLateAndDestroyedLeavesNothingBehind) {
         AddCrowd(tw.world, log, crowd);
         GameObject* parent = tw.world.CreateObject("parent");
         GameObject* doomed = tw.world.CreateObject("doomed", &parent->transform());
-        doomed->AddComponent<BoxCollider>()->isTrigger = true;
+        doomed->AddComponent<BoxCollider>()->SetTrigger(true);
         doomed->AddComponent<MoveLateThenGo>();
         Box(tw.world, log, "other", {0, 0, 1});
         tw.Step();

@@ -18,7 +18,7 @@ PlayerController* BuildRunner(World& world) {
     GameObject* runner = world.CreateObject("Player");
     runner->tag = TagsManager::player;
     auto* box = runner->AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
+    box->SetTrigger(true);
     box->SetCenter(Vector3(0, course::kRunnerBoxHeight / 2, 0.4f));
     box->SetSize(Vector3(2.2f, course::kRunnerBoxHeight, 2.2f));
     auto* pc = runner->AddComponent<PlayerController>();

@@ -49,7 +49,7 @@ GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string&
     go->tag = tag;
     go->transform().SetLocalPosition(center);
     auto* box = go->AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
+    box->SetTrigger(true);
     box->isStatic = true;  // course pieces stay where the layout put them
     box->SetSize(size);
     return go;

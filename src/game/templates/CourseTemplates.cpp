@@ -296,7 +296,7 @@ GameObject* BuildLevelEnd(World& w, Transform* parent, const TemplateParams& p) 
         const float low = y + course::kRunnerBoxHeight - 0.1f;
         const float high = top + course::kRunnerBoxHeight + 1.0f;
         auto* box = tile->AddComponent<platform::BoxCollider>();
-        box->isTrigger = true;
+        box->SetTrigger(true);
         box->isStatic = true;
         box->SetCenter(Vector3(0, (low + high) / 2 - (y - 0.15f), -depth / 2));
         box->SetSize(Vector3(3.4f, high - low, 2.0f));

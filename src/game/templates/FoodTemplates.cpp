@@ -28,7 +28,7 @@ T* ItemRoot(World& w, Transform* parent, const std::string& name, GameObject*& r
     root = w.CreateObject(name, parent);
     root->tag = TagsManager::item;
     auto* box = root->AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
+    box->SetTrigger(true);
     box->SetCenter(Vector3(0, 0.6f, 0));
     box->SetSize(Vector3(1.6f, 1.2f, 1.6f));
     T* item = root->AddComponent<T>();
