@@ -21,13 +21,13 @@ class World;
 class Scene;
 
 class GameObject {
-    // First, so that what every Update and every move reads shares the object's first cache lines
-    // (the names come after).
+    // First, so that what every Update and every move reads (the world, the flags, the first fields of
+    // the transform) shares the object's first two cache lines (the names come after).
     World& world_;
-    Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    Transform transform_;
 
 public:
     GameObject(World& world, std::string name);

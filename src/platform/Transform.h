@@ -113,23 +113,24 @@ private:
     // Adds to the count of moving colliders below this transform and below every parent.
     void CountMovingBelow(int delta);
 
-    // What a move and the contacts read, together.
+    // What a move and the contacts read, together, first: with the owner's first fields, in its first
+    // two cache lines.
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     // Maintained by the contacts: the number of moving (not static) colliders enabled on this object and
-    // on the objects under it; the contact step in which it was last listed as moved, and its place in
-    // that list; the contact step that last took the bounds of this subtree; the first of the moving
-    // colliders on this object (their ids in the contacts, linked there).
+    // on the objects under it; the first of the moving colliders on this object (their ids in the
+    // contacts, linked there); the contact step in which it was last listed as moved, and its place in
+    // that list; the contact step that last took the bounds of this subtree.
     uint32_t movingHere_ = 0;
     uint32_t movingBelow_ = 0;
-    uint64_t listedStep_ = 0;
-    size_t movedSlot_ = 0;
-    uint64_t refreshedStep_ = 0;
     static constexpr uint32_t kNoCollider = 0xFFFFFFFFu;
     uint32_t colliders_ = kNoCollider;
     ContactSystem* contacts_;  // of the owner's world: a move reports there without visiting the object
+    uint64_t listedStep_ = 0;
+    size_t movedSlot_ = 0;
+    uint64_t refreshedStep_ = 0;
     GameObject& owner_;
     std::vector<Transform*> children_;
 };
