@@ -219,6 +219,20 @@ void ContactSystem::IntegrateBodies(float dt) {
     }
 }
 
+void ContactSystem::ListMoved(Transform& t) {
+    if (t.listedStep_ == step_) return;
+    t.listedStep_ = step_;
+    if (allMoved_) return;  // the refresh takes every moving collider anyway
+    movedReach_ += t.movingHere_ + t.movingBelow_;
+    if (movedReach_ >= movingEntries_) {
+        allMoved_ = true;  // as many to visit as there are moving colliders: no use listing more
+        return;
+    }
+    if (movedCount_ == moved_.size()) GrowMoved();
+    t.movedSlot_ = movedCount_;
+    moved_[movedCount_++] = &t;
+}
+
 void ContactSystem::GrowMoved() {
     moved_.resize(2 * moved_.size() + 64);
 }
@@ -276,7 +290,13 @@ void ContactSystem::RefreshBounds() {
 }
 
 void ContactSystem::RefreshRoot(const Transform& t) {
-    RefreshOn(t);
+    // A root's pose is its local one: read in place, with nothing to put together on the stack.
+    for (uint32_t id = t.colliders_; id != Transform::kNoCollider;) {
+        const Shape& shape = shapes_[id];
+        entries_[slots_[id]].bounds =
+            BoxBounds(t.localPosition_, t.localRotation_, t.localScale_, shape.center, shape.halfSize);
+        id = shape.nextOnObject;
+    }
 }
 
 void ContactSystem::RefreshMoved() {

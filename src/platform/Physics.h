@@ -186,23 +186,14 @@ private:
     void TransformMoved(Transform& t) {
         // A root with moving colliders on itself alone (a chain item, a runner): their bounds are taken at
         // once, while its pose is still in the cache, and the step need not visit it again. The others wait
-        // for the step, which takes a moved subtree once however often its parts moved.
-        if (!t.parent_ && t.movingBelow_ == 0) {
+        // for the step, which takes a moved subtree once however often its parts moved. Both out of line,
+        // so that a move that reports here costs a test and a jump.
+        if (!t.parent_ && t.movingBelow_ == 0)
             RefreshRoot(t);
-            return;
-        }
-        if (t.listedStep_ == step_) return;
-        t.listedStep_ = step_;
-        if (allMoved_) return;  // the refresh takes every moving collider anyway
-        movedReach_ += t.movingHere_ + t.movingBelow_;
-        if (movedReach_ >= movingEntries_) {
-            allMoved_ = true;  // as many to visit as there are moving colliders: no use listing more
-            return;
-        }
-        if (movedCount_ == moved_.size()) GrowMoved();  // apart: this runs on the first move of each step
-        t.movedSlot_ = movedCount_;
-        moved_[movedCount_++] = &t;
+        else
+            ListMoved(t);
     }
+    void ListMoved(Transform& t);
     void GrowMoved();
     void ForgetMoved(Transform& t);
 

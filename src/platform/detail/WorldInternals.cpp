@@ -116,25 +116,29 @@ void WorldInternals::RunStarts() {
     }
 }
 
-void WorldInternals::RunUpdates(bool late) {
-    auto& list = late ? lateList : updateList;
+// An entry whose component needs no such call (it ran the base one) is cleared, and the list is tidied at
+// the end of the frame.
+template <bool Late>
+void WorldInternals::RunPass(std::vector<Component*>& list) {
     const size_t count = list.size();
+    if (count == 0) return;
     Component* const* items = list.data();
+    const size_t last = count - 1;
     for (size_t i = 0; i < count; ++i) {
         // A long list (a chain of items, each with its behaviour) is all over the heap: the component is
         // asked for well ahead, and its object (whose first lines hold the transform) once the component
-        // asked for earlier has arrived. Reads only: the list does not change while the pass runs.
-        if (i + 16 < count)
-            if (const Component* ahead = items[i + 16]) __builtin_prefetch(ahead);
-        if (i + 8 < count)
-            if (const Component* near = items[i + 8]) {
-                const char* object = reinterpret_cast<const char*>(near->owner_);
-                __builtin_prefetch(object);
-                __builtin_prefetch(object + 64);
-            }
+        // asked for earlier has arrived. Near the end the last entry is asked for again; a cleared entry
+        // (null) is asked for harmlessly, as a prefetch never faults. The list does not change while the
+        // pass runs.
+        __builtin_prefetch(items[std::min(i + 16, last)]);
+        if (const Component* near = items[std::min(i + 8, last)]) {
+            const char* object = reinterpret_cast<const char*>(&near->gameObject());
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+        }
         Component* c = items[i];
-        if (!c || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-        if (late) {
+        if (!c || !c->isActiveAndEnabled() || c->destroyed()) continue;
+        if constexpr (Late) {
             c->LateUpdate();
             if (c->noLateUpdate_) {
                 list[i] = nullptr;
@@ -148,6 +152,13 @@ void WorldInternals::RunUpdates(bool late) {
             }
         }
     }
+}
+
+void WorldInternals::RunUpdates(bool late) {
+    if (late)
+        RunPass<true>(lateList);
+    else
+        RunPass<false>(updateList);
 }
 
 }  // namespace platform::detail

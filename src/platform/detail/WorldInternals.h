@@ -33,7 +33,9 @@ struct WorldInternals {
     void RunDisable(Component& c);
     void RunStarts();            // frame step 2
     void RunUpdates(bool late);  // frame steps 3 and 7
-    void WakePending();          // the outermost build scope closed
+    template <bool Late>
+    void RunPass(std::vector<Component*>& list);  // one pass over the update or the late-update list
+    void WakePending();                           // the outermost build scope closed
     // Forgets destroyed components in the per-frame lists (dead tells which).
     template <class Dead>
     void ForgetComponents(Dead dead, bool withPendingDestroy);
