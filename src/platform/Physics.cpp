@@ -355,26 +355,34 @@ void ContactSystem::SortAlong() {
     // Insertion sort by lower bound: nearly sorted from the last step. When the order is far off (the
     // first step after a scene was built, teleports, another axis) it gives up and sorts in n log n instead.
     const size_t n = entries_.size();
+    if (n < 2) return;
     const size_t budget = 8 * n + 64;
     size_t shifts = 0;
-    for (size_t i = 1; i < n && shifts <= budget; ++i) {
-        if (entries_[i - 1].bounds.min[Axis] <= entries_[i].bounds.min[Axis]) continue;
-        const Entry e = entries_[i];
-        const float lo = e.bounds.min[Axis];
+    Entry* const a = entries_.data();
+    // The largest lower end so far, in a register: the scan over entries in order reads each one once.
+    float top = a[0].bounds.min[Axis];
+    for (size_t i = 1; i < n; ++i) {
+        const float lo = a[i].bounds.min[Axis];
+        if (top <= lo) {
+            top = lo;
+            continue;
+        }
+        const Entry e = a[i];
         size_t j = i;
-        while (j > 0 && entries_[j - 1].bounds.min[Axis] > lo) {
-            entries_[j] = entries_[j - 1];
-            slots_[entries_[j].id] = static_cast<uint32_t>(j);
+        while (j > 0 && a[j - 1].bounds.min[Axis] > lo) {
+            a[j] = a[j - 1];
+            slots_[a[j].id] = static_cast<uint32_t>(j);
             --j;
             ++shifts;
         }
-        entries_[j] = e;
+        a[j] = e;
         slots_[e.id] = static_cast<uint32_t>(j);
-    }
-    if (shifts > budget) {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const Entry& a, const Entry& b) { return a.bounds.min[Axis] < b.bounds.min[Axis]; });
-        for (size_t i = 0; i < n; ++i) slots_[entries_[i].id] = static_cast<uint32_t>(i);
+        if (shifts > budget) {
+            std::stable_sort(entries_.begin(), entries_.end(),
+                             [](const Entry& x, const Entry& y) { return x.bounds.min[Axis] < y.bounds.min[Axis]; });
+            for (size_t k = 0; k < n; ++k) slots_[a[k].id] = static_cast<uint32_t>(k);
+            return;
+        }
     }
 }
 
