@@ -506,6 +506,10 @@ void ContactSystem::DispatchEvents() {
         if (k + 2 < n)
             for (const Collider* c : {events_[k + 2].pair.ca, events_[k + 2].pair.cb})
                 if (c) __builtin_prefetch(c->gameObject().components().data());
+        if (k + 1 < n)  // the components themselves, through the list as it is now
+            for (const Collider* c : {events_[k + 1].pair.ca, events_[k + 1].pair.cb})
+                if (c)
+                    for (const auto& component : c->gameObject().components()) __builtin_prefetch(component.get());
         Dispatch(events_[k].pair, events_[k].enter);
     }
 }
