@@ -267,36 +267,27 @@ void ContactSystem::RefreshBounds() {
     ++step_;
 }
 
-[[gnu::always_inline]] inline void ContactSystem::RefreshOn(const Transform& t) {
-    uint32_t id = t.colliders_;
-    if (id == Transform::kNoCollider) return;
-    // One pose for all the colliders on the object; a root's is read in place.
-    Vector3 parentedPos, parentedScale;
-    Quaternion parentedRot;
-    const Vector3* pos = &t.localPosition_;
-    const Quaternion* r = &t.localRotation_;
-    const Vector3* scale = &t.localScale_;
-    if (t.parent_) {
-        t.GetWorldPose(parentedPos, parentedRot, parentedScale);
-        pos = &parentedPos;
-        r = &parentedRot;
-        scale = &parentedScale;
-    }
-    do {
+[[gnu::always_inline]] inline void ContactSystem::WriteBounds(uint32_t id, const Vector3& pos, const Quaternion& r,
+                                                              const Vector3& scale) {
+    for (; id != Transform::kNoCollider; id = shapes_[id].nextOnObject) {
         const Shape& shape = shapes_[id];
-        entries_[slots_[id]].bounds = BoxBounds(*pos, *r, *scale, shape.center, shape.halfSize);
-        id = shape.nextOnObject;
-    } while (id != Transform::kNoCollider);
+        entries_[slots_[id]].bounds = BoxBounds(pos, r, scale, shape.center, shape.halfSize);
+    }
+}
+
+[[gnu::always_inline]] inline void ContactSystem::RefreshOn(const Transform& t) {
+    if (t.colliders_ == Transform::kNoCollider) return;
+    if (!t.parent_) return RefreshRoot(t);
+    // One pose for all the colliders on the object.
+    Vector3 pos, scale;
+    Quaternion r;
+    t.GetWorldPose(pos, r, scale);
+    WriteBounds(t.colliders_, pos, r, scale);
 }
 
 void ContactSystem::RefreshRoot(const Transform& t) {
     // A root's pose is its local one: read in place, with nothing to put together on the stack.
-    for (uint32_t id = t.colliders_; id != Transform::kNoCollider;) {
-        const Shape& shape = shapes_[id];
-        entries_[slots_[id]].bounds =
-            BoxBounds(t.localPosition_, t.localRotation_, t.localScale_, shape.center, shape.halfSize);
-        id = shape.nextOnObject;
-    }
+    WriteBounds(t.colliders_, t.localPosition_, t.localRotation_, t.localScale_);
 }
 
 void ContactSystem::RefreshMoved() {

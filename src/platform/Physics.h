@@ -176,6 +176,8 @@ private:
     void RefreshBelow(Transform& t);       // the subtrees under t's children
     void RefreshOn(const Transform& t);    // the colliders on t itself
     void RefreshRoot(const Transform& t);  // the same, out of line, for a root that moved
+    // The bounds of the collider `id` and those after it on one object, at the object's world pose.
+    void WriteBounds(uint32_t id, const Vector3& pos, const Quaternion& r, const Vector3& scale);
     // The pair of two overlapping colliders, unless they are on one object or both solid without a body.
     void AddPair(const Entry& ei, const Entry& ej);
     // previousIndex_ lookup of a pair of the previous step: its index in previous_, or -1.
@@ -208,8 +210,9 @@ private:
     std::vector<uint32_t> freeIds_;
     size_t fixedEntries_ = 0;   // of them static
     size_t movingEntries_ = 0;  // and the others
-    // Transforms with moving colliders at or under them that moved since the last step (null: gone since):
-    // the first movedCount_ of moved_.
+    // Transforms with moving colliders at or under them that moved since the last step (null: gone since),
+    // other than roots with colliders on themselves alone, which took their bounds as they moved: the first
+    // movedCount_ of moved_.
     std::vector<Transform*> moved_;
     size_t movedCount_ = 0;
     size_t movedReach_ = 0;  // the moving colliders at and under them, counted when they were listed

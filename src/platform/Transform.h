@@ -1,8 +1,8 @@
 // Position, rotation and scale of a scene object, and its place in the parent/child hierarchy.
 // Local values are set through the transform, so that it can flag the change for the contacts: when
 // moving colliders sit at or under it, a change queues it once until the next contact step, which takes
-// the bounds of those colliders again (and of no others). World values are derived from the parent
-// chain on demand.
+// the bounds of those colliders again (and of no others); a root with colliders on itself alone has them
+// taken at once. World values are derived from the parent chain on demand.
 #pragma once
 
 #include <cstdint>
