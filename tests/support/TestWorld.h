@@ -2,8 +2,12 @@
 // read back log lines, events, sounds and haptics.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "platform/GameObject.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -32,6 +36,17 @@ struct TestWorld {
         Step();
         backend.Pointer(platform::PointerAction::Up, p);
         Step();
+    }
+    // True when an object of that name is there and shown.
+    bool Shown(const std::string& name) const {
+        const platform::GameObject* go = world.FindObject(name);
+        return go && go->activeInHierarchy();
+    }
+    // Taps the middle of the named interface object; fails the test when it is not on screen.
+    void TapObject(const std::string& name) {
+        platform::GameObject* go = world.FindObject(name);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << name << " is not on screen";
+        Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
     }
     bool LogContains(const std::string& text) const { return world.log.Contains(text); }
     int CountEvents(const std::string& type) const {

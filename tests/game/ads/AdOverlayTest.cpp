@@ -47,15 +47,8 @@ struct AdsOnScreen {
         f.Begin();
         f.tw.StepSeconds(YodoRig::kStart + YodoRig::kLoad + 0.1);
     }
-    bool Shown(const std::string& name) const {
-        platform::GameObject* go = f.tw.world.FindObject(name);
-        return go && go->activeInHierarchy();
-    }
-    void Tap(const std::string& name) {
-        platform::GameObject* go = f.tw.world.FindObject(name);
-        ASSERT_TRUE(go && go->activeInHierarchy()) << name << " is not on screen";
-        f.tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
-    }
+    bool Shown(const std::string& name) const { return f.tw.Shown(name); }
+    void Tap(const std::string& name) { f.tw.TapObject(name); }
     // Steps until `done` holds, at most `seconds`; false if it never did.
     template <class Done>
     bool StepUntil(Done done, double seconds = 20.0) {

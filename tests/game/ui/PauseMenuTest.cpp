@@ -31,15 +31,8 @@ struct Scene {
     }
     platform::World& world() { return f->tw.world; }
     GameObject* Find(const std::string& name) { return world().FindObject(name); }
-    bool Shown(const std::string& name) {
-        GameObject* go = Find(name);
-        return go && go->activeInHierarchy();
-    }
-    void Tap(const std::string& name) {
-        GameObject* go = Find(name);
-        ASSERT_TRUE(go && go->activeInHierarchy()) << name << " is not on screen";
-        f->tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
-    }
+    bool Shown(const std::string& name) const { return f->tw.Shown(name); }
+    void Tap(const std::string& name) { f->tw.TapObject(name); }
     void Start() {
         Tap("StartButton");
         f->tw.Step(30);

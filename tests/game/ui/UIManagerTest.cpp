@@ -138,15 +138,8 @@ protected:
 
     GameData& rec() { return data->gameDta; }
     GameObject* Find(const std::string& name) { return world.FindObject(name); }
-    bool Shown(const std::string& name) {
-        GameObject* go = Find(name);
-        return go && go->activeInHierarchy();
-    }
-    void Tap(const std::string& name) {
-        GameObject* go = Find(name);
-        ASSERT_TRUE(go && go->activeInHierarchy()) << name << " is not on screen";
-        tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
-    }
+    bool Shown(const std::string& name) const { return tw.Shown(name); }
+    void Tap(const std::string& name) { tw.TapObject(name); }
     bool SaveFileExists() const { return std::filesystem::exists(dir / "userData.save"); }
     void SetNeedle(float z) { ui->spinner->SetLocalEulerAngles({0.0f, 0.0f, z}); }
     int SoundsOn(const std::string& player) const {
