@@ -4,15 +4,13 @@
 // Seeds: fuzz/corpus/promo_data/ (data files in their envelope).
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "InnerMutation.h"
 #include "game/data/SaveCodec.h"
 #include "game/promo/CrossPromotionData.h"
 
 using namespace snackline;
-
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<std::string> text = UnwrapEnvelope({data, size});
@@ -30,19 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// Byte mutations mostly break the envelope; every other time the JSON inside is mutated and wrapped again.
+// The JSON inside the wrapping is mutated every other time (InnerMutation.h).
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
-    if (seed % 2 == 0) {
-        if (std::optional<std::string> text = UnwrapEnvelope({data, size})) {
-            const size_t used = text->size();
-            text->resize(used * 2 + 64);
-            text->resize(LLVMFuzzerMutate(reinterpret_cast<uint8_t*>(text->data()), used, text->size()));
-            const std::vector<uint8_t> bytes = WrapEnvelope(*text);
-            if (bytes.size() <= maxSize) {
-                std::memcpy(data, bytes.data(), bytes.size());
-                return bytes.size();
-            }
-        }
-    }
-    return LLVMFuzzerMutate(data, size, maxSize);
+    return MutateInside(
+        data, size, maxSize, seed,
+        [](const uint8_t* bytes, size_t n) {
+            return UnwrapEnvelope({bytes, n});
+        },
+        [](const std::string& text) { return WrapEnvelope(text); });
 }
