@@ -13,6 +13,17 @@ uint64_t gAllocations = 0;
 uint64_t gAllocatedBytes = 0;
 }  // namespace
 
+// Runs fn with counting on and returns the number of allocations it made (their bytes stay in
+// gAllocatedBytes until the next count).
+template <class Fn>
+uint64_t CountAllocations(Fn&& fn) {
+    gAllocations = gAllocatedBytes = 0;
+    gCounting = true;
+    fn();
+    gCounting = false;
+    return gAllocations;
+}
+
 // Out of line so that a debugger can stop on every allocation made while counting.
 [[gnu::noinline]] void CountedAllocation(std::size_t bytes) {
     ++gAllocations;

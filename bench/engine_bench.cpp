@@ -477,11 +477,9 @@ void Allocations_SteadyFrame(benchmark::State& state) {
     const uint64_t entersBefore = Enters(chain);
     uint64_t allocations = 0, bytes = 0;
     for (auto _ : state) {
-        gAllocations = gAllocatedBytes = 0;
-        gCounting = true;
-        for (int i = 0; i < kCounted; ++i) world.Step(kDt);
-        gCounting = false;
-        allocations += gAllocations;
+        allocations += CountAllocations([&] {
+            for (int i = 0; i < kCounted; ++i) world.Step(kDt);
+        });
         bytes += gAllocatedBytes;
     }
     const double frames = static_cast<double>(kCounted) * static_cast<double>(state.iterations());

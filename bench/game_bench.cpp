@@ -55,11 +55,7 @@ void MainFrame(benchmark::State& state) {
     f.tw.StepSeconds(1.0);
     uint64_t frames = 0, allocations = 0;
     for (auto _ : state) {
-        gAllocations = 0;
-        gCounting = true;
-        f.tw.world.Step(1.0f / 60.0f);
-        gCounting = false;
-        allocations += gAllocations;
+        allocations += CountAllocations([&] { f.tw.world.Step(1.0f / 60.0f); });
         ++frames;
     }
     state.counters["chain"] = static_cast<double>(f.runner->chainCount());
@@ -136,11 +132,7 @@ void ShopFrame(benchmark::State& state) {
     run.tw.StepSeconds(1.0);
     uint64_t steady = 0, allocations = 0;
     for (auto _ : state) {
-        gAllocations = 0;
-        gCounting = true;
-        run.tw.world.Step(1.0f / 60.0f);
-        gCounting = false;
-        allocations += gAllocations;
+        allocations += CountAllocations([&] { run.tw.world.Step(1.0f / 60.0f); });
         ++steady;
     }
     state.counters["objects"] = static_cast<double>(run.tw.world.objectCount());
