@@ -137,12 +137,11 @@ private:
     // An enabled collider's bounds: the sort and the sweep read this array alone, so it is kept small.
     struct Entry {
         Bounds bounds;
-        uint32_t id : 30;
+        uint32_t id : 30;  // a billion colliders at once, far beyond what memory holds
         // The collider's isStatic and isTrigger(), copied so that the sweep need not visit the collider.
         uint32_t fixed : 1;
         uint32_t trigger : 1;
     };
-    static constexpr uint32_t kMaxColliders = 1u << 30;  // ids fit the entry's 30 bits
     // By collider id: what pairing two overlapping colliders reads, so that it need not visit them.
     struct Owner {
         Collider* collider;
