@@ -42,9 +42,11 @@ public:
 protected:
     // What the platform tells of the app's life, raised from PollInput: the player's focus went away or
     // came back (a window, a browser tab, a phone's app switch), and the player asked to go back (Escape on
-    // the desktop, the back gesture or button). RaiseBack returns whether the game took the request.
+    // the desktop, the back gesture or button), the app went to the background or came back (a minimised
+    // window, a hidden or put-away page). RaiseBack returns whether the game took the request.
     static void RaiseFocus(World& world, bool hasFocus);
     static bool RaiseBack(World& world);
+    static void RaisePause(World& world, bool paused);
 };
 
 }  // namespace platform

@@ -69,8 +69,14 @@ public:
     virtual void OnApplicationQuit() {}
     // The app gained or lost the player's focus (World::SetApplicationFocus).
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The app is sent to the background or comes back (World::SetApplicationPause): a browser tab hidden
+    // or its page put away, a window minimised. A paused app may never run again: keep what must last.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     // The player asked to go back (World::RequestBack): true when this component took the request.
     virtual bool OnBackRequested() { return false; }
+    // Who is asked first: components with a higher number (what covers the screen, such as a full-screen
+    // ad) before the rest, which are asked in the order of their objects.
+    virtual int BackPriority() const { return 0; }
 
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

@@ -291,22 +291,34 @@ void World::EndOfFrame() {
     }
 }
 
-void World::SetApplicationFocus(bool hasFocus) {
+std::vector<Component*> World::Listening(bool activeOnly) const {
     std::vector<Component*> listening;
     for (auto& o : objects_)
-        if (!o->destroyPending())
+        if (!o->destroyPending() && (!activeOnly || o->activeInHierarchy()))
             for (auto& c : o->components_)
                 if (c->enabledHookRan_ && !c->destroyed_) listening.push_back(c.get());
-    for (Component* c : listening)
+    return listening;
+}
+
+void World::SetApplicationFocus(bool hasFocus) {
+    for (Component* c : Listening(false))
         if (c->enabledHookRan_ && !c->destroyed_) c->OnApplicationFocus(hasFocus);  // still listening
 }
 
+void World::SetApplicationPause(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    for (Component* c : Listening(false))
+        if (c->enabledHookRan_ && !c->destroyed_) c->OnApplicationPause(paused);
+}
+
 bool World::RequestBack() {
-    std::vector<Component*> listening;
-    for (auto& o : objects_)
-        if (!o->destroyPending() && o->activeInHierarchy())
-            for (auto& c : o->components_)
-                if (c->enabledHookRan_ && !c->destroyed_) listening.push_back(c.get());
+    // A scene on its way out answers nothing more: a second back in the frame that leaves it, or before
+    // the load, must not act on the old scene again.
+    if (requestedScene_ >= 0) return true;
+    std::vector<Component*> listening = Listening(true);
+    std::stable_sort(listening.begin(), listening.end(),
+                     [](const Component* a, const Component* b) { return a->BackPriority() > b->BackPriority(); });
     for (Component* c : listening)
         if (c->enabledHookRan_ && !c->destroyed_ && c->OnBackRequested()) return true;
     return false;
@@ -320,11 +332,17 @@ bool Backend::RaiseBack(World& world) {
     return world.RequestBack();
 }
 
+void Backend::RaisePause(World& world, bool paused) {
+    world.SetApplicationPause(paused);
+}
+
 void World::Quit() {
     std::vector<Component*> all;
     for (auto& o : objects_)
         for (auto& c : o->components_) all.push_back(c.get());
-    for (Component* c : all) c->OnApplicationQuit();
+    // Newest first: a scene's components settle what they hold (and may save it through a long-lived
+    // service) before the services made with the first scene hear of the quit.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->OnApplicationQuit();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform().parent()) roots.push_back(o.get());

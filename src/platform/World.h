@@ -152,7 +152,7 @@ public:
     // One frame of dt game seconds (real time advances by realDt; in headless runs pass dt).
     void Step(float dt, float realDt);
     void Step(float dt) { Step(dt, dt); }
-    // Calls OnApplicationQuit on every component and then destroys everything.
+    // Calls OnApplicationQuit on every component, the newest first, and then destroys everything.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -160,8 +160,11 @@ public:
     // backend to call on its window's focus events (tests call it directly). Components added or
     // enabled meanwhile hear from the next change; those disabled meanwhile no longer hear it.
     void SetApplicationFocus(bool hasFocus);
+    // The same for the app going to the background and back (OnApplicationPause); told once a change.
+    void SetApplicationPause(bool paused);
     // Offers the player's request to go back to every enabled component of an active object in turn
-    // (OnBackRequested) until one takes it; false when none did.
+    // (OnBackRequested), the highest BackPriority first, until one takes it; false when none did. While a
+    // scene load is pending it is taken and nothing is asked.
     bool RequestBack();
     // While paused a frame still reads input, dispatches UI events, delivers queued completions, steps
     // the frame services and draws, but the game and real clocks stand still and nothing else runs: no
@@ -187,6 +190,8 @@ private:
     Backend& backend_;
     std::unique_ptr<detail::WorldInternals> internals_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The enabled components of (active, if asked) objects, for a notice that may change what it walks.
+    std::vector<Component*> Listening(bool activeOnly) const;
     std::vector<SceneInfo> sceneInfos_;
     std::vector<SceneBuilder> builders_;
     std::unique_ptr<Scene> active_, persistent_;
@@ -195,6 +200,7 @@ private:
     uint64_t nextSideSerial_ = uint64_t{1} << 48;
     int sideDepth_ = 0;
     bool quitRequested_ = false;
+    bool applicationPaused_ = false;
     bool paused_ = false;
 };
 

@@ -71,7 +71,7 @@ void StackingActivityManager::OnSwiped() {
         handAnimation->SetEnabled(false);
         handAnimation->gameObject().SetActive(false);
     }
-    if (isGameFinished || isFalling) return;
+    if (isGameFinished || isFalling || (leaveConfirmPanel && leaveConfirmPanel->activeSelf())) return;
     platform::GameObject* pizza = itemSpawned.Get();
     if (!pizza) return;
     Sfx(&AudioSystem::swipeClip);
@@ -140,15 +140,60 @@ void StackingActivityManager::OnGetClickedHandler() {
     if (const GameData* d = DataManager::Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
 }
 
+BackScreen StackingActivityManager::Screen() const {
+    const auto shown = [](const platform::GameObject* go) { return go && go->activeSelf(); };
+    if (shown(watchVideoConfirmationPanel)) return BackScreen::VideoQuestion;
+    if (shown(leaveConfirmPanel)) return BackScreen::StackingLeaveQuestion;
+    if (!gameFinished) return BackScreen::Stacking;
+    const bool getReady = winPanel && winPanel->activeInHierarchy() && getButton &&
+                          getButton->gameObject().activeInHierarchy() && getButton->interactable;
+    return getReady ? BackScreen::StackingResult : BackScreen::StackingResultBusy;
+}
+
 bool StackingActivityManager::OnBackRequested() {
-    if (watchVideoConfirmationPanel && watchVideoConfirmationPanel->activeSelf()) {
-        OnWatchVideoNoClickedHandler();
-    } else if (gameFinished) {
-        if (winPanel && winPanel->activeInHierarchy() && getButton && getButton->interactable) OnGetClickedHandler();
-    } else {
-        world().LoadScene("Main");
+    const BackScreen screen = Screen();
+    switch (BackActionFor(screen)) {
+        case BackAction::AnswerNo:
+            if (screen == BackScreen::VideoQuestion)
+                OnWatchVideoNoClickedHandler();
+            else
+                OnLeaveNoClickedHandler();
+            break;
+        case BackAction::AskLeave:
+            AskLeave();
+            break;
+        case BackAction::Collect:
+            OnGetClickedHandler();
+            break;
+        default:
+            break;
     }
     return true;
+}
+
+void StackingActivityManager::AskLeave() {
+    if (!leaveConfirmPanel || leaveConfirmPanel->activeSelf()) return;
+    ClickSound();
+    world().SetPaused(true);
+    Show(leaveConfirmPanel, true);
+}
+
+void StackingActivityManager::OnLeaveYesClickedHandler() {
+    ClickSound();
+    world().SetPaused(false);
+    world().LoadScene("Main");
+}
+
+void StackingActivityManager::OnLeaveNoClickedHandler() {
+    ClickSound();
+    Show(leaveConfirmPanel, false);
+    world().SetPaused(false);
+}
+
+void StackingActivityManager::OnDestroy() {
+    // The world outlives the scene: a question left open must not leave it frozen.
+    if (leaveConfirmPanel && leaveConfirmPanel->activeSelf()) world().SetPaused(false);
+    StaticInstance<StackingActivityManager>::OnDestroy();
 }
 
 void StackingActivityManager::OnClaim5XHandler() {
@@ -188,6 +233,8 @@ platform::Sequence StackingActivityManager::CoinsSequence(int coins) {
     if (getButton) getButton->interactable = false;
     if (claim5xButton) claim5xButton->interactable = false;
     if (!PayCoins(world(), coins, coinsValue_txt)) co_return;
+    // Kept at once: a quit before the next level's save must not take the payout back.
+    if (DataManager* dm = DataManager::Instance()) dm->SaveData();
     Show(coinsSpreadAnimation, true);
     PlayState(coinsSpreadAnimation, "CoinsAnimation2");
     if (AudioSystem* a = AudioSystem::Instance()) a->PlayUISingle(a->coinClip);

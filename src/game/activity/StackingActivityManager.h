@@ -2,12 +2,13 @@
 // plate, each swipe drops it onto the stack below (a 2D rigid body, so an off-centre one slides or
 // topples), and a new one hangs 0.3 s later. The game ends when the stack reaches its target or a
 // pizza touches the floor; the result panel pays 2 coins per dropped pizza, multiplied by the needle
-// for a rewarded video as on the win panel, and the scene returns to "Main". The activity neither
-// advances the level nor saves: its coins wait in the record for the main scene's next save point.
+// for a rewarded video as on the win panel, the record is saved with the payout, and the scene returns
+// to "Main". The activity does not advance the level.
 #pragma once
 
 #include <vector>
 
+#include "game/core/BackPolicy.h"
 #include "game/core/Singleton.h"
 #include "platform/Render.h"
 #include "platform/Sequence.h"
@@ -44,6 +45,7 @@ public:
     platform::Image* rewardNAImg = nullptr;
     platform::GameObject* coinsSpreadAnimation = nullptr;
     platform::GameObject* watchVideoConfirmationPanel = nullptr;
+    platform::GameObject* leaveConfirmPanel = nullptr;  // back during the game asks before the stack is lost
 
     platform::Ref<platform::GameObject> itemSpawned;              // the pizza hanging now
     std::vector<platform::Ref<platform::GameObject>> stackItems;  // every dropped pizza, in drop order
@@ -63,12 +65,19 @@ public:
     void OnClaim5XHandler();
     void OnWatchVideoYesClickedHandler();
     void OnWatchVideoNoClickedHandler();
-    // Back (Escape, the phone's back gesture): closes the video question; on the result panel, collects as
-    // GET does (only while GET can be pressed); while the result is on its way, waits; during the game,
-    // leaves for "Main" without pay.
+    // The leave question: YES leaves for "Main" without pay; NO goes on with the game. The game stands
+    // still while it is asked.
+    void AskLeave();
+    void OnLeaveYesClickedHandler();
+    void OnLeaveNoClickedHandler();
+    // Back (Escape, the phone's back gesture), as the back policy says for Screen().
+    BackScreen Screen() const;
     bool OnBackRequested() override;
 
     void Start() override;
+
+protected:
+    void OnDestroy() override;
 
 private:
     void SpawnNewPizza();

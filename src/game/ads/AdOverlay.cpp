@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/BackPolicy.h"
 #include "platform/GameObject.h"
 #include "platform/UiBuild.h"
 #include "platform/World.h"
@@ -56,6 +57,14 @@ const ShowingAd* AdOverlay::showing() const {
 
 bool AdOverlay::bannerShown() const {
     return banner && banner->activeSelf();
+}
+
+bool AdOverlay::OnBackRequested() {
+    const ShowingAd* ad = sdk ? sdk->showing() : nullptr;
+    if (!ad) return false;
+    static_assert(BackActionFor(BackScreen::FullScreenAd) == BackAction::CloseAd);
+    if (ad->closeAvailable) sdk->Close();
+    return true;
 }
 
 void AdOverlay::Start() {

@@ -47,6 +47,11 @@ public:
     // Brings the drawing up to the SDK's state; run every frame once started.
     void Refresh();
 
+    // While a full-screen ad shows it takes back itself, before any scene: back is its close button
+    // where that shows (a rewarded video closed early pays nothing), and nothing otherwise.
+    bool OnBackRequested() override;
+    int BackPriority() const override { return 200; }
+
 protected:
     void Start() override;
     void OnDestroy() override;

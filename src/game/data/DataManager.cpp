@@ -13,13 +13,16 @@ void DataManager::Awake() {
 }
 
 void DataManager::OnApplicationQuit() {
-    // The settings panel saves when it is closed; quitting with it still open must not lose the change.
-    if (Instance() == this && Settings(gameDta) != savedSettings_) SaveData();
+    if (Instance() == this) SaveIfChanged();
     Singleton<DataManager>::OnApplicationQuit();
 }
 
-DataManager::SettingsState DataManager::Settings(const GameData& d) {
-    return {d.music, d.sound, d.vibration};
+void DataManager::OnApplicationPause(bool paused) {
+    if (paused && Instance() == this) SaveIfChanged();
+}
+
+void DataManager::SaveIfChanged() {
+    if (gameDta != saved_) SaveData();
 }
 
 void DataManager::KeepAside(bool copy, const std::string& problem) {
@@ -55,7 +58,7 @@ void DataManager::SetData() {
             while (gameDta.handsData.size() < dataSO->inGameHands.size()) gameDta.handsData.push_back({});
             while (gameDta.pansData.size() < dataSO->inGamePans.size()) gameDta.pansData.push_back({});
         }
-        savedSettings_ = Settings(gameDta);
+        saved_ = gameDta;
         return;
     }
     if (loaded.status == LoadStatus::Unreadable)
@@ -63,13 +66,13 @@ void DataManager::SetData() {
     const int pans = dataSO ? static_cast<int>(dataSO->inGamePans.size()) : 0;
     const int hands = dataSO ? static_cast<int>(dataSO->inGameHands.size()) : 0;
     gameDta = GameData::Fresh(pans, hands);
-    savedSettings_ = Settings(gameDta);
+    saved_ = gameDta;
 }
 
 void DataManager::SaveData() {
     const SaveResult r = GameSaver::Save(world().device.persistentDataPath(), kSaveName, gameDta);
     if (r.ok) {
-        savedSettings_ = Settings(gameDta);
+        saved_ = gameDta;
         world().device.PersistentDataWritten();
     } else {
         world().log.Error("Saving the progress failed: " + r.error);

@@ -1,7 +1,8 @@
 // Owner of the progress record for the whole run. Created with the first scene that holds one, kept
 // across scene loads; a later duplicate removes itself and the first keeps its record. Loads the save
-// file once at creation (or starts a fresh record) and writes it whole at the save points, and on
-// quit when the settings changed since the last save.
+// file once at creation (or starts a fresh record) and writes it whole at the save points, and when the
+// app quits or goes to the background with a record that changed since the last save (coins of sold
+// items, settings changed with their panel still open).
 #pragma once
 
 #include <memory>
@@ -34,22 +35,19 @@ public:
     }
     // Writes the record whole. A failure is logged and leaves the previous file as it was.
     void SaveData();
+    // SaveData when the record differs from what the file was last known to hold.
+    void SaveIfChanged();
 
 protected:
     void Awake() override;
-    // Saves the record when its settings changed since the last save (the settings panel was left open).
     void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
-    struct SettingsState {
-        bool music, sound, vibration;
-        bool operator==(const SettingsState&) const = default;
-    };
-    static SettingsState Settings(const GameData& d);
     // Keeps the save file aside (copied or moved) and logs `problem` with where it went.
     void KeepAside(bool copy, const std::string& problem);
 
-    SettingsState savedSettings_{};  // the settings as the file holds them (or a fresh record has them)
+    GameData saved_;  // the record as the file holds it (or as a fresh record starts)
 };
 
 }  // namespace snackline

@@ -103,6 +103,7 @@ void GameManager::AddCoinsDuringLevel(int value) {
 }
 
 void GameManager::LevelComplete() {
+    completed_ = true;
     if (DataManager* dm = DataManager::Instance())
         world().events.Emit("level_complete", {{"level", dm->gameDta.level}, {"coins", dm->gameDta.currentLevelCoins}});
     if (uiManager) uiManager->StartSequence(uiManager->OnGameWinHandler());
@@ -130,7 +131,16 @@ void GameManager::AdvanceRecord() {
     if (catalogue && food >= 0 && food < static_cast<int>(catalogue->levelsData.size()))
         layouts = static_cast<int>(catalogue->levelsData[food].allLevels.size());
     d.levelindexToSpawn = world().device.RandomRange(0, layouts);
+    advanced_ = true;
     dm->SaveData();
+}
+
+void GameManager::OnApplicationQuit() {
+    if (completed_ && !advanced_) {
+        if (uiManager) uiManager->PayUnpaidLevel();
+        AdvanceRecord();
+    }
+    Singleton<GameManager>::OnApplicationQuit();
 }
 
 void GameManager::LoadNextLevel() {

@@ -52,10 +52,16 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Quitting after the level was completed but before the record moved on: what the level earned is
+    // kept as its COLLECT would keep it (paid once) and the record advances, so the next launch goes on
+    // at the next level instead of playing this one again for nothing.
+    void OnApplicationQuit() override;
 
 private:
     void SetState(GameState s);
     void AdvanceRecord();
+    bool completed_ = false;  // LevelComplete ran: the level's coins are written
+    bool advanced_ = false;   // the record moved on to the next level
     std::string layoutName_;
     ItemType food_ = ItemType::PIZZA;
 };

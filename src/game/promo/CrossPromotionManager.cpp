@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "game/ads/AdsManager.h"
+#include "game/core/BackPolicy.h"
 #include "game/data/FileRead.h"
 #include "game/data/SaveCodec.h"
 #include "platform/Audio.h"
@@ -387,6 +388,13 @@ void CrossPromotionManager::OnCrossPromotionInterstitialADClicked() {
                      _onFailedInterstitialAdCallBack, kInterstitialText);
     interstitialADPanel->SetActive(false);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
+}
+
+bool CrossPromotionManager::OnBackRequested() {
+    if (!interstitialADPanel || !interstitialADPanel->activeSelf()) return false;
+    static_assert(BackActionFor(BackScreen::PromoInterstitial) == BackAction::ClosePromo);
+    OnCrossPromotionInterstitialADClosed();
+    return true;
 }
 
 void CrossPromotionManager::OnCrossPromotionInterstitialADClosed() {

@@ -76,6 +76,11 @@ public:
     // The account folder: data directory + "/CrossPromotionData/" + _accountName.
     std::string AccountFolder() const;
 
+    // Back while the interstitial shows closes it, as its close button does (the back policy); it is
+    // asked before the scene below.
+    bool OnBackRequested() override;
+    int BackPriority() const override { return 100; }
+
 protected:
     void Awake() override;
 

@@ -54,18 +54,6 @@ GameObject* MenuButton(World& w, Transform* p, const std::string& name, const st
             })->gameObject();
 }
 
-GameObject* Question(World& w, Transform* root, const std::string& name, const std::string& question,
-                     const std::string& detail, PauseMenu* menu, MenuHandler yes, MenuHandler no) {
-    GameObject* panel = Modal(w, root, name);
-    Transform* p = &panel->transform();
-    Picture(w, p, "Card", 540.0f, 960.0f, 900.0f, 640.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Write(w, p, "Question", question, 540.0f, 770.0f, 840.0f, 110.0f, 72.0f, kYellow);
-    Write(w, p, "Detail", detail, 540.0f, 900.0f, 820.0f, 120.0f, 44.0f);
-    MenuButton(w, p, name + "Yes", "YES", 1110.0f, kRed, menu, yes, 330.0f, 340.0f);
-    MenuButton(w, p, name + "No", "NO", 1110.0f, kGreen, menu, no, 750.0f, 340.0f);
-    return panel;
-}
-
 void BuildPause(World& w, Transform* root, UIManager* ui, PauseMenu* menu) {
     menu->ui = ui;
     ui->pauseMenu = menu;
@@ -84,11 +72,13 @@ void BuildPause(World& w, Transform* root, UIManager* ui, PauseMenu* menu) {
     MenuButton(w, p, "PauseHomeButton", "HOME", 1080.0f, kOrange, menu, &PauseMenu::OnPauseHomeClickedHandler);
     menu->quitButton = MenuButton(w, p, "QuitButton", "QUIT", 1260.0f, kRed, menu, &PauseMenu::OnQuitClickedHandler);
 
-    menu->homeConfirmPanel =
-        Question(w, root, "HomeConfirm", "LEAVE THIS RUN?", "THE FOOD AND CASH OF THIS RUN ARE LOST", menu,
-                 &PauseMenu::OnHomeYesClickedHandler, &PauseMenu::OnHomeNoClickedHandler);
-    menu->quitConfirmPanel = Question(w, root, "QuitConfirm", "QUIT THE GAME?", "THIS RUN IS LOST", menu,
-                                      &PauseMenu::OnQuitYesClickedHandler, &PauseMenu::OnQuitNoClickedHandler);
+    menu->homeConfirmPanel = Question(
+        w, root, "HomeConfirm", "LEAVE THIS RUN?", "THE FOOD AND CASH OF THIS RUN ARE LOST",
+        [menu] { menu->OnHomeYesClickedHandler(); }, [menu] { menu->OnHomeNoClickedHandler(); });
+    // Asked from the pause panel and, in a window, by back on the start panel: PauseMenu sets its words.
+    menu->quitConfirmPanel = Question(
+        w, root, "QuitConfirm", "QUIT THE GAME?", "THIS RUN IS LOST", [menu] { menu->OnQuitYesClickedHandler(); },
+        [menu] { menu->OnQuitNoClickedHandler(); }, &menu->quitQuestion, &menu->quitDetail);
 }
 
 // A pointing hand of rounded pieces with arrows either side, and the words under it: below the runner and

@@ -175,6 +175,9 @@ void BuildCoinBar(World& w, Transform* root, StackingActivityManager* m) {
 void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
     m->watchVideoConfirmationPanel = VideoQuestion(
         w, root, [m] { m->OnWatchVideoYesClickedHandler(); }, [m] { m->OnWatchVideoNoClickedHandler(); });
+    m->leaveConfirmPanel = Question(
+        w, root, "LeaveConfirm", "LEAVE THE STACK?", "THIS GAME'S COINS ARE LOST",
+        [m] { m->OnLeaveYesClickedHandler(); }, [m] { m->OnLeaveNoClickedHandler(); });
 }
 
 void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {

@@ -25,6 +25,8 @@ struct GameContext;
 class StartupSceneSwitch : public platform::Component {
 public:
     void Start() override;
+    // Back on the title card does nothing (the back policy's start-up screens).
+    bool OnBackRequested() override { return true; }
 };
 
 // Starts the cross-promotion's loading (from the device copy, else the server) when the scene starts.

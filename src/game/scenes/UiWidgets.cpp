@@ -82,6 +82,21 @@ platform::Button* PillButton(World& w, Transform* parent, const std::string& nam
     return button;
 }
 
+platform::GameObject* Question(platform::World& w, platform::Transform* parent, const std::string& name,
+                               const std::string& question, const std::string& detail, std::function<void()> onYes,
+                               std::function<void()> onNo, platform::Text** questionText, platform::Text** detailText) {
+    platform::GameObject* panel = Modal(w, parent, name);
+    platform::Transform* p = &panel->transform();
+    Picture(w, p, "Card", 540.0f, 960.0f, 900.0f, 640.0f, platform::Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    Text* q = Write(w, p, "Question", question, 540.0f, 770.0f, 840.0f, 110.0f, 72.0f, kYellow);
+    Text* d = Write(w, p, "Detail", detail, 540.0f, 900.0f, 820.0f, 120.0f, 44.0f);
+    if (questionText) *questionText = q;
+    if (detailText) *detailText = d;
+    PillButton(w, p, name + "Yes", "YES", 330.0f, 1110.0f, 340.0f, 150.0f, kRed, 64.0f, std::move(onYes));
+    PillButton(w, p, name + "No", "NO", 750.0f, 1110.0f, 340.0f, 150.0f, kGreen, 64.0f, std::move(onNo));
+    return panel;
+}
+
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
                                     std::function<void()> onNo) {
     platform::GameObject* panel = Modal(w, parent, "WatchVideoConfirmationPanel");

@@ -46,6 +46,12 @@ platform::Toggle* SwitchRow(platform::World& w, platform::Transform* parent, con
                             const std::string& label, float cy, std::function<void()> onChange);
 // A modal panel: hidden at start, dimming and blocking whatever lies under it.
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
+// A yes-or-no question on a modal card (hidden at start): the question, a line of what it means, YES (red:
+// it gives something up) and NO. Returns its panel; the two texts through the pointers where asked.
+platform::GameObject* Question(platform::World& w, platform::Transform* parent, const std::string& name,
+                               const std::string& question, const std::string& detail, std::function<void()> onYes,
+                               std::function<void()> onNo, platform::Text** questionText = nullptr,
+                               platform::Text** detailText = nullptr);
 // The shared "WATCH A VIDEO?" question: a modal card with YES and NO; returns its panel.
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
                                     std::function<void()> onNo);

@@ -7,6 +7,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
+#include "game/core/BackPolicy.h"
 #include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "game/shop/FoodShopManager.h"
@@ -216,10 +217,17 @@ void ShopManager::OnShopClosedClickedHandler() {
 }
 
 bool ShopManager::OnBackRequested() {
-    if (watchVideoConfirmationPanel && watchVideoConfirmationPanel->activeSelf())
-        OnWatchVideoNoClickedHandler();
-    else
-        OnShopClosedClickedHandler();
+    const bool asking = watchVideoConfirmationPanel && watchVideoConfirmationPanel->activeSelf();
+    switch (BackActionFor(asking ? BackScreen::ShopVideoQuestion : BackScreen::Shop)) {
+        case BackAction::AnswerNo:
+            OnWatchVideoNoClickedHandler();
+            break;
+        case BackAction::CloseShop:
+            OnShopClosedClickedHandler();
+            break;
+        default:
+            break;
+    }
     return true;
 }
 

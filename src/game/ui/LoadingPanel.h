@@ -20,6 +20,9 @@ public:
     // Plays the "Loading Animation" state from its start.
     void PlayAnimation();
 
+    // Back while it loads does nothing (the back policy's start-up screens): the game is on its way in.
+    bool OnBackRequested() override { return true; }
+
 protected:
     void Start() override;
 

@@ -87,7 +87,17 @@ void PauseMenu::OnPauseHomeClickedHandler() {
 
 void PauseMenu::OnQuitClickedHandler() {
     Click();
+    quitFromStart_ = false;
+    if (quitQuestion) quitQuestion->text = "QUIT THE GAME?";
+    if (quitDetail) quitDetail->text = "THIS RUN IS LOST";
     Show(pausePanel, false);
+    Show(quitConfirmPanel, true);
+}
+
+void PauseMenu::AskQuit() {
+    quitFromStart_ = true;
+    if (quitQuestion) quitQuestion->text = "QUIT?";
+    if (quitDetail) quitDetail->text = "YOUR PROGRESS IS SAVED";
     Show(quitConfirmPanel, true);
 }
 
@@ -113,29 +123,61 @@ void PauseMenu::OnQuitYesClickedHandler() {
 void PauseMenu::OnQuitNoClickedHandler() {
     Click();
     Show(quitConfirmPanel, false);
-    Show(pausePanel, true);
+    if (!quitFromStart_) Show(pausePanel, true);
+}
+
+BackScreen PauseMenu::Screen() const {
+    if (Shown(quitConfirmPanel)) return BackScreen::QuitQuestion;
+    if (Shown(homeConfirmPanel)) return BackScreen::HomeQuestion;
+    if (!ui) return paused_ ? BackScreen::PausePanel : BackScreen::Run;
+    if (Shown(ui->settingsPanel)) return BackScreen::Settings;
+    if (Shown(ui->watchVideoConfirmationPanel)) return BackScreen::VideoQuestion;
+    if (Shown(ui->rewardPanel)) return BackScreen::GearOffer;
+    if (paused_) return BackScreen::PausePanel;
+    if (RunOn()) return BackScreen::Run;
+    if (Shown(ui->loadingAdPanel)) return BackScreen::Countdown;
+    if (Shown(ui->winPanel)) {
+        const platform::Button* get = ui->getButton;
+        return get && get->gameObject().activeInHierarchy() && get->interactable ? BackScreen::WinPanel
+                                                                                 : BackScreen::WinPanelBusy;
+    }
+    if (Shown(ui->startPanel)) return BackScreen::StartPanel;
+    return BackScreen::LevelEnding;
 }
 
 bool PauseMenu::OnBackRequested() {
-    if (Shown(quitConfirmPanel)) {
-        OnQuitNoClickedHandler();
-        return true;
+    const BackScreen screen = Screen();
+    switch (BackActionFor(screen)) {
+        case BackAction::AnswerNo:
+            if (screen == BackScreen::QuitQuestion)
+                OnQuitNoClickedHandler();
+            else if (screen == BackScreen::HomeQuestion)
+                OnHomeNoClickedHandler();
+            else if (ui)
+                ui->OnWatchVideoNoClickedHandler();
+            return true;
+        case BackAction::CloseSettings:
+            ui->OnSettingsPanelClosedHandler();
+            return true;
+        case BackAction::Resume:
+            Resume();
+            return true;
+        case BackAction::Pause:
+            Pause();
+            return true;
+        case BackAction::Collect:
+            ui->OnGetClickedHandler();
+            return true;
+        case BackAction::Decline:
+            ui->OnRewardLooseClickedHandler();
+            return true;
+        case BackAction::AskQuit:
+            if (!world().backend().CanQuit()) return false;
+            AskQuit();
+            return true;
+        default:
+            return true;
     }
-    if (Shown(homeConfirmPanel)) {
-        OnHomeNoClickedHandler();
-        return true;
-    }
-    if (ui && Shown(ui->settingsPanel)) {
-        ui->OnSettingsPanelClosedHandler();
-        return true;
-    }
-    if (paused_) {
-        Resume();
-        return true;
-    }
-    if (!RunOn()) return false;
-    Pause();
-    return true;
 }
 
 void PauseMenu::Update() {

@@ -5,8 +5,10 @@
 // home button during a run asks the same question, and a "no" there goes straight back to the run.
 #pragma once
 
+#include "game/core/BackPolicy.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/UI.h"
 
 namespace snackline {
 
@@ -22,6 +24,8 @@ public:
     platform::GameObject* quitButton = nullptr;  // on the pause panel, shown where the program can close
     platform::GameObject* homeConfirmPanel = nullptr;
     platform::GameObject* quitConfirmPanel = nullptr;
+    platform::Text* quitQuestion = nullptr;  // the quit question's words, which say what a quit loses
+    platform::Text* quitDetail = nullptr;
 
     bool paused() const { return paused_; }
     // Opens the pause panel if a run is on and the game is not paused yet.
@@ -30,6 +34,11 @@ public:
     void Resume();
     // The HUD's home button: during a run it asks first; false when there is no run to lose.
     bool AskHome();
+    // Back on the start panel where the program can close: "QUIT?"; its NO goes back to the panel.
+    void AskQuit();
+    // The main scene's screen that back speaks to now (the ad overlay and the promotion, drawn over
+    // every scene, answer for themselves first).
+    BackScreen Screen() const;
 
     // Bound to controls.
     void OnPauseClickedHandler();
@@ -42,8 +51,8 @@ public:
     void OnQuitYesClickedHandler();
     void OnQuitNoClickedHandler();
 
-    // Back: closes the topmost question or the settings, else pauses or resumes; during no run it is
-    // left to the platform (a desktop window closes).
+    // Back, as the back policy says for Screen(); on the start panel of a program that cannot close
+    // (a browser page) it is left to the platform.
     bool OnBackRequested() override;
     void OnApplicationFocus(bool hasFocus) override;
     // The pause button shows only while there is a run to pause and it is not paused.
@@ -56,7 +65,8 @@ private:
     bool RunOn() const;
     void Freeze(bool on);
     bool paused_ = false;
-    bool homeFromHud_ = false;  // the home question came from the HUD: "no" resumes the run
+    bool homeFromHud_ = false;    // the home question came from the HUD: "no" resumes the run
+    bool quitFromStart_ = false;  // the quit question came from the start panel: "no" goes back there
 };
 
 }  // namespace snackline

@@ -134,6 +134,10 @@ public:
     void OpenSettings(platform::GameObject* returnTo);
     // Reloads "Main" to play the level again; the record is neither advanced nor saved.
     void GoHome();
+    // The level's plain amount, into the record without the panel's show, unless its payout has begun
+    // (for a quit before COLLECT; the caller saves).
+    void PayUnpaidLevel();
+    bool levelPaid() const { return levelPaid_; }
 
     // Internal steps of the win flow (public for tests).
     void SetSettings();
@@ -155,6 +159,7 @@ private:
     void ShowConfirmation(watchVideoConfirmation onYes);
     bool ReducedMotion();
     platform::GameObject* settingsReturn_ = nullptr;
+    bool levelPaid_ = false;  // the win flow's payout has begun: the level's coins are in the record
 };
 
 }  // namespace snackline

@@ -212,12 +212,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     hidden_ = true;
+                    RaisePause(world, true);
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
                     hidden_ = false;
+                    RaisePause(world, false);
                     break;
                 default:
                     break;
@@ -231,7 +233,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
             if (!MapKey(e.key.keysym.sym, key)) break;
             world.input.QueueKey(key, down);
             if (down && key == Key::F11) ToggleFullscreen();
-            if (down && key == Key::Escape && !RaiseBack(world) && options_.escapeQuits) quit_ = true;
+            // Back, as the game decides; it never closes the program by itself (the start panel asks first).
+            if (down && key == Key::Escape) RaiseBack(world);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

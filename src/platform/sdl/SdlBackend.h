@@ -32,7 +32,6 @@ struct SdlOptions {
     bool fullscreen = false;
     bool vsync = true;             // swap with the display, and never faster than 60 frames a second
     int msaa = 4;                  // multisample count; 0 = off (fewer when the display has none)
-    bool escapeQuits = true;       // Escape the game leaves alone closes the program (it is a key too)
     std::string screenshotPath;    // PNG written after frame screenshotFrame is drawn
     uint64_t screenshotFrame = 0;  // 0 = none by frame number (RequestScreenshot still works)
     // Frames before this one are not drawn: they run every renderer step except rasterizing and

@@ -56,16 +56,20 @@ WebBackend* Self(void* user) {
     return static_cast<WebBackend*>(user);
 }
 
-// The phone's back gesture (and the browser's back button) walks the page's history: one entry is pushed
-// at start and again after each back, so going back stays on the page and becomes the game's request to
-// go back (pause, close a panel). The flag is read once a frame, on the main loop.
+// The phone's back gesture (and the browser's back button) walks the page's history: one entry of the
+// game's is pushed at start, so that going back stays on the page and becomes the game's request to go
+// back (pause, close a panel); the flag is read once a frame, on the main loop. When the game takes the
+// request the entry is pushed again; when it leaves it alone (the start panel) the entry is used up and the
+// page goes back to where the player came from. Where there is nowhere to go back to, the entry comes
+// again with the player's next touch, click or key, so back keeps reaching the game.
 EM_JS(void, WatchBackGesture, (), {
     Module.snacklineBacks = 0;
     history.pushState({snackline : 1}, "");
     window.addEventListener(
-        "popstate", function() {
-            Module.snacklineBacks++;
-            history.pushState({snackline : 1}, "");
+        "popstate", function() { Module.snacklineBacks++; });
+    window.addEventListener(
+        "pagehide", function() {
+            if (Module._snackline_page_hidden) Module._snackline_page_hidden();
         });
 });
 EM_JS(int, TakeBackGestures, (), {
@@ -73,6 +77,22 @@ EM_JS(int, TakeBackGestures, (), {
     Module.snacklineBacks = 0;
     return n;
 });
+EM_JS(void, AnswerBackGesture, (int taken), {
+    if (taken) {
+        history.pushState({snackline : 1}, "");
+        return;
+    }
+    var rearm = function() {
+        window.removeEventListener("pointerdown", rearm, true);
+        window.removeEventListener("keydown", rearm, true);
+        history.pushState({snackline : 1}, "");
+    };
+    window.addEventListener("pointerdown", rearm, true);
+    window.addEventListener("keydown", rearm, true);
+    history.back();
+});
+
+WebBackend* pageOwner = nullptr;  // the backend the page's pagehide speaks to
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
@@ -125,6 +145,7 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
 WebBackend::WebBackend() : audio_(std::make_unique<WebAudio>()) {}
 
 WebBackend::~WebBackend() {
+    if (pageOwner == this) pageOwner = nullptr;
     audio_.reset();
     ui_.reset();
     texts_.reset();
@@ -173,6 +194,7 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
+    pageOwner = this;
     WatchBackGesture();
     UpdateArea();
     return true;
@@ -231,6 +253,12 @@ void WebBackend::SetHidden(bool hidden) {
     if (hidden_ && !hidden) resumed_ = true;
     hidden_ = hidden;
     FocusChanged();
+    // A hidden page may never run again (a phone closes a background tab at will): what changed is kept now.
+    if (world_) RaisePause(*world_, hidden);
+}
+
+void WebBackend::PageHidden() {
+    if (world_) RaisePause(*world_, true);
 }
 
 void WebBackend::SetFocus(bool focus) {
@@ -273,7 +301,11 @@ void WebBackend::PollInput(World& world) {
         }
     }
     pending_.clear();
-    for (int backs = TakeBackGestures(); backs > 0; --backs) RaiseBack(world);
+    for (int backs = TakeBackGestures(); backs > 0; --backs) {
+        const bool taken = RaiseBack(world);
+        AnswerBackGesture(taken ? 1 : 0);
+        if (!taken) break;  // the page is on its way back
+    }
     world.screen.width = drawableW_;
     world.screen.height = drawableH_;
     audio_->Update(world);
@@ -360,3 +392,8 @@ void WebBackend::PersistentDataChanged() {
 }
 
 }  // namespace platform
+
+// The page is being put away or left (pagehide): the game keeps what changed, as when it is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void snackline_page_hidden() {
+    if (platform::pageOwner) platform::pageOwner->PageHidden();
+}

@@ -58,6 +58,7 @@ public:
     void Mouse(PointerAction action, float cssX, float cssY);
     void QueueKey(Key key, bool down);
     void SetHidden(bool hidden);
+    void PageHidden();
     void SetFocus(bool focus);
     void UserGesture();
     // The window changed size (or its pixel ratio, or the phone turned): the canvas follows next frame.

@@ -156,7 +156,7 @@ TEST(StackingActivity, SwipesInTheSpawnGapAreIgnoredAndTheFirstHidesTheHint) {
     }
 }
 
-TEST(StackingActivity, FromTheStartPanelItPaysWithoutAdvancingOrSaving) {
+TEST(StackingActivity, FromTheStartPanelItPaysAndSavesTheCoinsWithoutAdvancing) {
     StackingGame g("Main");
     ASSERT_EQ(g.SceneName(), "Main");
     const int level = g.Record().level, coins = g.Record().coins;
@@ -173,10 +173,14 @@ TEST(StackingActivity, FromTheStartPanelItPaysWithoutAdvancingOrSaving) {
     EXPECT_EQ(g.SceneName(), "Main");
     EXPECT_EQ(g.Record().level, level);
     EXPECT_EQ(g.Record().coins, coins + 4);
-    EXPECT_EQ(g.tw.CountEvents("save"), saves) << "the coins wait for the main scene's next save point";
+    EXPECT_EQ(g.tw.CountEvents("save"), saves + 1) << "the payout is saved when it is paid";
+    auto saved = GameSaver::Load<GameData>(g.dir.path, "userData");
+    ASSERT_EQ(saved.status, LoadStatus::Ok);
+    EXPECT_EQ(saved.record->coins, coins + 4) << "a quit before the next level keeps them";
+    EXPECT_EQ(saved.record->level, level);
 }
 
-TEST(StackingActivity, BackLeavesTheGameUnpaidAndOnTheResultCollectsOnlyOnce) {
+TEST(StackingActivity, BackAsksBeforeTheGameIsLeftUnpaidAndOnTheResultCollectsOnlyOnce) {
     {
         StackingGame g("Main");
         g.TapButton("StackingButton");
@@ -186,8 +190,20 @@ TEST(StackingActivity, BackLeavesTheGameUnpaidAndOnTheResultCollectsOnlyOnce) {
         ASSERT_TRUE(g.DropAt(0.0f));
         EXPECT_TRUE(g.tw.world.RequestBack()) << "back during the game is taken, never a quit";
         g.tw.Step();
+        EXPECT_TRUE(g.Shown("LeaveConfirm")) << "it asks first";
+        EXPECT_TRUE(g.tw.world.paused()) << "the game stands still while it asks";
+        EXPECT_TRUE(g.tw.world.RequestBack()) << "back again is the question's NO";
+        g.tw.Step();
+        EXPECT_FALSE(g.Shown("LeaveConfirm"));
+        EXPECT_FALSE(g.tw.world.paused());
+        EXPECT_EQ(g.SceneName(), "StackingActivity");
+        g.tw.world.RequestBack();
+        g.tw.Step();
+        g.TapButton("LeaveConfirmYes");
+        g.tw.Step();
         EXPECT_EQ(g.SceneName(), "Main");
         EXPECT_EQ(g.Record().coins, coins);
+        EXPECT_FALSE(g.tw.world.paused());
     }
     {
         StackingGame g("Main");
@@ -229,7 +245,7 @@ TEST(StackingActivity, AfterLevelThreeTheRecordAdvancesOnceAndIsSavedBeforeTheGa
     auto saved = GameSaver::Load<GameData>(g.dir.path, "userData");
     ASSERT_EQ(saved.status, LoadStatus::Ok);
     EXPECT_EQ(saved.record->level, 4);
-    EXPECT_EQ(saved.record->coins, coins) << "saved on entering, not after the payout";
+    EXPECT_EQ(saved.record->coins, coins + 2) << "saved on entering, and again with the payout";
 }
 
 TEST(StackingActivity, TheSameSeedGivesTheSameStack) {
