@@ -62,6 +62,7 @@ AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::S
 
 void AddStartupScene(platform::World& world, GameContext& context) {
     BuildTitleCard(world);
+    world.CreateObject("StartupBack")->AddComponent<StartupBack>();
     if (!context.adsSdk) {
         context.adsSdk = MakeSimulatedSdk(world, context.adsSimulation);
         AddAdOverlay(world, context.adsSdk);

@@ -25,7 +25,11 @@ struct GameContext;
 class StartupSceneSwitch : public platform::Component {
 public:
     void Start() override;
-    // Back on the title card does nothing (the back policy's start-up screens).
+};
+
+// Back on the title card does nothing (the back policy's start-up screens): the game is on its way in.
+class StartupBack : public platform::Component {
+public:
     bool OnBackRequested() override { return true; }
 };
 

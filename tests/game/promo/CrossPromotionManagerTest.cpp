@@ -342,6 +342,17 @@ TEST(CrossPromotionInterstitial, ClosingCompletesOnceRestoresTheAudioAndAsksForT
     EXPECT_TRUE(r.rig.tw.world.FindObject("CrossPromotionBanner")->activeSelf());
 }
 
+TEST(CrossPromotionInterstitial, BackClosesItAsItsCloseButtonDoesAndIsLeftToTheSceneOtherwise) {
+    InterstitialRig r;
+    EXPECT_FALSE(r.rig.promo->OnBackRequested()) << "nothing shown: the scene answers";
+    r.Show();
+    ASSERT_TRUE(r.rig.promo->interstitialADPanel->activeSelf());
+    EXPECT_TRUE(r.rig.tw.world.RequestBack());
+    EXPECT_FALSE(r.rig.promo->interstitialADPanel->activeSelf());
+    EXPECT_EQ(r.completed, std::vector<std::string>{"Cross-promotion Interstitial"});
+    EXPECT_TRUE(r.rig.tw.world.device.openedUrls().total() == 0);
+}
+
 TEST(CrossPromotionInterstitial, TappingThePictureOrGetItOpensTheStorePageAndCompletesOnce) {
     for (const char* button : {"CrossPromotionPicture", "CrossPromotionGetButton"}) {
         InterstitialRig r;
