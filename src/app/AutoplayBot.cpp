@@ -102,9 +102,9 @@ void AutoplayBot::BeforeFrame() {
         if (fingerDown_) {
             world_.input.QueuePointer(platform::PointerAction::Up, finger_);
             fingerDown_ = false;
-        } else if (platform::GameObject* go = world_.FindObject("ResumeButton"); go && go->activeInHierarchy()) {
-            Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
+            return;
         }
+        if (!AnswerLeaveQuestions()) TapIfShown("ResumeButton");
         return;
     }
     if (stacking_.BeforeFrame(world_)) return;
@@ -121,6 +121,7 @@ void AutoplayBot::BeforeFrame() {
     }
     // The cross-promotion's interstitial is looked at and closed like any panel.
     if (TapIfShown("CrossPromotionClose")) return;
+    if (AnswerLeaveQuestions()) return;
     if (Vector2 tap{-1.0f}; shop_.BeforeFrame(world_, &tap)) {
         if (tap.x >= 0.0f) Tap(tap);
         return;
@@ -142,6 +143,12 @@ void AutoplayBot::BeforeFrame() {
     if (DataManager* dm = DataManager::Instance(); dm && shop_.WantsShop(dm->gameDta.level) && TapIfShown("ShopButton"))
         return;
     TapIfShown("StartButton");
+}
+
+bool AutoplayBot::AnswerLeaveQuestions() {
+    for (const char* no : {"QuitConfirmNo", "HomeConfirmNo", "LeaveConfirmNo"})
+        if (TapIfShown(no)) return true;
+    return false;
 }
 
 void AutoplayBot::ChooseOnWinPanel(bool video) {

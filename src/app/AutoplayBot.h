@@ -40,6 +40,8 @@ public:
 
 private:
     bool TapIfShown(const char* name);
+    // A question that back asked (a player's slip of the key) is answered NO: the bot stays.
+    bool AnswerLeaveQuestions();
     // The full-screen ad the overlay shows, or null.
     const platform::ads::ShowingAd* AdOnScreen();
     void WatchAd(const platform::ads::ShowingAd& ad);

@@ -8,6 +8,7 @@
 #include "game/runner/SwerveTest.h"
 #include "game/templates/Build.h"
 #include "game/templates/TemplateLibrary.h"
+#include "platform/World.h"
 
 namespace snackline {
 
@@ -15,6 +16,16 @@ using namespace build;
 using platform::World;
 
 namespace {
+
+// A designers' tool, not a screen of the game: back (Escape) closes the program where it can close.
+class SandboxBack : public platform::Component {
+public:
+    bool OnBackRequested() override {
+        if (!world().backend().CanQuit()) return false;
+        world().RequestQuit();
+        return true;
+    }
+};
 
 // The rig: a crash-test figure the runner's size on a 2D body, and an arrow on the floor that shows
 // where forward is. The camera hangs off the body, so it follows swerves and turns alike.
@@ -85,6 +96,7 @@ SandboxScene BuildSandboxScene(World& world, const std::string& contentDir) {
     scene.rig = BuildRig(world, track);
 
     GameObject* canvas = world.CreateObject("SandboxCanvas");
+    canvas->AddComponent<SandboxBack>();
     canvas->AddComponent<platform::RectTransform>()->Stretch();
     canvas->AddComponent<platform::Canvas>()->sortingOrder = 10;
     Caption(world, &canvas->transform(), "Title", "SANDBOX", 150.0f, 110.0f, Color::Hex(0xFFD21F));
