@@ -30,12 +30,17 @@ function check(ok, what) {
 
 // A static server for the page on 127.0.0.1 (a free port); /promo_sample/ serves the sample promotion,
 // and /endless.json a body that streams on, without a length, far past the data file's cap (whether the
-// page dropped it before its end is kept in server.endlessCut).
+// page dropped it before its end is kept in server.endlessCut), and /before.html a page to come from.
 function serve(dir) {
   const mounts = [['/promo_sample/', path.join(root, 'content/promo_sample')], ['/', dir]];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
     if (name === '/endless.json') { streamEndless(res, server); return; }
+    if (name === '/before.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end('<!doctype html><title>before</title><p>the page before the game</p>');
+      return;
+    }
     const [prefix, base] = mounts.find(([p]) => name.startsWith(p));
     const file = path.join(base, path.normalize(name.slice(prefix.length - 1)));
     if (!file.startsWith(base) || !fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
@@ -236,6 +241,47 @@ try {
         `shown again it goes on, without making up the hidden time (${shownFrames} frames, at most ${shownLimit.toFixed(0)})`);
   check(game.errors.length === 0, `no page errors${game.errors.length ? ': ' + game.errors.slice(0, 3).join(' | ') : ''}`);
   await game.page.close();
+
+  // 1b. Back on the start panel leaves the game for the page the player came from; during a run it
+  // pauses and resumes, and the presses do not pile entries onto the history.
+  {
+    const page = await context.newPage();
+    const before = { page, events: [], errors: [] };
+    page.on('console', (m) => {
+      if (m.text().startsWith('{"t":')) { try { before.events.push(JSON.parse(m.text())); } catch { /* partial */ } }
+    });
+    await page.goto(`${baseUrl}/before.html`);
+    await page.goto(`${baseUrl}/?seed=7&events=1`);
+    await waitFor(before, 'the start panel', (ev) => ev.some((e) => e.type === 'state' && e.state === 'IDLE'), 60000);
+    await page.waitForTimeout(500);
+    const cdp1 = await context.newCDPSession(page);
+    await touch(cdp1, 'touchStart', start.x, start.y);
+    await touch(cdp1, 'touchEnd', start.x, start.y);
+    await waitFor(before, 'the run', (ev) => ev.some((e) => e.type === 'state' && e.state === 'PLAY'), 10000);
+    const entries = await page.evaluate(() => history.length);
+    for (let i = 0; i < 4; i++) { await page.goBack(); await page.waitForTimeout(300); }
+    const during = await page.evaluate(() => ({ n: history.length, url: location.href }));
+    check(during.url.startsWith(`${baseUrl}/?`) && during.n === entries,
+          `back during a run stays on the page without new history entries (${entries} -> ${during.n})`);
+    // Home: the level starts again on its start panel, where back leaves.
+    before.events.length = 0;
+    await page.goBack();  // pauses
+    await page.waitForTimeout(300);
+    const home = atRef(0.5, 1080 / 1920);  // the pause panel's HOME
+    await touch(cdp1, 'touchStart', home.x, home.y);
+    await touch(cdp1, 'touchEnd', home.x, home.y);
+    await page.waitForTimeout(300);
+    const yes = atRef(330 / 1080, 1110 / 1920);  // LEAVE THIS RUN? YES
+    await touch(cdp1, 'touchStart', yes.x, yes.y);
+    await touch(cdp1, 'touchEnd', yes.x, yes.y);
+    await waitFor(before, 'the start panel again', (ev) => ev.some((e) => e.type === 'state' && e.state === 'IDLE'), 10000);
+    await page.waitForTimeout(500);
+    await page.goBack();
+    const left = await page.waitForURL((u) => u.pathname === '/before.html', { timeout: 5000 })
+      .then(() => true, () => false);
+    check(left, `back on the start panel leaves for the page before (now ${page.url()})`);
+    await page.close();
+  }
 
   // 2. The bot finishes a level; the save reaches IndexedDB.
   game = await openGame(context, 'seed=7&events=1&autoplay=1&speed=4');
