@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ads/AdsManager.h"
 #include "game/core/BackPolicy.h"
 #include "platform/GameObject.h"
 #include "platform/UiBuild.h"
@@ -50,6 +51,11 @@ void SetText(platform::Text* text, const std::string& value) {
 }
 
 }  // namespace
+
+float TopBannerClearance() {
+    const AdsManager* ads = AdsManager::Instance();
+    return ads && ads->bannerPlacement == AdsManager::BannerPlacement::Top ? kBannerStripHeight : 0.0f;
+}
 
 const ShowingAd* AdOverlay::showing() const {
     return fullScreenOn_ && sdk ? sdk->showing() : nullptr;

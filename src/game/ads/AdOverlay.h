@@ -22,6 +22,14 @@ namespace snackline {
 // Reference pixels the banner strip covers at its edge: layouts keep their controls out of it.
 inline constexpr float kBannerStripHeight = 150.0f;
 
+// How far a layout moves the pieces along its top edge down, so that a banner at the top leaves them
+// seen and tappable: the strip's height when the registered ads manager places the banner at the top,
+// else 0 (at the bottom the layouts keep clear of it anyway; with no manager there is no banner). The
+// setting holds for the whole run, so a layout reads it once, when it is built. The layouts make room at
+// either edge rather than the content check refusing "Top": the placement stays the publisher's choice,
+// and it costs the player no control.
+float TopBannerClearance();
+
 class AdOverlay : public platform::Component {
 public:
     std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk;

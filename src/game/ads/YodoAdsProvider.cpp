@@ -1,6 +1,7 @@
 // YodoAdsProvider: what it asks of the SDK, in which order, and what it does with each event.
 #include "game/ads/YodoAdsProvider.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "game/ads/AdsManager.h"
@@ -102,19 +103,34 @@ void YodoAdsProvider::SubscribeRewardedVideo() {
 }
 
 void YodoAdsProvider::SubscribeRewardedInterstitial() {
+    // A failed open used the ad up as a close does: without a new load the format would be gone for
+    // the rest of the run.
     SubscribeFormat(*rewardedInterstitialAd, rewardedInterstitial_,
                     {.name = "RewardedInterstitial",
                      .loadFailed = [this] { LoadRewardedInterstitialAD(); },
+                     .openFailed = [this] { LoadRewardedInterstitialAD(); },
                      .closed = [this] { LoadRewardedInterstitialAD(); },
                      .rewardEarned = [this] { OnRewardEarned(); }});
 }
 
 void YodoAdsProvider::SubscribeInterstitial() {
     if (interstitial_.loaded) return;
+    // Every caller asks whether one is loaded before it shows one, so no show request ever finds one
+    // missing and starts the load: the provider keeps the next one coming itself, as the rewarded
+    // formats do.
     SubscribeFormat(sdk_->Interstitial(), interstitial_,
                     {.name = "Interstitial",
+                     .loaded = [this] { interstitialRetryDelay_ = kInterstitialRetryFirstDelay; },
+                     .loadFailed = [this] { RetryInterstitialLoadLater(); },
                      .openFailed = [this] { LoadInterstitialAD(); },
                      .closed = [this] { OnInterstitialAdClosedEvent(); }});
+}
+
+void YodoAdsProvider::RetryInterstitialLoadLater() {
+    // A network with nothing to give is asked again ever more slowly, not every few frames.
+    CancelInvoke(kRetryInterstitialLoad);
+    Invoke(kRetryInterstitialLoad, interstitialRetryDelay_, [this] { LoadInterstitialAD(); });
+    interstitialRetryDelay_ = std::min(interstitialRetryDelay_ * 2.0f, kInterstitialRetryMaxDelay);
 }
 
 void YodoAdsProvider::SubscribeAppOpen() {
@@ -156,6 +172,7 @@ void YodoAdsProvider::OnEnable() {
 void YodoAdsProvider::OnDisable() {
     if (!HasAccount() || !sdk_) return;
     Unsubscribe(&sdk_->Interstitial(), interstitial_);
+    CancelInvoke(kRetryInterstitialLoad);  // nothing would hear how it went
 }
 
 void YodoAdsProvider::OnDestroy() {
@@ -321,6 +338,7 @@ bool YodoAdsProvider::CheckInterstitialIsAvailable() {
 void YodoAdsProvider::OnInterstitialAdClosedEvent() {
     // Cleared before the callback runs, which may show the next interstitial at once.
     _checkInterstitialOpen = false;
+    LoadInterstitialAD();
     CompleteAdResult(_onCompleteInterstitialAdCallBack, _onSkippedInterstitialAdCallBack,
                      _onFailedInterstitialAdCallBack, "");
 }

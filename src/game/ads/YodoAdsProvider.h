@@ -20,6 +20,13 @@ class AdsManager;
 
 class YodoAdsProvider : public platform::Component, public IAdsProvider {
 public:
+    // Seconds before a failed interstitial load is tried again: the first delay, doubled after each
+    // failure in a row up to the maximum, and back to the first once one loads.
+    static constexpr float kInterstitialRetryFirstDelay = 5.0f;
+    static constexpr float kInterstitialRetryMaxDelay = 60.0f;
+    // The name of the timed call that tries again.
+    static constexpr const char* kRetryInterstitialLoad = "RetryInterstitialLoad";
+
     explicit YodoAdsProvider(AdsManager& manager);
 
     // Applies the privacy configuration and starts the SDK (once it has started, only the former).
@@ -27,7 +34,9 @@ public:
     // Stores the callbacks (never invoked) and loads a fresh banner; true with an SDK.
     bool ShowBannerAd(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
                       const AdResultCallback& onFailedCallBack) override;
-    // Nothing cached: starts a load and answers false, keeping the callbacks of the last shown one.
+    // Nothing cached: starts a load and answers false, keeping the callbacks of the last shown one. The
+    // provider loads the next interstitial itself when one closes or fails to open, and tries a failed
+    // load again later, so one is ready for each caller that asks whether one is loaded.
     bool ShowInterstitial(const AdResultCallback& onCompleteCallBack, const AdResultCallback& onSkippedCallBack,
                           const AdResultCallback& onFailedCallBack) override;
     // Shows the rewarded interstitial when one is loaded, else the rewarded video.
@@ -94,6 +103,7 @@ private:
     void OnSdkInitializedEvent(bool success, const platform::ads::AdError& error);
     void OnBannerAdLoadedEvent();
     void OnInterstitialAdClosedEvent();
+    void RetryInterstitialLoadLater();
     void OnRewardEarned();
     void OnAppOpenAdLoadedEvent();
     void OnAppOpenAdClosedEvent();
@@ -104,6 +114,7 @@ private:
     platform::ads::SubscriptionId startedSubscription_ = 0;
     platform::ads::SubscriptionId bannerLoadedSubscription_ = 0;
     Subscriptions interstitial_, rewardedVideo_, rewardedInterstitial_, appOpen_;
+    float interstitialRetryDelay_ = kInterstitialRetryFirstDelay;
 };
 
 // The factory the scene builder adds to AdsManager::providerFactories: attaches a YodoAdsProvider to the

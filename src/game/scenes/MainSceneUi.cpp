@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/ads/AdOverlay.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/MultiplierDial.h"
 #include "game/scenes/PauseLayout.h"
@@ -172,9 +173,10 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
     ui->gamePanel = panel;
     // The top centre and the middle of the screen show the track ahead, where the next choice lies: the
     // level sits beside the home button and the money texts float up from below the runner.
-    Write(w, p, "HudLevelLabel", "LEVEL", 310.0f, 70.0f, 180.0f, 60.0f, 40.0f);
-    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 145.0f, 180.0f, 90.0f, 72.0f, kYellow);
-    MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f, 160.0f, 120.0f, kBlue, 40.0f, ui,
+    const float top = TopBannerClearance();
+    Write(w, p, "HudLevelLabel", "LEVEL", 310.0f, 70.0f + top, 180.0f, 60.0f, 40.0f);
+    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 145.0f + top, 180.0f, 90.0f, 72.0f, kYellow);
+    MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f + top, 160.0f, 120.0f, kBlue, 40.0f, ui,
                &UIManager::OnHomeButonClickedHandler);
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
     ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
@@ -186,10 +188,11 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
 void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
     GameObject* bar = FullScreen(w, root, "CoinBar");
     Transform* p = &bar->transform();
-    Picture(w, p, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
-    Image* icon = Picture(w, p, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
+    const float y = 100.0f + TopBannerClearance();
+    Picture(w, p, "CoinPill", 890.0f, y, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
+    Image* icon = Picture(w, p, "CoinIcon", 760.0f, y, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
     Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
-    ui->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
+    ui->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, y, 230.0f, 90.0f, 60.0f);
     ui->coinsSpreadAnimation = CoinBurst(w, p, icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
 }
 
@@ -327,6 +330,10 @@ UIManager* BuildMainSceneUi(World& world, GameManager* gameManager, GameObject* 
     BuildNotice(world, r, ui);
     BuildCountdown(world, r, ui);
     BuildPauseLayer(world, r, ui, gameManager);
+    // Under a banner at the top, these panels' pieces would reach into its strip (the gear, or the cards
+    // under the moved coin counter): they move down whole, into the strip left free at the bottom.
+    for (GameObject* panel : {ui->startPanel, ui->settingsPanel, ui->winPanel})
+        MovePiecesDown(panel, TopBannerClearance());
     return ui;
 }
 

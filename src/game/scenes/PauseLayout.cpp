@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ads/AdOverlay.h"
 #include "game/data/AccessSettings.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/UiWidgets.h"
@@ -58,9 +59,10 @@ void BuildPause(World& w, Transform* root, UIManager* ui, PauseMenu* menu) {
     menu->ui = ui;
     ui->pauseMenu = menu;
     Transform* hud = &ui->gamePanel->transform();
-    // Under the home button, clear of the level number and of the track ahead.
-    menu->pauseButton =
-        MenuButton(w, hud, "PauseButton", "II", 250.0f, kGrey, menu, &PauseMenu::OnPauseClickedHandler, 110.0f, 160.0f);
+    // Under the home button (which a banner at the top moves down), clear of the level number and of the
+    // track ahead.
+    menu->pauseButton = MenuButton(w, hud, "PauseButton", "II", 250.0f + TopBannerClearance(), kGrey, menu,
+                                   &PauseMenu::OnPauseClickedHandler, 110.0f, 160.0f);
 
     GameObject* panel = Modal(w, root, "PausePanel");
     Transform* p = &panel->transform();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/AdOverlay.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/shop/FoodShopManager.h"
@@ -212,9 +213,9 @@ void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
         w, root, [shop] { shop->OnWatchVideoYesClickedHandler(); }, [shop] { shop->OnWatchVideoNoClickedHandler(); });
 }
 
-// A ring of coins that pops out of the counter.
-GameObject* CoinBurst(World& w, Transform* root, const std::string& state) {
-    GameObject* burst = Node(w, root, "CoinsBurst", 760.0f, 100.0f, 10.0f, 10.0f);
+// A ring of coins that pops out of the counter's icon, at height y.
+GameObject* CoinBurst(World& w, Transform* root, float y, const std::string& state) {
+    GameObject* burst = Node(w, root, "CoinsBurst", 760.0f, y, 10.0f, 10.0f);
     for (int i = 0; i < 8; ++i) Picture(w, &burst->transform(), "Coin", 5.0f, 5.0f, 56.0f, 56.0f, kGold, 28.0f, 4.0f);
     platform::AnimatorState pop;
     pop.length = 0.6f;
@@ -264,14 +265,16 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     shop->tabButtonNotSelectedSprite.name = "shop_tab_not_selected";
     Transform* r = &root->transform();
 
-    Picture(world, r, "TopBar", 540.0f, 100.0f, 1080.0f, 200.0f, Color(0.1f, 0.1f, 0.2f, 0.55f));
-    Write(world, r, "Title", "SHOP", 540.0f, 100.0f, 400.0f, 120.0f, 90.0f, kYellow);
-    PillButton(world, r, "CloseButton", "\u2715", 110.0f, 100.0f, 130.0f, 130.0f, kRed, 64.0f,
+    // The top bar: below the banner's strip when the banner is at the top, over the top of the preview.
+    const float barY = 100.0f + TopBannerClearance();
+    Picture(world, r, "TopBar", 540.0f, barY, 1080.0f, 200.0f, Color(0.1f, 0.1f, 0.2f, 0.55f));
+    Write(world, r, "Title", "SHOP", 540.0f, barY, 400.0f, 120.0f, 90.0f, kYellow);
+    PillButton(world, r, "CloseButton", "\u2715", 110.0f, barY, 130.0f, 130.0f, kRed, 64.0f,
                [shop] { shop->OnShopClosedClickedHandler(); });
-    Picture(world, r, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
-    Image* icon = Picture(world, r, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
+    Picture(world, r, "CoinPill", 890.0f, barY, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
+    Image* icon = Picture(world, r, "CoinIcon", 760.0f, barY, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
     Write(world, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
-    shop->coinsValueText = Write(world, r, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
+    shop->coinsValueText = Write(world, r, "CoinsValue", "0", 920.0f, barY, 230.0f, 90.0f, 60.0f);
 
     GameObject* card = Node(world, r, "ShopCard", 540.0f, 1400.0f, 1080.0f, 1040.0f);
     Paint(card, Color::Hex(0x3B3F8F), 60.0f, 8.0f, true);
@@ -291,7 +294,7 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     BuildFoodTab(world, cardT, shop);
     BuildGearTab(world, cardT, shop, true, cat ? static_cast<int>(cat->inGameHands.size()) : 0);
     BuildGearTab(world, cardT, shop, false, cat ? static_cast<int>(cat->inGamePans.size()) : 0);
-    shop->coinsSpreadAnimation = CoinBurst(world, r, shop->UICoinsAnimation);
+    shop->coinsSpreadAnimation = CoinBurst(world, r, barY, shop->UICoinsAnimation);
     shop->notEnoughCoinsImg = NoticeImage(world, r, "NotEnoughCoinsNotice", "NOT ENOUGH COINS");
     shop->rewardNAImg = NoticeImage(world, r, "NoVideoNotice", "NO VIDEO AVAILABLE");
     BuildConfirmation(world, r, shop);

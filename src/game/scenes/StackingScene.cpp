@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "game/activity/StackingActivityManager.h"
+#include "game/ads/AdOverlay.h"
 #include "game/scenes/MultiplierDial.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/templates/Build.h"
@@ -28,6 +29,9 @@ using platform::Vector3;
 using platform::World;
 
 namespace {
+
+// The row of the stacked count, just above the swinging plate.
+constexpr float kCountY = 390.0f;
 
 // The touch library's swipe gesture, bound to the manager: one call per detected swipe.
 class SwipeBinding : public platform::Component {
@@ -108,8 +112,10 @@ void BuildGamePanel(World& w, Transform* root, StackingActivityManager* m) {
     Transform* p = &panel->transform();
     m->gamePanel = panel;
     Write(w, p, "StackTitle", "PIZZA STACK", 540.0f, 250.0f, 900.0f, 120.0f, 86.0f, kYellow);
-    Picture(w, p, "CountPill", 540.0f, 390.0f, 330.0f, 120.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 60.0f, 5.0f);
-    m->stackedCount = Write(w, p, "StackedCount", "0/0", 540.0f, 390.0f, 320.0f, 110.0f, 80.0f);
+    // Beside the coin counter when a banner at the top sends the counter into this row.
+    const float countX = TopBannerClearance() > 0.0f ? 490.0f : 540.0f;
+    Picture(w, p, "CountPill", countX, kCountY, 330.0f, 120.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 60.0f, 5.0f);
+    m->stackedCount = Write(w, p, "StackedCount", "0/0", countX, kCountY, 320.0f, 110.0f, 80.0f);
 
     GameObject* hint = Node(w, p, "SwipeHint", 540.0f, 1560.0f, 700.0f, 300.0f);
     Write(w, &hint->transform(), "SwipeHand", "\u261D", 350.0f, 110.0f, 200.0f, 200.0f, 150.0f, kWhite);
@@ -154,10 +160,11 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
 
 // The headlines: over the stage when the game ends, the result panel's title once it shows.
 void BuildHeadlines(World& w, Transform* root, StackingActivityManager* m) {
-    Text* win = Write(w, root, "WinMsg", "PERFECT STACK!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kYellow);
+    const float y = 420.0f + TopBannerClearance();  // over the result card, which moves down as far
+    Text* win = Write(w, root, "WinMsg", "PERFECT STACK!", 540.0f, y, 1000.0f, 140.0f, 96.0f, kYellow);
     win->gameObject().SetActive(false);
     m->winMsg = &win->gameObject();
-    Text* partial = Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, 420.0f, 1000.0f, 140.0f, 96.0f, kOrange);
+    Text* partial = Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, y, 1000.0f, 140.0f, 96.0f, kOrange);
     partial->gameObject().SetActive(false);
     m->partialWinMsg = &partial->gameObject();
 }
@@ -165,11 +172,14 @@ void BuildHeadlines(World& w, Transform* root, StackingActivityManager* m) {
 void BuildCoinBar(World& w, Transform* root, StackingActivityManager* m) {
     GameObject* bar = FullScreen(w, root, "CoinBar");
     Transform* p = &bar->transform();
-    Picture(w, p, "CoinPill", 890.0f, 100.0f, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
-    Image* icon = Picture(w, p, "CoinIcon", 760.0f, 100.0f, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
+    // A banner at the top would cover the counter: it moves down into the count's row, to the right of the
+    // count, rather than push the title and the count down over the swinging plate under them.
+    const float y = TopBannerClearance() > 0.0f ? kCountY : 100.0f;
+    Picture(w, p, "CoinPill", 890.0f, y, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
+    Image* icon = Picture(w, p, "CoinIcon", 760.0f, y, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
     Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
-    m->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, 100.0f, 230.0f, 90.0f, 60.0f);
-    m->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, 100.0f});
+    m->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, y, 230.0f, 90.0f, 60.0f);
+    m->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, y});
 }
 
 void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
@@ -207,6 +217,9 @@ StackingActivityManager* BuildStackingScene(World& world, const StackingSceneVal
     BuildCoinBar(world, r, m);
     BuildConfirmation(world, r, m);
     BuildNotice(world, r, m);
+    // The counter, moved down by a banner at the top, would lie over the top of the result card: the card
+    // moves down whole, into the strip left free at the bottom.
+    MovePiecesDown(m->winPanel, TopBannerClearance());
     m->coinsSpreadAnimation->SetActive(true);
     return m;
 }

@@ -53,6 +53,12 @@ Text* Write(World& w, Transform* parent, const std::string& name, const std::str
     return t;
 }
 
+void MovePiecesDown(GameObject* panel, float by) {
+    if (!panel || by == 0.0f) return;
+    for (Transform* child : panel->transform().children())
+        if (auto* rt = child->gameObject().GetComponent<platform::RectTransform>()) rt->anchoredPosition.y += by;
+}
+
 GameObject* Modal(World& w, Transform* parent, const std::string& name) {
     GameObject* panel = FullScreen(w, parent, name);
     Paint(panel, kDim, 0.0f, 0.0f, true);

@@ -44,6 +44,9 @@ platform::Button* PillButton(platform::World& w, platform::Transform* parent, co
 // A settings row: the label at the left, a switch at the right, calling onChange when flipped.
 platform::Toggle* SwitchRow(platform::World& w, platform::Transform* parent, const std::string& name,
                             const std::string& label, float cy, std::function<void()> onChange);
+// Moves everything `panel` holds down by `by` reference pixels: each piece directly under it, a stretched
+// one too (with whatever it holds). The panel itself, and the backdrop painted on it, stay.
+void MovePiecesDown(platform::GameObject* panel, float by);
 // A modal panel: hidden at start, dimming and blocking whatever lies under it.
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
 // A yes-or-no question on a modal card (hidden at start): the question, a line of what it means, YES (red:

@@ -128,30 +128,51 @@ TEST(AdOverlay, TheBannerIsAStripAtItsEdgeWhileItsViewIsLoaded) {
     }
 }
 
-// The banner sits along the bottom edge by default: nothing the player taps or reads lies under it.
-TEST(AdOverlay, TheMainSceneKeepsItsControlsAndTextsAboveTheBottomBanner) {
-    GameFixture f;
-    f.BuildUi();
-    std::vector<platform::GameObject*> under;
-    platform::GameObject* canvas = f.tw.world.FindObject("UICanvas");
-    ASSERT_NE(canvas, nullptr);
-    std::vector<platform::RectTransform*> rects;
-    canvas->GetComponentsInChildren(rects, /*includeInactive=*/true);
-    int looked = 0;
-    for (platform::RectTransform* rt : rects) {
-        platform::GameObject& go = rt->gameObject();
-        auto* text = go.GetComponent<platform::Text>();
-        const bool control = go.GetComponent<platform::Selectable>() != nullptr;
-        if (!control && !(text && !text->text.empty() && text->text != "0")) continue;
-        const platform::Rect r = rt->ScreenRect();
-        ++looked;
-        EXPECT_LE(r.y + r.h, platform::kReferenceHeight - kBannerStripHeight) << go.name;
-    }
-    EXPECT_GT(looked, 20);
-    // The money texts start empty: where they float up from counts too.
-    for (platform::Text* money : {f.ui->plusDollar_txt, f.ui->minusDollar_txt}) {
-        const platform::Rect r = money->GetComponent<platform::RectTransform>()->ScreenRect();
-        EXPECT_LE(r.y + r.h, platform::kReferenceHeight - kBannerStripHeight) << money->gameObject().name;
+// Nothing the player taps or reads lies under the banner's strip, at whichever edge the ads settings put
+// it (at the bottom without a manager), and nothing is pushed off the screen to make room for it.
+TEST(AdOverlay, TheMainSceneKeepsItsControlsAndTextsOutOfTheBannerStripAtEitherEdge) {
+    using Placement = AdsManager::BannerPlacement;
+    struct Case {
+        const char* label;
+        bool manager;
+        Placement placement;
+    };
+    for (const Case& c : {Case{"no ads manager", false, Placement::Bottom}, Case{"bottom", true, Placement::Bottom},
+                          Case{"top", true, Placement::Top}}) {
+        SCOPED_TRACE(c.label);
+        GameFixture f;
+        if (c.manager) {
+            f.tw.world.BeginBuild();
+            auto* ads = f.tw.world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+            ads->accountName = AdsManager::Account::GooglePlay;
+            ads->bannerPlacement = c.placement;
+            f.tw.world.EndBuild();
+        }
+        f.BuildUi();
+        const float stripTop = c.placement == Placement::Top ? 0.0f : platform::kReferenceHeight - kBannerStripHeight;
+        const auto clear = [&](const platform::Rect& r, const std::string& name) {
+            EXPECT_TRUE(r.y + r.h <= stripTop || r.y >= stripTop + kBannerStripHeight)
+                << name << " spans y " << r.y << " to " << r.y + r.h;
+            EXPECT_GE(r.y, 0.0f) << name;
+            EXPECT_LE(r.y + r.h, platform::kReferenceHeight) << name;
+        };
+        platform::GameObject* canvas = f.tw.world.FindObject("UICanvas");
+        ASSERT_NE(canvas, nullptr);
+        std::vector<platform::RectTransform*> rects;
+        canvas->GetComponentsInChildren(rects, /*includeInactive=*/true);
+        int looked = 0;
+        for (platform::RectTransform* rt : rects) {
+            platform::GameObject& go = rt->gameObject();
+            auto* text = go.GetComponent<platform::Text>();
+            const bool control = go.GetComponent<platform::Selectable>() != nullptr;
+            if (!control && !(text && !text->text.empty() && text->text != "0")) continue;
+            ++looked;
+            clear(rt->ScreenRect(), go.name);
+        }
+        EXPECT_GT(looked, 20);
+        // The money texts start empty, and the coin counter's value reads 0: where they show counts too.
+        for (platform::Text* t : {f.ui->plusDollar_txt, f.ui->minusDollar_txt, f.ui->coinsValue_txt})
+            clear(t->GetComponent<platform::RectTransform>()->ScreenRect(), t->gameObject().name);
     }
 }
 

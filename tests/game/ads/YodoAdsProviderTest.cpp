@@ -136,7 +136,7 @@ TEST(YodoEvents, EachEventLogsItsLineAndHasItsEffect) {
          {},
          [&](YodoRig& r) { i(r).onLoadFailed.Raise(kNoFill); },
          {y + "OnInterstitialAdLoadFailedEvent" + failed},
-         {}},
+         {"interstitial load again later"}},
         {"interstitial opened",
          {},
          [&](YodoRig& r) { i(r).onOpened.Raise(); },
@@ -151,7 +151,7 @@ TEST(YodoEvents, EachEventLogsItsLineAndHasItsEffect) {
          loadedAndShown(false),
          [&](YodoRig& r) { i(r).onClosed.Raise(); },
          {y + "OnInterstitialAdClosedEvent event received"},
-         {"paid interstitial:"}},
+         {"interstitial/load", "paid interstitial:"}},
         {"video loaded",
          {},
          [&](YodoRig& r) { v(r).onLoaded.Raise(); },
@@ -201,7 +201,7 @@ TEST(YodoEvents, EachEventLogsItsLineAndHasItsEffect) {
          {},
          [&](YodoRig& r) { ri(r).onOpenFailed.Raise(kNoFill); },
          {y + "OnRewardedInterstitialAdOpenFailedEvent" + failed},
-         {}},
+         {"rewarded_interstitial/load"}},
         {"rewarded interstitial closed",
          {},
          [&](YodoRig& r) { ri(r).onClosed.Raise(); },
@@ -263,6 +263,8 @@ TEST(YodoEvents, EachEventLogsItsLineAndHasItsEffect) {
         for (const std::string& p : rig.paid) effects.push_back("paid " + p);
         if (rig.manager->checkAdBannerLoaded && !bannerLoadedBefore) effects.push_back("checkAdBannerLoaded");
         if (rig.provider->IsInvoking("OnRewardAdClose")) effects.push_back("OnRewardAdClose in 1 s");
+        if (rig.provider->IsInvoking(YodoAdsProvider::kRetryInterstitialLoad))
+            effects.push_back("interstitial load again later");
         EXPECT_EQ(effects, c.effects);
     }
 }
@@ -374,6 +376,80 @@ TEST(YodoInterstitial, NotCachedLoadsAndKeepsTheCallbacksOfTheAdOnScreen) {
     EXPECT_EQ(rig.paid, Strings{"first:"});
     rig.tw.StepSeconds(YodoRig::kLoad);
     EXPECT_TRUE(rig.manager->CheckInterstitialIsLoaded()) << "the refused request started the load";
+}
+
+// Callers show a full-screen ad only after asking whether one is loaded, so a format the provider does
+// not load again by itself is gone for the rest of the run after its first show. Each case shows three in
+// a row through the manager, as the game does, and each show ends in the scripted way.
+TEST(YodoFullScreen, HoweverAShowEndsTheNextOneIsLoaded) {
+    struct Case {
+        const char* label;
+        bool interstitial;  // else rewarded (the rewarded interstitial: the video never fills)
+        ShowScript script;
+        const char* ending;  // the SDK's report of how each show ended
+    };
+    const std::vector<Case> cases = {
+        {"interstitial watched", true, ShowScript::AsConfigured, "interstitial/closed"},
+        {"interstitial closed early", true, ShowScript::CloseEarly, "interstitial/closed"},
+        {"interstitial failed to open", true, ShowScript::FailToOpen, "interstitial/open_failed"},
+        {"rewarded interstitial watched", false, ShowScript::AsConfigured, "rewarded_interstitial/closed"},
+        {"rewarded interstitial failed to open", false, ShowScript::FailToOpen, "rewarded_interstitial/open_failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        YodoRig rig;
+        rig.sdk->config().rewardedVideo.fillRate = 0.0;
+        rig.Running();
+        for (int show = 0; show < 3; ++show) {
+            SCOPED_TRACE("show " + std::to_string(show + 1));
+            const bool ready =
+                c.interstitial ? rig.manager->CheckInterstitialIsLoaded() : rig.manager->IsRewardReadyAvailable();
+            EXPECT_TRUE(ready) << "nothing loaded: the game would never ask for one again";
+            if (!ready) break;
+            rig.sdk->ScriptNextShow(c.script);
+            if (c.interstitial)
+                rig.manager->ShowInterstitial();
+            else
+                rig.manager->ShowRewardAd();
+            rig.tw.Step();
+            rig.UntilNoAdShowing();
+            EXPECT_EQ(rig.Reported(c.ending), show + 1);
+            rig.tw.StepSeconds(YodoRig::kLoad);
+        }
+    }
+}
+
+// With no interstitial to be had, the provider asks again 5 s after each failure, then 10, 20 ... at
+// most 60; once one has loaded, the next failure is asked again after 5 s.
+TEST(YodoInterstitial, AFailedLoadIsAskedAgainEverMoreSlowlyUntilOneLoads) {
+    YodoRig rig;
+    rig.sdk->config().interstitial.fillRate = 0.0;
+    rig.Build();
+    std::vector<double> loads;  // game times of the interstitial load requests
+    const auto stepUntil = [&](size_t count, double limit) {
+        const double end = rig.tw.world.time.time + limit;
+        while (loads.size() < count && rig.tw.world.time.time < end) {
+            const int before = rig.Reported("interstitial/load");
+            rig.tw.Step();
+            if (rig.Reported("interstitial/load") > before) loads.push_back(rig.tw.world.time.time);
+        }
+    };
+    stepUntil(7, 300.0);
+    ASSERT_EQ(loads.size(), 7u);
+    const double kLoad = YodoRig::kLoad;
+    const std::vector<double> gaps = {kLoad + 5, kLoad + 10, kLoad + 20, kLoad + 40, kLoad + 60, kLoad + 60};
+    for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(loads[i + 1] - loads[i], gaps[i], 0.2) << "gap " << i + 1;
+
+    rig.sdk->config().interstitial.fillRate = 1.0;
+    stepUntil(8, 70.0);
+    rig.tw.StepSeconds(kLoad);
+    ASSERT_TRUE(rig.manager->CheckInterstitialIsLoaded()) << "the retry filled";
+    rig.sdk->config().interstitial.fillRate = 0.0;
+    rig.manager->ShowInterstitial();
+    stepUntil(9, 30.0);  // the close asks for the next one, which fails
+    stepUntil(10, 30.0);
+    ASSERT_EQ(loads.size(), 10u);
+    EXPECT_NEAR(loads[9] - loads[8], kLoad + 5, 0.2) << "the delay starts again from the first";
 }
 
 // With the app-open ad on: the launch ad shows at its first load and its close asks for the next one.

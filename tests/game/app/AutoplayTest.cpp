@@ -44,11 +44,12 @@ struct GameRun {
         completed = bot.completed();
         std::fclose(sink);
     }
+    // The events of that type, or all of them for an empty one.
     std::vector<nlohmann::json> Events(const std::string& type) const {
         std::vector<nlohmann::json> out;
         for (const std::string& line : tw.world.events.lines()) {
             auto j = nlohmann::json::parse(line);
-            if (j["type"] == type) out.push_back(j);
+            if (type.empty() || j["type"] == type) out.push_back(j);
         }
         return out;
     }
@@ -141,6 +142,30 @@ TEST(Autoplay, VideosAreWatchedAndTheCoinsAreEveryPayoutWithItsMultiplier) {
     EXPECT_EQ(rewards, claimed + offers + static_cast<int>(shopVideos.size()))
         << "every reward earned paid a claim, unlocked a hand or pan or counted for one in the shop";
     EXPECT_GE(offers, 1) << "an offer was taken";
+}
+
+// Every win asks whether an interstitial is loaded and shows one only then, so the run has one after
+// most wins only if the next one is loaded without being asked for. Seed 8 finds none at its first load.
+TEST(Autoplay, InterstitialsFollowMostWinsOfARunNotOnlyTheFirst) {
+    for (uint64_t seed : {8u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameRun run;
+        run.Play(12, seed);
+        ASSERT_EQ(run.completed, 12);
+        int winsWithOne = 0;
+        bool won = false, shown = false;
+        for (const auto& e : run.Events("")) {
+            if (e["type"] == "level_complete") {
+                won = true;
+                shown = false;
+            }
+            if (won && !shown && e["type"] == "ad" && e["format"] == "interstitial" && e["event"] == "opened") {
+                shown = true;
+                ++winsWithOne;
+            }
+        }
+        EXPECT_GE(winsWithOne, 9) << "of 12 wins";
+    }
 }
 
 // Now and then the bot goes to the shop before a level, spends there and comes back to play it.
