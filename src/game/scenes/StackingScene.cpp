@@ -132,7 +132,7 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
     Write(w, p, "StackedLabel", "STACKED", 540.0f, 530.0f, 600.0f, 90.0f, 60.0f);
     m->winCount = Write(w, p, "WinCount", "0/0", 540.0f, 620.0f, 400.0f, 110.0f, 90.0f, kYellow);
     const DialNeedle needle = BuildMultiplierDial(
-        w, p, &m->multiplier, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
+        w, p, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
     m->spinner = needle.needle;
     m->spinnerMotion = needle.motion;
 

@@ -23,7 +23,9 @@
 #include "game/data/GameSaver.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/MainSceneUi.h"
+#include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UIManager.h"
 #include "support/FakeAds.h"
 #include "support/TestWorld.h"
@@ -245,6 +247,35 @@ platform::Color DialColourAt(GameObject& winPanel, float clockwise) {
     return colour;
 }
 
+platform::Vector2 CentreOf(const GameObject& go) {
+    return go.GetComponent<platform::RectTransform>()->ScreenRect().center();
+}
+
+// Everything the dial draws but the needle: each slice's colour and reach, each label's text and place.
+std::string DialDrawing(GameObject& panel) {
+    std::string out;
+    for (int i = 0; i < panel.transform().childCount(); ++i) {
+        GameObject& child = panel.transform().GetChild(i)->gameObject();
+        if (child.name == "DialSector") {
+            const auto* image = child.GetComponent<platform::Image>();
+            out += std::to_string(image->color.r) + "," + std::to_string(image->color.g) + "," +
+                   std::to_string(image->color.b) + "@" + std::to_string(image->fillAmount) + " ";
+        } else if (child.name == "DialLabel") {
+            const platform::Vector2 at = CentreOf(child);
+            out += child.GetComponent<platform::Text>()->text + "@" + std::to_string(at.x) + "," +
+                   std::to_string(at.y) + " ";
+        }
+    }
+    return out;
+}
+
+// The clockwise angle from straight up (degrees) of a point seen from the dial's hub.
+float ClockwiseFromHub(GameObject& panel, platform::Vector2 p) {
+    const platform::Vector2 hub = CentreOf(panel.transform().Find("DialHub")->gameObject());
+    const float a = std::atan2(p.x - hub.x, hub.y - p.y) * 180.0f / 3.14159265f;
+    return a < 0.0f ? a + 360.0f : a;
+}
+
 bool HasText(GameObject& root, const std::string& text) {
     if (auto* t = root.GetComponent<platform::Text>(); t && t->text == text) return true;
     for (int i = 0; i < root.transform().childCount(); ++i)
@@ -252,27 +283,48 @@ bool HasText(GameObject& root, const std::string& text) {
     return false;
 }
 
-TEST_F(UIManagerTest, DialAndClaimButtonShowWhatTheNeedlePaysAtEveryAngle) {
-    // Needle angles well inside a band of each multiplier: there the dial shows that multiplier's colour.
-    const std::map<int, float> bandCentre = {{2, 80.0f}, {3, 57.0f}, {4, 325.0f}, {5, 350.0f}};
+TEST_F(UIManagerTest, TheDialDrawsEachSliceOnceForAllAndNeverContradictsTheClaimButton) {
     rec().currentLevelCoins = 40;
     gm->LevelComplete();
     tw.StepSeconds(2.3);
     ASSERT_TRUE(ui->spinnerMotion->isPlaying());
+    GameObject& panel = *ui->winPanel;
+    // Each label names the band it stands on; the gaps between bands carry none.
+    int labels = 0;
+    for (int i = 0; i < panel.transform().childCount(); ++i) {
+        GameObject& child = panel.transform().GetChild(i)->gameObject();
+        if (child.name != "DialLabel") continue;
+        ++labels;
+        const float z = 360.0f - ClockwiseFromHub(panel, CentreOf(child));
+        EXPECT_EQ(child.GetComponent<platform::Text>()->text, "\u00D7" + std::to_string(BandMultiplier(z)))
+            << "label at needle angle " << z;
+    }
+    EXPECT_EQ(labels, 6) << "x2, x3 and x4 on the right, x5 at the top, x3 and x2 on the left";
+    // Needle angles well inside a band of each multiplier, and inside the wide gap left of the top.
+    const std::map<int, float> bandCentre = {{2, 80.0f}, {3, 57.0f}, {4, 325.0f}, {5, 350.0f}};
+    const platform::Color gap = DialColourAt(panel, 360.0f - 30.0f);
+    for (const auto& [m, z] : bandCentre)
+        EXPECT_FALSE(DialColourAt(panel, 360.0f - z) == gap) << "the gap looks as if it paid x" << m;
+
+    const std::string drawn = DialDrawing(panel);
     std::set<int> paid;
-    for (int frame = 0; frame < 160; ++frame) {  // two sweeps and more
+    bool inGap = false;
+    for (int frame = 0; frame < 160; ++frame) {  // a whole back-and-forth swing (2.4 s) and more
         tw.Step();
+        ASSERT_EQ(DialDrawing(panel), drawn) << "frame " << frame;
         const float z = ui->spinner->localEulerAngles().z;
         const int m = ui->multiplier;
         ASSERT_TRUE(bandCentre.count(m)) << m;
         paid.insert(m);
-        const platform::Color under = DialColourAt(*ui->winPanel, std::fmod(360.0f - z, 360.0f));
-        const platform::Color want = DialColourAt(*ui->winPanel, 360.0f - bandCentre.at(m));
-        EXPECT_TRUE(under == want) << "needle at " << z << " degrees pays x" << m;
+        const platform::Color under = DialColourAt(panel, std::fmod(360.0f - z, 360.0f));
+        inGap = inGap || under == gap;
+        EXPECT_TRUE(under == DialColourAt(panel, 360.0f - bandCentre.at(m)) || under == gap)
+            << "needle at " << z << " degrees over a slice of another multiplier than the x" << m << " it pays";
         EXPECT_TRUE(HasText(ui->claim5xButton->gameObject(), "\u00D7" + std::to_string(m)))
             << "the claim button does not name x" << m << " at " << z << " degrees";
     }
     EXPECT_EQ(paid, (std::set<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(inGap);
 }
 
 TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
