@@ -61,8 +61,9 @@ void ShopManager::Start() {
 }
 
 void ShopManager::ShowCoins() {
+    // At once, and over a count still running from a reward: a purchase meanwhile must not be counted past.
     if (const GameData* d = DataManager::Record())
-        if (coinsValueText) coinsValueText->text = std::to_string(d->coins);
+        if (coinsValueText) CoinCounter::Of(*coinsValueText).Set(d->coins);
 }
 
 void ShopManager::ShowTab(platform::GameObject* panel, platform::Button* tab) {

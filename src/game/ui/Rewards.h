@@ -1,13 +1,32 @@
-// What the win panel, the stacking game and the shop share when they pay coins or flash a notice.
+// What the win panel, the stacking game and the shop share when they pay coins, count them on the
+// counter or flash a notice.
 #pragma once
 
 #include <string>
 
 #include "game/data/GameData.h"
 #include "platform/Component.h"
+#include "platform/Tween.h"
 #include "platform/UI.h"
 
 namespace snackline {
+
+// The number on a coin counter. A count goes up through the numbers between the one shown and the new
+// total and ends on the total; a count started while another runs takes over from the number shown, so
+// the text never goes back. (A tween of the text itself would change its characters one by one, showing
+// numbers outside the two: 291, 391, 311.)
+class CoinCounter : public platform::Component {
+public:
+    // The counter of `text`: added to its object on first use, it goes with the object.
+    static CoinCounter& Of(platform::Text& text);
+    // Counts up to `total` over `seconds`; a total below the number shown is set at once.
+    void CountTo(int total, float seconds);
+    // Shows `value` at once, ending any count.
+    void Set(int value);
+
+private:
+    platform::TweenHandle count_;
+};
 
 // The coins go into the record (the total saturates; a negative amount pays nothing), the coins event
 // records the new total, and the counter counts up to it over a second. Returns the record paid, or

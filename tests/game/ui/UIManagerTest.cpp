@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/ads/AdsManager.h"
@@ -498,6 +500,40 @@ TEST_F(UIManagerTest, DecliningTheVideoLeavesTheNeedleWhereItStopped) {
     Tap("YesButton");
     ads->FinishVideo();
     EXPECT_EQ(rec().coins, coins + 40 * multiplier);
+}
+
+// Payouts onto the counter as it stood: from, and the amounts paid at these seconds after the first.
+struct Count {
+    int from;
+    std::vector<std::pair<double, int>> pays;
+};
+
+TEST_F(UIManagerTest, TheCoinCounterCountsOnlyUpAndEndsOnTheTotal) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Count cases[] = {{291, {{0.0, 20}}},          {45, {{0.0, 84}}},        {0, {{0.0, 1}}},
+                           {99, {{0.0, 901}}},          {kMax - 10, {{0.0, 40}}}, {100, {{0.0, 50}, {0.4, 50}}},
+                           {7, {{0.0, 500}, {0.9, 3}}}, {12, {{0.0, 0}}}};
+    for (const Count& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from));
+        rec().coins = c.from;
+        ui->coinsValue_txt->text = std::to_string(c.from);
+        const double t0 = world.time.time;
+        int64_t shown = c.from, last = c.from;
+        size_t next = 0;
+        while (world.time.time - t0 < 2.5) {
+            if (next < c.pays.size() && world.time.time - t0 >= c.pays[next].first - 1e-9)
+                last = PayCoins(world, c.pays[next++].second, ui->coinsValue_txt)->coins;
+            tw.Step();
+            const int64_t now = std::stoll(ui->coinsValue_txt->text);
+            ASSERT_GE(now, shown) << ui->coinsValue_txt->text << " after " << shown;
+            ASSERT_LE(now, last);
+            shown = now;
+            if (world.time.time - (t0 + c.pays.back().first) >= 1.0 + tw.dt) {
+                ASSERT_EQ(now, last) << "a second after the last payout the count is over";
+            }
+        }
+        EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(rec().coins));
+    }
 }
 
 TEST_F(UIManagerTest, NoVideoFlashesTheNoticeAndChangesNothingElse) {
