@@ -36,8 +36,11 @@ void UIManager::SetWinPanel() {
 }
 
 platform::Sequence UIManager::OnGameWinHandler() {
-    if (AdsInterstitialLoaded()) {
-        co_await WaitSeconds(2.2f);
+    const bool announced = AdsInterstitialLoaded();
+    if (announced) co_await WaitSeconds(2.2f);
+    // Counted down only to an advert that can still show now: one gone meanwhile would leave the
+    // countdown leading to nothing.
+    if (announced && AdsInterstitialLoaded()) {
         StartSequence(ThreeTwoOne());
         co_await WaitSeconds(2.2f);
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
@@ -45,7 +48,7 @@ platform::Sequence UIManager::OnGameWinHandler() {
         co_await WaitSeconds(2.2f);
     } else {
         Show(gamePanel, false);
-        co_await WaitSeconds(2.2f);
+        if (!announced) co_await WaitSeconds(2.2f);
     }
     Show(winPanel, true);
     ShowOwner(getButton, false);

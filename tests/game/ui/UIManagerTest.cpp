@@ -350,13 +350,15 @@ TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
 }
 
 struct Timeline {
+    const char* name;
     bool interstitial;
+    double interstitialGone;  // seconds after completion when it can no longer show; negative: never
     // Seconds after completion; negative: never.
     double digits, advert, hudHidden, countdownGone, winPanel, getButton;
 };
 
 void PrintTo(const Timeline& t, std::ostream* os) {
-    *os << (t.interstitial ? "with interstitial" : "without advert");
+    *os << t.name;
 }
 
 class WinTimelineTest : public UIManagerTest, public testing::WithParamInterface<Timeline> {};
@@ -374,6 +376,7 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
     };
     mark("hudHidden", !Shown("GamePanel"));
     while (world.time.time - t0 < 9.5) {
+        if (want.interstitialGone >= 0 && world.time.time - t0 >= want.interstitialGone) ads->interstitialReady = false;
         tw.Step();
         mark("digits", Shown("ThreeTwoOne") && ui->three21TXT->text == "3");
         mark("advert", !ads->interstitialShownAt.empty());
@@ -399,11 +402,11 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UIManager, WinTimelineTest,
-                         testing::Values(Timeline{true, 2.2, 4.4, 4.4, 4.0, 6.6, 8.6},
-                                         Timeline{false, -1, -1, 0.0, -1, 2.2, 4.2}),
-                         [](const auto& info) {
-                             return info.param.interstitial ? "WithInterstitial" : "WithoutAdvert";
-                         });
+                         testing::Values(Timeline{"WithInterstitial", true, -1, 2.2, 4.4, 4.4, 4.0, 6.6, 8.6},
+                                         Timeline{"WithoutAdvert", false, -1, -1, -1, 0.0, -1, 2.2, 4.2},
+                                         // Gone before the countdown would start: no countdown to nothing.
+                                         Timeline{"InterstitialGoneMeanwhile", true, 1.0, -1, -1, 2.2, -1, 2.2, 4.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Continuation {
     int level;
