@@ -153,6 +153,8 @@ private:
     GameData* Record() const;
     const InGameData* Catalogue() const;
     void ShowConfirmation(watchVideoConfirmation onYes);
+    // The win panel with every value it shows set: the level's coins, the claim and the next-food bar.
+    void ShowWinPanel();
     bool ReducedMotion();
     platform::GameObject* settingsReturn_ = nullptr;
 };

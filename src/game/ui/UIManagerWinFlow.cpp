@@ -50,13 +50,19 @@ platform::Sequence UIManager::OnGameWinHandler() {
         Show(gamePanel, false);
         if (!announced) co_await WaitSeconds(2.2f);
     }
-    Show(winPanel, true);
-    ShowOwner(getButton, false);
-    if (const GameData* d = Record()) SetText(getCoinsValue, d->currentLevelCoins);
-    if (spinnerMotion) spinnerMotion->Play();
-    NextItemFill();
+    ShowWinPanel();
     co_await WaitSeconds(2.0f);
     ShowOwner(getButton, true);
+}
+
+void UIManager::ShowWinPanel() {
+    // Everything it shows is set before it shows: its first frame is already the true one.
+    ShowOwner(getButton, false);
+    if (const GameData* d = Record()) SetText(getCoinsValue, d->currentLevelCoins);
+    UpdateClaimCoins();
+    NextItemFill();
+    Show(winPanel, true);
+    if (spinnerMotion) spinnerMotion->Play();
 }
 
 void UIManager::NextItemFill() {
@@ -72,14 +78,15 @@ void UIManager::NextItemFill() {
     }
     // A negative period switches the food at the multiples of its size, as the level advance does.
     const int r = static_cast<int>(int64_t{d->level} % period);
+    // The bar fills up; the text says at once where it ends (a text tween would show made-up figures).
     if (d->level != 0 && r == 0) {
         world().tweens.Fill(*winRewardFill, 1.0f, 0.5f);
-        world().tweens.TextTo(*rewardPercent, "100%", 0.5f);
+        rewardPercent->text = "100%";
         return;
     }
     const float f = static_cast<float>(std::abs(r)) / 10.0f;
     world().tweens.Fill(*winRewardFill, f, 0.5f);
-    world().tweens.TextTo(*rewardPercent, std::to_string(static_cast<int>(f * 100.0f)) + "%", 0.5f);
+    rewardPercent->text = std::to_string(static_cast<int>(f * 100.0f)) + "%";
 }
 
 void UIManager::UpdateClaimCoins() {

@@ -505,6 +505,41 @@ TEST_F(UIManagerTest, DecliningTheVideoLeavesTheNeedleWhereItStopped) {
     EXPECT_EQ(rec().coins, coins + 40 * multiplier);
 }
 
+// The claim button's multiplier and amount as drawn now ("×3" and "120" give {3, 120}).
+std::pair<int, int> ShownClaim(const UIManager& ui) {
+    const std::string times = "\u00D7";
+    const std::string& m = ui.claimMultiplierValue->text;
+    if (m.rfind(times, 0) != 0) return {0, 0};
+    return {std::stoi(m.substr(times.size())), std::stoi(ui.claim5xValue->text)};
+}
+
+TEST_F(UIManagerTest, TheWinPanelShowsItsTrueValuesFromTheFrameItAppears) {
+    rec().level = 13;  // three levels into a block of ten: 30% of the way to the next food
+    rec().currentLevelCoins = 40;
+    gm->LevelComplete();
+    while (!Shown("WinPanel")) tw.Step();
+    EXPECT_EQ(ui->getCoinsValue->text, "40");
+    EXPECT_EQ(ShownClaim(*ui), (std::pair<int, int>{2, 80})) << "the needle rests at its right end, in x2";
+    EXPECT_EQ(ui->rewardPercent->text, "30%");
+    EXPECT_FALSE(Shown("GetButton"));
+    GameObject& panel = *ui->winPanel;
+    EXPECT_FALSE(DialColourAt(panel, 10.0f) == DialColourAt(panel, 330.0f)) << "the dial is coloured";
+    // The needle's dots lie along it (at its right end), not bunched on the hub.
+    const platform::Transform* dots = panel.transform().Find("NeedleDots");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_GT(dots->childCount(), 0);
+    const platform::Vector2 tip = CentreOf(dots->GetChild(dots->childCount() - 1)->gameObject());
+    const platform::Vector2 hub = CentreOf(panel.transform().Find("DialHub")->gameObject());
+    EXPECT_GT(tip.x - hub.x, 200.0f);
+    EXPECT_NEAR(tip.y, hub.y, 1.0f);
+    // The bar fills while the text already says where it ends.
+    for (int frame = 0; frame < 40; ++frame) {
+        tw.Step();
+        EXPECT_EQ(ui->rewardPercent->text, "30%") << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, 0.3f);
+}
+
 // Payouts onto the counter as it stood: from, and the amounts paid at these seconds after the first.
 struct Count {
     int from;
