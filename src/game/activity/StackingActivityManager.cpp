@@ -42,6 +42,7 @@ platform::TweenAnimation* PizzaTween(platform::GameObject& pizza) {
 
 void StackingActivityManager::Start() {
     if (const GameData* d = DataManager::Record()) SetText(coinsValue_txt, d->coins);
+    SetResultButtons(false);
     xLocationTOMoveTo = plateMin;
     SpawnNewPizza();
 }
@@ -117,13 +118,20 @@ void StackingActivityManager::FinishGame() {
 platform::Sequence StackingActivityManager::OnGameWinHandler() {
     Show(gamePanel, false);
     co_await WaitSeconds(3.0f);
-    Show(winPanel, true);
     GameData* d = DataManager::Record();
     if (!d) co_return;
+    // Every value is set before the panel shows, and its buttons answer from the frame it does.
     d->currentLevelCoins = Helpers::Saturate(int64_t{2} * static_cast<int64_t>(stackItems.size()));
     SetText(getCoinsValue, d->currentLevelCoins);
     UpdateClaimCoins();
+    Show(winPanel, true);
+    SetResultButtons(true);
     if (spinnerMotion) spinnerMotion->Play();
+}
+
+void StackingActivityManager::SetResultButtons(bool tappable) {
+    for (platform::Button* b : {getButton, claim5xButton})
+        if (b) b->interactable = tappable;
 }
 
 void StackingActivityManager::UpdateClaimCoins() {
@@ -185,8 +193,7 @@ void StackingActivityManager::RewardNADialogue() {
 }
 
 platform::Sequence StackingActivityManager::CoinsSequence(int coins) {
-    if (getButton) getButton->interactable = false;
-    if (claim5xButton) claim5xButton->interactable = false;
+    SetResultButtons(false);
     if (!PayCoins(world(), coins, coinsValue_txt)) co_return;
     Show(coinsSpreadAnimation, true);
     PlayState(coinsSpreadAnimation, "CoinsAnimation2");

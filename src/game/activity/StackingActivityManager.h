@@ -77,6 +77,8 @@ private:
     platform::Sequence CoinsSequence(int coins);
     void RewardNADialogue();
     void SetCountText(platform::Text* text) const;
+    // The result's buttons answer taps exactly while they are on screen.
+    void SetResultButtons(bool tappable);
 };
 
 }  // namespace snackline

@@ -1,26 +1,34 @@
 // The stacking game on the real scenes and content: well-timed drops that stack, an off-centre pizza
 // toppling to the floor, swipes in the spawn gap, the swipe hint, the payout and the way back to "Main"
-// from the start panel and from the win flow, and a seeded bot giving the same stack twice.
+// from the start panel and from the win flow, the result's buttons answering exactly while shown, and a
+// seeded bot giving the same stack twice.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StackingBot.h"
 #include "game/activity/StackingActivityManager.h"
+#include "game/ads/AdsManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
+#include "game/ui/NeedleSpinner.h"
 #include "platform/GameObject.h"
 #include "platform/Physics2D.h"
 #include "platform/UI.h"
+#include "support/FakeAds.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 using namespace snackline;
 using platform::PointerAction;
+using testing_support::FakeAds;
 using testing_support::TempDir;
 using testing_support::TestWorld;
 
@@ -30,10 +38,20 @@ struct StackingGame {
     TempDir dir;
     TestWorld tw;
     std::unique_ptr<GameContext> context;
+    FakeAds* ads = nullptr;  // no video unless the test says so
 
     explicit StackingGame(const std::string& scene = "StackingActivity", uint64_t seed = 5) {
         tw.world.device.Seed(seed);
         tw.world.device.SetPersistentDataPath(dir.path);
+        // The ads manager the start-up scene would have left, over ads the test controls.
+        tw.world.BeginBuild();
+        auto* adsManager = tw.world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+        adsManager->accountName = AdsManager::Account::GooglePlay;
+        adsManager->providerFactories.push_back([this](AdsManager& m) -> IAdsProvider* {
+            ads = m.gameObject().AddComponent<FakeAds>();
+            return ads;
+        });
+        tw.world.EndBuild();
         context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
         RegisterScenes(tw.world, *context);
         for (const platform::SceneInfo& s : tw.world.sceneList())
@@ -75,10 +93,27 @@ struct StackingGame {
         tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
     }
     std::string Text(const platform::Text* t) { return t ? t->text : "(none)"; }
+    bool spinnerPlaying() { return M()->spinnerMotion && M()->spinnerMotion->isPlaying(); }
     // Steps until the game has ended, for at most `seconds`.
     void UntilFinished(double seconds) {
         const double end = tw.world.time.time + seconds;
         while (!M()->gameFinished && tw.world.time.time < end) tw.Step();
+    }
+    // One pizza dropped far off the plate: the game ends with 2 coins as soon as it lands on the floor.
+    void EndWithOneFall() {
+        ASSERT_TRUE(DropAt(1.45f));
+        UntilFinished(5.0);
+        ASSERT_TRUE(M()->gameFinished);
+    }
+    platform::Vector2 CentreOf(const char* name) {
+        return tw.world.FindObject(name)->GetComponent<platform::RectTransform>()->ScreenRect().center();
+    }
+    // The claim button's multiplier and amount as drawn now ("×3" and "6" give {3, 6}).
+    std::pair<int, int> ShownClaim() {
+        const std::string times = "\u00D7";
+        const std::string& m = M()->claimMultiplierValue->text;
+        if (m.rfind(times, 0) != 0) return {0, 0};
+        return {std::stoi(m.substr(times.size())), std::stoi(M()->claim5xValue->text)};
     }
 };
 
@@ -230,6 +265,30 @@ TEST(StackingActivity, AfterLevelThreeTheRecordAdvancesOnceAndIsSavedBeforeTheGa
     ASSERT_EQ(saved.status, LoadStatus::Ok);
     EXPECT_EQ(saved.record->level, 4);
     EXPECT_EQ(saved.record->coins, coins) << "saved on entering, not after the payout";
+}
+
+TEST(StackingActivity, TheResultsButtonsAnswerTapsExactlyWhileTheyShow) {
+    StackingGame g;
+    ASSERT_NE(g.ads, nullptr);
+    g.ads->rewardReady = true;
+    g.EndWithOneFall();
+    StackingActivityManager* m = g.M();
+    // On its way in, the result can be tapped where its buttons will be: nothing answers.
+    const platform::Vector2 claim = g.CentreOf("ClaimButton");
+    while (!g.Shown("StackResultPanel")) {
+        EXPECT_FALSE(m->claim5xButton->interactable);
+        EXPECT_FALSE(m->getButton->interactable);
+        g.tw.Tap(claim);
+    }
+    EXPECT_FALSE(g.Shown("WatchVideoConfirmationPanel"));
+    // From the frame it shows, with every value set, both answer.
+    EXPECT_TRUE(m->claim5xButton->interactable);
+    EXPECT_TRUE(m->getButton->interactable);
+    EXPECT_EQ(g.Text(m->getCoinsValue), "2");
+    EXPECT_EQ(g.ShownClaim(), (std::pair<int, int>{2, 4}));
+    EXPECT_TRUE(g.spinnerPlaying());
+    g.TapButton("ClaimButton");
+    ASSERT_TRUE(g.Shown("WatchVideoConfirmationPanel"));
 }
 
 TEST(StackingActivity, TheSameSeedGivesTheSameStack) {
