@@ -1,7 +1,7 @@
 // The pause, the first-run hint and the accessibility settings in a real window under Xvfb: the main
 // scene is driven by taps on its named buttons through the start panel, the settings, a run (the drag
 // hint; a row of every gate kind and every hurdle placed ahead), the pause panel and its two questions,
-// and the win panel with its multiplier dial.
+// and the win panel with its multiplier dial and the no-video notice over it.
 // Each picture is written to the output folder and checked:
 // - every text drawn keeps its contrast (the 2nd and 98th percentile luminance of its box at least
 //   3:1) in the picture as it is and under simulated protanopia, deuteranopia and tritanopia;
@@ -299,6 +299,10 @@ int main(int argc, char** argv) {
         shots.Step(1);
     shots.Step(60);
     if (shots.Find("WinPanel")) shots.Shoot("win");
+    // The claim with no video (this world has no ads): the notice over the win panel.
+    shots.Tap("ClaimButton");
+    shots.Step(20);
+    shots.Shoot("no-video");
     world.Quit();
     if (shots.failures > 0) return 1;
     std::printf("access shots ok: %d texts checked under 4 visions\n", shots.checked);

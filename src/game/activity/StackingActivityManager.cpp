@@ -161,17 +161,24 @@ bool StackingActivityManager::OnBackRequested() {
 
 void StackingActivityManager::OnClaim5XHandler() {
     ClickSound();
-    if (spinnerMotion) spinnerMotion->Stop();
-    if (AdsRewardAvailable())
-        Show(watchVideoConfirmationPanel, true);
-    else
+    // Without a video nothing is claimed: the needle swings on and the button stays to press again.
+    if (!AdsRewardAvailable()) {
         RewardNADialogue();
+        return;
+    }
+    // Stopped at once: the multiplier the button showed is the one the video pays.
+    if (spinnerMotion) spinnerMotion->Stop();
+    Show(watchVideoConfirmationPanel, true);
 }
 
 void StackingActivityManager::OnWatchVideoYesClickedHandler() {
     ClickSound();
+    // The video asked about may be gone (closed early, failed to open): the question stays to answer.
     AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
+    if (!ads || !AdsRewardAvailable()) {
+        RewardNADialogue();
+        return;
+    }
     // The video may end after this scene is gone; the reward then belongs to nobody.
     platform::Ref<StackingActivityManager> self(this);
     ads->ShowRewardAd([self](const std::string&) {

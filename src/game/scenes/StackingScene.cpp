@@ -178,9 +178,7 @@ void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
 }
 
 void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {
-    Image* notice = Picture(w, root, "NoVideoNotice", 540.0f, 960.0f, 840.0f, 170.0f, kInk, 40.0f);
-    notice->color.a = 0.0f;
-    m->rewardNAImg = notice;
+    m->rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
 }
 
 }  // namespace

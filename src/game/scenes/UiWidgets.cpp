@@ -93,4 +93,22 @@ platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* par
     return panel;
 }
 
+void FollowImageAlpha::LateUpdate() {
+    if (!source || !text) return;
+    text->color.a = source->color.a;
+    text->outlineColor.a = source->color.a;
+}
+
+Image* Notice(World& w, Transform* parent, const std::string& name, const std::string& text) {
+    Image* notice = Picture(w, parent, name, 540.0f, kNoticeY, 860.0f, 170.0f, kInk, 40.0f);
+    notice->color.a = 0.0f;
+    Text* t = Write(w, &notice->transform(), name + "Text", text, 430.0f, 85.0f, 840.0f, 120.0f, 58.0f);
+    t->color.a = 0.0f;
+    t->outlineColor.a = 0.0f;
+    auto* follow = notice->gameObject().AddComponent<FollowImageAlpha>();
+    follow->source = notice;
+    follow->text = t;
+    return notice;
+}
+
 }  // namespace snackline::widgets

@@ -50,4 +50,21 @@ platform::GameObject* Modal(platform::World& w, platform::Transform* parent, con
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
                                     std::function<void()> onNo);
 
+// Keeps a notice's text exactly as opaque as its image, so the notice fades as one piece.
+class FollowImageAlpha : public platform::Component {
+public:
+    platform::Image* source = nullptr;
+    platform::Text* text = nullptr;
+    void LateUpdate() override;
+};
+
+// Where the short notices show: above the video question's card and the panels' buttons, so a notice
+// that answers a button never hides it or the question.
+inline constexpr float kNoticeY = 380.0f;
+
+// A short notice ("NO VIDEO AVAILABLE"): a dark bar with the text, transparent until flashed
+// (FlashNotice fades its image; the text follows).
+platform::Image* Notice(platform::World& w, platform::Transform* parent, const std::string& name,
+                        const std::string& text);
+
 }  // namespace snackline::widgets

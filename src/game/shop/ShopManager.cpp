@@ -174,8 +174,12 @@ void ShopManager::OnEatablesFreeClickedHandler() {
 
 void ShopManager::OnWatchVideoYesClickedHandler() {
     ClickFeedback();
+    // The video asked about may be gone (closed early, failed to open): the question stays to answer.
     AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
+    if (!ads || !AdsRewardAvailable()) {
+        RewardNADialogue();
+        return;
+    }
     // The video may end after this scene is gone; the reward then belongs to nobody.
     platform::Ref<ShopManager> self(this);
     ads->ShowRewardAd([self](const std::string&) {

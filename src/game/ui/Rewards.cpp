@@ -13,6 +13,13 @@
 
 namespace snackline {
 
+namespace {
+
+constexpr float kNoticeFadeSeconds = 0.2f;
+constexpr float kNoticeHoldSeconds = 1.6f;
+
+}  // namespace
+
 CoinCounter& CoinCounter::Of(platform::Text& text) {
     platform::GameObject& go = text.gameObject();
     if (auto* counter = go.GetComponent<CoinCounter>()) return *counter;
@@ -61,8 +68,10 @@ GameData* PayCoins(platform::World& world, int coins, platform::Text* counter) {
 
 void FlashNotice(platform::Component& owner, platform::Image* notice, const std::string& hideName) {
     if (!notice) return;
-    owner.world().tweens.Fade(*notice, 1.0f, 0.2f).OnComplete([&owner, notice, hideName] {
-        owner.Invoke(hideName, 0.5f, [notice] { notice->color.a = 0.0f; });
+    owner.CancelInvoke(hideName);
+    owner.world().tweens.Fade(*notice, 1.0f, kNoticeFadeSeconds).OnComplete([&owner, notice, hideName] {
+        owner.CancelInvoke(hideName);
+        owner.Invoke(hideName, kNoticeHoldSeconds, [notice] { notice->color.a = 0.0f; });
     });
 }
 

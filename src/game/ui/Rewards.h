@@ -33,8 +33,9 @@ private:
 // null where there is none.
 GameData* PayCoins(platform::World& world, int coins, platform::Text* counter);
 
-// The notice fades in over 0.2 s, stays 0.5 s and is gone at once: the end is owner's timed call
-// `hideName` (a zero-length tween would apply at once whatever its delay).
+// The notice fades in over 0.2 s, stays 1.6 s and is gone at once: the end is owner's timed call
+// `hideName` (a zero-length tween would apply at once whatever its delay). Flashing it again while it
+// shows keeps it up for the full time from then.
 void FlashNotice(platform::Component& owner, platform::Image* notice, const std::string& hideName);
 
 }  // namespace snackline

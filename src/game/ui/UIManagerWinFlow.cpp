@@ -105,11 +105,14 @@ void UIManager::OnGetClickedHandler() {
 
 void UIManager::OnClaim5XHandler() {
     ClickSound(false);
-    if (spinnerMotion) spinnerMotion->Stop();
-    if (AdsRewardAvailable())
-        ShowConfirmation([this] { Reward5X(); });
-    else
+    // Without a video nothing is claimed: the needle swings on and the button stays to press again.
+    if (!AdsRewardAvailable()) {
         RewardNADialogue();
+        return;
+    }
+    // Stopped at once: the multiplier the button showed is the one the video pays.
+    if (spinnerMotion) spinnerMotion->Stop();
+    ShowConfirmation([this] { Reward5X(); });
 }
 
 void UIManager::Reward5X() {
@@ -124,8 +127,12 @@ void UIManager::ShowConfirmation(watchVideoConfirmation onYes) {
 
 void UIManager::OnWatchVideoYesClickedHandler() {
     ClickSound(false);
+    // The video asked about may be gone (closed early, failed to open): the question stays to answer.
     AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
+    if (!ads || !AdsRewardAvailable()) {
+        RewardNADialogue();
+        return;
+    }
     // The video may end after this scene is gone; the reward then belongs to nobody.
     platform::Ref<UIManager> self(this);
     ads->ShowRewardAd([self](const std::string&) {

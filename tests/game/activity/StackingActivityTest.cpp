@@ -1,7 +1,8 @@
 // The stacking game on the real scenes and content: well-timed drops that stack, an off-centre pizza
 // toppling to the floor, swipes in the spawn gap, the swipe hint, the payout and the way back to "Main"
-// from the start panel and from the win flow, the result's buttons answering exactly while shown, and a
-// seeded bot giving the same stack twice.
+// from the start panel and from the win flow, the result's buttons answering exactly while shown, the
+// video claim paying what its button showed, the no-video notice, and a seeded bot giving the same stack
+// twice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -289,6 +290,73 @@ TEST(StackingActivity, TheResultsButtonsAnswerTapsExactlyWhileTheyShow) {
     EXPECT_TRUE(g.spinnerPlaying());
     g.TapButton("ClaimButton");
     ASSERT_TRUE(g.Shown("WatchVideoConfirmationPanel"));
+}
+
+TEST(StackingActivity, AVideoPaysWhatTheClaimShowedInWhicheverFrameItWasPressed) {
+    // Presses spread over a whole back-and-forth swing of the needle (2.4 s), each on a fresh result.
+    std::set<int> multipliers;
+    for (int k = 0; k <= 148; k += 4) {
+        SCOPED_TRACE("pressed " + std::to_string(k) + " frames into the swing");
+        StackingGame g;
+        g.ads->rewardReady = true;
+        g.EndWithOneFall();
+        while (!g.Shown("StackResultPanel")) g.tw.Step();
+        g.tw.Step(k);
+        const int coins = g.Record().coins;
+        const platform::Vector2 claim = g.CentreOf("ClaimButton");
+        g.tw.backend.Pointer(PointerAction::Down, claim);
+        g.tw.Step();
+        const std::pair<int, int> shown = g.ShownClaim();  // the last frame drawn before the click
+        ASSERT_EQ(shown.second, 2 * shown.first);
+        multipliers.insert(shown.first);
+        g.tw.backend.Pointer(PointerAction::Up, claim);
+        g.tw.Step();
+        g.TapButton("YesButton");
+        g.ads->FinishVideo();
+        EXPECT_EQ(g.Record().coins, coins + shown.second);
+    }
+    EXPECT_EQ(multipliers, (std::set<int>{2, 3, 4, 5}));
+}
+
+TEST(StackingActivity, WithoutAVideoTheClaimSaysSoAndTheNeedleSwingsOn) {
+    StackingGame g;
+    g.EndWithOneFall();
+    while (!g.Shown("StackResultPanel")) g.tw.Step();
+    StackingActivityManager* m = g.M();
+    platform::Text* text = m->rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "NO VIDEO AVAILABLE");
+    // The claim without a video, then YES once the video asked about has gone.
+    for (const char* pressed : {"ClaimButton", "YesButton"}) {
+        SCOPED_TRACE(pressed);
+        if (std::string(pressed) == "YesButton") {
+            g.ads->rewardReady = true;
+            g.TapButton("ClaimButton");
+            g.ads->rewardReady = false;
+        }
+        const float needle = m->spinner->localEulerAngles().z;
+        g.TapButton(pressed);
+        const double at = g.tw.world.time.time;
+        if (std::string(pressed) == "ClaimButton") {
+            EXPECT_FALSE(g.Shown("WatchVideoConfirmationPanel"));
+            EXPECT_TRUE(g.spinnerPlaying()) << "nothing was claimed: the needle swings on";
+            EXPECT_NE(m->spinner->localEulerAngles().z, needle);
+        }
+        g.tw.StepSeconds(0.25);
+        while (g.tw.world.time.time - at < 1.7) {
+            ASSERT_FLOAT_EQ(m->rewardNAImg->color.a, 1.0f);
+            ASSERT_FLOAT_EQ(text->color.a, 1.0f) << "a dark bar without its words";
+            g.tw.Step();
+        }
+        g.tw.StepSeconds(0.2);
+        EXPECT_FLOAT_EQ(m->rewardNAImg->color.a, 0.0f);
+        EXPECT_TRUE(g.Shown(pressed)) << "still there to press again";
+        EXPECT_TRUE(g.tw.world.FindObject(pressed)->GetComponent<platform::Button>()->interactable);
+    }
+    EXPECT_TRUE(g.Shown("WatchVideoConfirmationPanel"));
+    g.ads->rewardReady = true;
+    g.TapButton("YesButton");
+    EXPECT_TRUE(g.ads->videoPending());
 }
 
 TEST(StackingActivity, TheSameSeedGivesTheSameStack) {

@@ -513,6 +513,46 @@ std::pair<int, int> ShownClaim(const UIManager& ui) {
     return {std::stoi(m.substr(times.size())), std::stoi(ui.claim5xValue->text)};
 }
 
+TEST_F(UIManagerTest, AVideoPaysWhatTheClaimButtonShowedInWhicheverFrameItWasPressed) {
+    // A press in every frame of a whole back-and-forth swing (2.4 s), each on a fresh win panel; every
+    // other press declines the video first and claims again later.
+    constexpr int kSwingFrames = 144;
+    std::set<int> multipliers;
+    for (int k = 0; k <= kSwingFrames + 4; ++k) {
+        SCOPED_TRACE("pressed " + std::to_string(k) + " frames into the swing");
+        restarted.reset();
+        Restart();
+        TestWorld& t = *restarted;
+        ads->rewardReady = true;
+        rec().level = 1;
+        rec().currentLevelCoins = 37;
+        const int coins = rec().coins;
+        gm->LevelComplete();
+        while (!t.Shown("WinPanel")) t.Step();
+        t.Step(k);
+        const platform::Vector2 claim = CentreOf(ui->claim5xButton->gameObject());
+        t.backend.Pointer(platform::PointerAction::Down, claim);
+        t.Step();
+        const std::pair<int, int> shown = ShownClaim(*ui);  // the last frame drawn before the click
+        ASSERT_EQ(shown.second, 37 * shown.first);
+        multipliers.insert(shown.first);
+        t.backend.Pointer(platform::PointerAction::Up, claim);
+        t.Step();
+        ASSERT_TRUE(t.Shown("WatchVideoConfirmationPanel"));
+        EXPECT_EQ(ShownClaim(*ui), shown) << "the click stops the needle where the button showed";
+        if (k % 2 == 1) {
+            t.TapObject("NoButton");
+            t.StepSeconds(0.5);
+            EXPECT_EQ(ShownClaim(*ui), shown) << "declined, the claim waits as it was";
+            t.TapObject("ClaimButton");
+        }
+        t.TapObject("YesButton");
+        ads->FinishVideo();
+        EXPECT_EQ(rec().coins, coins + shown.second);
+    }
+    EXPECT_EQ(multipliers, (std::set<int>{2, 3, 4, 5}));
+}
+
 TEST_F(UIManagerTest, TheWinPanelShowsItsTrueValuesFromTheFrameItAppears) {
     rec().level = 13;  // three levels into a block of ten: 30% of the way to the next food
     rec().currentLevelCoins = 40;
@@ -574,21 +614,91 @@ TEST_F(UIManagerTest, TheCoinCounterCountsOnlyUpAndEndsOnTheTotal) {
     }
 }
 
-TEST_F(UIManagerTest, NoVideoFlashesTheNoticeAndChangesNothingElse) {
-    rec().currentLevelCoins = 40;
-    const int coins = rec().coins;
-    ui->winPanel->SetActive(true);
-    Tap("ClaimButton");
-    EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
-    tw.StepSeconds(0.25);
-    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f);
-    tw.StepSeconds(0.35);
-    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f);
-    tw.StepSeconds(0.2);
-    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 0.0f);
-    EXPECT_EQ(rec().coins, coins);
-    EXPECT_TRUE(ui->getButton->interactable);
+// The video buttons of the main scene when no video can be shown: the win panel's claim, the reward
+// offer's claim, and YES once the video asked about has gone (closed early, or failed to open).
+enum class VideoButton { WinClaim, RewardClaim, YesAfterTheVideoWent };
+
+struct NoVideoCase {
+    const char* name;
+    VideoButton button;
+    const char* pressed;  // the button tapped
+    const char* stays;    // the panel that stays open for another try
+};
+
+void PrintTo(const NoVideoCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class NoVideoTest : public UIManagerTest, public testing::WithParamInterface<NoVideoCase> {};
+
+TEST_P(NoVideoTest, TheButtonSaysNoVideoForASecondAndAHalfAndStaysToPressAgain) {
+    const NoVideoCase& c = GetParam();
+    rec().level = 4;
+    rec().unlockedHands = {0, 1};
+    rec().currentLevelCoins = 40;
+    gm->LevelComplete();
+    tw.StepSeconds(4.5);
+    ASSERT_TRUE(Shown("WinPanel"));
+    if (c.button == VideoButton::RewardClaim) {
+        Tap("GetButton");
+        tw.StepSeconds(1.3);
+        ASSERT_TRUE(Shown("RewardPanel"));
+    }
+    if (c.button == VideoButton::YesAfterTheVideoWent) {
+        ads->rewardReady = true;
+        Tap("ClaimButton");
+        ASSERT_TRUE(Shown("WatchVideoConfirmationPanel"));
+    }
+    ads->rewardReady = false;
+    const int coins = rec().coins;
+    Tap(c.pressed);
+    const double pressed = world.time.time;
+    platform::Text* text = ui->rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "NO VIDEO AVAILABLE");
+    const platform::Rect notice = ui->rewardNAImg->GetComponent<platform::RectTransform>()->ScreenRect();
+    EXPECT_FALSE(Overlap(notice, Find(c.pressed)->GetComponent<platform::RectTransform>()->ScreenRect()))
+        << "the notice hides the button it answers";
+    const platform::Transform* card = ui->watchVideoConfirmationPanel->transform().Find("Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(Overlap(notice, card->gameObject().GetComponent<platform::RectTransform>()->ScreenRect()))
+        << "the notice hides the question";
+    const float needle = ui->spinner->localEulerAngles().z;
+    // In full for more than a second and a half after fading in.
+    while (world.time.time - pressed < 1.75) {
+        tw.Step();
+        if (world.time.time - pressed < 0.2 + tw.dt) continue;
+        ASSERT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f) << world.time.time - pressed << " s after the press";
+        ASSERT_FLOAT_EQ(text->color.a, 1.0f) << world.time.time - pressed << " s after the press";
+    }
+    tw.StepSeconds(0.15);
+    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 0.0f) << "gone after its time";
+    EXPECT_TRUE(Shown(c.stays));
+    EXPECT_TRUE(Find(c.pressed)->GetComponent<platform::Button>()->interactable);
+    EXPECT_EQ(rec().coins, coins);
+    if (c.button == VideoButton::WinClaim) {
+        EXPECT_TRUE(ui->spinnerMotion->isPlaying()) << "nothing was claimed: the needle swings on";
+        EXPECT_NE(ui->spinner->localEulerAngles().z, needle);
+        EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
+    }
+    // With a video again, the same button goes on to it.
+    ads->rewardReady = true;
+    Tap(c.pressed);
+    if (c.button != VideoButton::YesAfterTheVideoWent) Tap("YesButton");
+    EXPECT_TRUE(ads->videoPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(UIManager, NoVideoTest,
+                         testing::Values(NoVideoCase{"WinClaim", VideoButton::WinClaim, "ClaimButton", "WinPanel"},
+                                         NoVideoCase{"RewardClaim", VideoButton::RewardClaim, "RewardClaimButton",
+                                                     "RewardPanel"},
+                                         NoVideoCase{"YesAfterTheVideoWent", VideoButton::YesAfterTheVideoWent,
+                                                     "YesButton", "WatchVideoConfirmationPanel"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     ads->rewardReady = true;
