@@ -137,9 +137,13 @@ void StackingActivityManager::SetResultButtons(bool tappable) {
 void StackingActivityManager::UpdateClaimCoins() {
     if (spinner)
         if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
-    if (const GameData* d = DataManager::Record())
-        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
+    if (DataManager::Record()) SetText(claim5xValue, ClaimCoins());
     if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
+}
+
+int StackingActivityManager::ClaimCoins() const {
+    const GameData* d = DataManager::Record();
+    return d ? Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier) : 0;
 }
 
 void StackingActivityManager::OnGetClickedHandler() {
@@ -168,6 +172,7 @@ void StackingActivityManager::OnClaim5XHandler() {
     }
     // Stopped at once: the multiplier the button showed is the one the video pays.
     if (spinnerMotion) spinnerMotion->Stop();
+    if (videoQuestionText) videoQuestionText->text = MultiplierVideoQuestion(multiplier, ClaimCoins());
     Show(watchVideoConfirmationPanel, true);
 }
 
@@ -184,8 +189,7 @@ void StackingActivityManager::OnWatchVideoYesClickedHandler() {
     ads->ShowRewardAd([self](const std::string&) {
         StackingActivityManager* m = self.Get();
         if (!m) return;
-        if (const GameData* d = DataManager::Record())
-            m->StartSequence(m->CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * m->multiplier)));
+        if (DataManager::Record()) m->StartSequence(m->CoinsSequence(m->ClaimCoins()));
         Show(m->watchVideoConfirmationPanel, false);
     });
 }

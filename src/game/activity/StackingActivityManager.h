@@ -44,6 +44,7 @@ public:
     platform::Image* rewardNAImg = nullptr;
     platform::GameObject* coinsSpreadAnimation = nullptr;
     platform::GameObject* watchVideoConfirmationPanel = nullptr;
+    platform::Text* videoQuestionText = nullptr;  // the confirmation's question: what the video gives
 
     platform::Ref<platform::GameObject> itemSpawned;              // the pizza hanging now
     std::vector<platform::Ref<platform::GameObject>> stackItems;  // every dropped pizza, in drop order
@@ -59,6 +60,8 @@ public:
     void FinishGame();
     // The needle moved: multiplier from its angle, claim text = base coins × multiplier.
     void UpdateClaimCoins();
+    // What a watched video pays now: the base coins times the multiplier (held at the largest count).
+    int ClaimCoins() const;
     void OnGetClickedHandler();
     void OnClaim5XHandler();
     void OnWatchVideoYesClickedHandler();

@@ -239,9 +239,10 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
 
 void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = VideoQuestion(
-        w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); });
+        w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); },
+        &ui->videoQuestionText);
     ui->watchVideoConfirmationPanel = panel;
-    VideoIcon(w, &panel->transform(), 540.0f, 770.0f);
+    VideoIcon(w, &panel->transform(), 540.0f, 730.0f);
 }
 
 void BuildNotice(World& w, Transform* root, UIManager* ui) {

@@ -198,7 +198,8 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
 
 void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
     shop->watchVideoConfirmationPanel = VideoQuestion(
-        w, root, [shop] { shop->OnWatchVideoYesClickedHandler(); }, [shop] { shop->OnWatchVideoNoClickedHandler(); });
+        w, root, [shop] { shop->OnWatchVideoYesClickedHandler(); }, [shop] { shop->OnWatchVideoNoClickedHandler(); },
+        &shop->videoQuestionText);
 }
 
 // A ring of coins that pops out of the counter.

@@ -174,7 +174,8 @@ void BuildCoinBar(World& w, Transform* root, StackingActivityManager* m) {
 
 void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
     m->watchVideoConfirmationPanel = VideoQuestion(
-        w, root, [m] { m->OnWatchVideoYesClickedHandler(); }, [m] { m->OnWatchVideoNoClickedHandler(); });
+        w, root, [m] { m->OnWatchVideoYesClickedHandler(); }, [m] { m->OnWatchVideoNoClickedHandler(); },
+        &m->videoQuestionText);
 }
 
 void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {

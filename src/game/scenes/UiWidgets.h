@@ -46,9 +46,10 @@ platform::Toggle* SwitchRow(platform::World& w, platform::Transform* parent, con
                             const std::string& label, float cy, std::function<void()> onChange);
 // A modal panel: hidden at start, dimming and blocking whatever lies under it.
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
-// The shared "WATCH A VIDEO?" question: a modal card with YES and NO; returns its panel.
+// The shared "WATCH A VIDEO?" question: a modal card with YES and NO; returns its panel, and its question
+// text through the pointer where asked (the controller says there what the video gives).
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
-                                    std::function<void()> onNo);
+                                    std::function<void()> onNo, platform::Text** questionText = nullptr);
 
 // Keeps a notice's text exactly as opaque as its image, so the notice fades as one piece.
 class FollowImageAlpha : public platform::Component {

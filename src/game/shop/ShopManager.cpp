@@ -148,12 +148,13 @@ void ShopManager::Load3DViewer(const TemplateRef& modelToShow) {
     if (modelToShow) modelToShow.build(world(), &viewer);
 }
 
-void ShopManager::AskForVideo(watchVideoConfirmation onYes) {
+void ShopManager::AskForVideo(const std::string& question, watchVideoConfirmation onYes) {
     if (!AdsRewardAvailable()) {
         RewardNADialogue();
         return;
     }
     onConfirmationYesClicked = std::move(onYes);
+    if (videoQuestionText) videoQuestionText->text = question;
     Show(watchVideoConfirmationPanel, true);
 }
 
@@ -169,7 +170,7 @@ void ShopManager::OnEatablesBuyButtonClickedHandler() {
 
 void ShopManager::OnEatablesFreeClickedHandler() {
     ClickFeedback();
-    AskForVideo([this] { CoinsReward(); });
+    AskForVideo(CoinsVideoQuestion(coinsOnRewardVideo), [this] { CoinsReward(); });
 }
 
 void ShopManager::OnWatchVideoYesClickedHandler() {

@@ -1,7 +1,8 @@
-// Rewards: paying coins and counting them on the counter, and the notice flash.
+// Rewards: paying coins and counting them on the counter, the notice flash, and the video questions.
 #include "game/ui/Rewards.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,11 @@ namespace {
 
 constexpr float kNoticeFadeSeconds = 0.2f;
 constexpr float kNoticeHoldSeconds = 1.6f;
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 }  // namespace
 
@@ -73,6 +79,23 @@ void FlashNotice(platform::Component& owner, platform::Image* notice, const std:
         owner.CancelInvoke(hideName);
         owner.Invoke(hideName, kNoticeHoldSeconds, [notice] { notice->color.a = 0.0f; });
     });
+}
+
+std::string MultiplierVideoQuestion(int multiplier, int coins) {
+    return "WATCH A VIDEO FOR " + std::to_string(multiplier) + "\u00D7 = " + std::to_string(coins) + " COINS?";
+}
+
+std::string CoinsVideoQuestion(int coins) {
+    return "WATCH A VIDEO FOR " + std::to_string(coins) + " COINS?";
+}
+
+std::string UnlockVideoQuestion(const std::string& gear) {
+    return "WATCH A VIDEO TO UNLOCK THIS " + Upper(gear) + "?";
+}
+
+std::string UnlockVideoQuestion(const std::string& gear, int watchedAfter, int needed) {
+    return "WATCH A VIDEO TO UNLOCK THIS " + Upper(gear) + " " + std::to_string(watchedAfter) + "/" +
+           std::to_string(needed) + "?";
 }
 
 }  // namespace snackline

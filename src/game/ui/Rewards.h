@@ -1,5 +1,5 @@
 // What the win panel, the stacking game and the shop share when they pay coins, count them on the
-// counter or flash a notice.
+// counter, flash a notice or ask whether to watch a video.
 #pragma once
 
 #include <string>
@@ -37,5 +37,15 @@ GameData* PayCoins(platform::World& world, int coins, platform::Text* counter);
 // `hideName` (a zero-length tween would apply at once whatever its delay). Flashing it again while it
 // shows keeps it up for the full time from then.
 void FlashNotice(platform::Component& owner, platform::Image* notice, const std::string& hideName);
+
+// What the watch-a-video question says the video gives.
+// The multiplied claim: "WATCH A VIDEO FOR 3× = 150 COINS?".
+std::string MultiplierVideoQuestion(int multiplier, int coins);
+// A coin reward: "WATCH A VIDEO FOR 50 COINS?".
+std::string CoinsVideoQuestion(int coins);
+// A hand or pan given outright (`gear` "hand" or "pan"): "WATCH A VIDEO TO UNLOCK THIS HAND?".
+std::string UnlockVideoQuestion(const std::string& gear);
+// One of the videos that unlock it: the count this video makes, of those needed ("... THIS HAND 2/3?").
+std::string UnlockVideoQuestion(const std::string& gear, int watchedAfter, int needed);
 
 }  // namespace snackline

@@ -90,10 +90,9 @@ void UIManager::NextItemFill() {
 }
 
 void UIManager::UpdateClaimCoins() {
-    if (!spinner) return;
-    if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
-    if (const GameData* d = Record())
-        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
+    if (spinner)
+        if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
+    if (Record()) SetText(claim5xValue, ClaimCoins());
     if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
 }
 
@@ -112,16 +111,21 @@ void UIManager::OnClaim5XHandler() {
     }
     // Stopped at once: the multiplier the button showed is the one the video pays.
     if (spinnerMotion) spinnerMotion->Stop();
-    ShowConfirmation([this] { Reward5X(); });
+    ShowConfirmation(MultiplierVideoQuestion(multiplier, ClaimCoins()), [this] { Reward5X(); });
+}
+
+int UIManager::ClaimCoins() const {
+    const GameData* d = Record();
+    return d ? Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier) : 0;
 }
 
 void UIManager::Reward5X() {
-    if (const GameData* d = Record())
-        StartSequence(CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier)));
+    if (Record()) StartSequence(CoinsSequence(ClaimCoins()));
 }
 
-void UIManager::ShowConfirmation(watchVideoConfirmation onYes) {
+void UIManager::ShowConfirmation(const std::string& question, watchVideoConfirmation onYes) {
     onConfirmationYesClicked = std::move(onYes);
+    if (videoQuestionText) videoQuestionText->text = question;
     Show(watchVideoConfirmationPanel, true);
 }
 
@@ -202,10 +206,12 @@ void UIManager::SetUnlockOffer(GearKind kind, const std::vector<int>& locked) {
 }
 
 void UIManager::OnRewardClaimClickedHandler() {
-    if (AdsRewardAvailable())
-        ShowConfirmation([this] { GiveReward(); });
-    else
+    if (!AdsRewardAvailable()) {
         RewardNADialogue();
+        return;
+    }
+    const bool hand = rewardOffer && rewardOffer->kind == GearKind::HAND;
+    ShowConfirmation(UnlockVideoQuestion(hand ? "hand" : "pan"), [this] { GiveReward(); });
 }
 
 void UIManager::OnRewardLooseClickedHandler() {

@@ -290,6 +290,8 @@ TEST(StackingActivity, TheResultsButtonsAnswerTapsExactlyWhileTheyShow) {
     EXPECT_TRUE(g.spinnerPlaying());
     g.TapButton("ClaimButton");
     ASSERT_TRUE(g.Shown("WatchVideoConfirmationPanel"));
+    EXPECT_EQ(g.Text(m->videoQuestionText), "WATCH A VIDEO FOR " + std::to_string(g.ShownClaim().first) +
+                                                "\u00D7 = " + std::to_string(g.ShownClaim().second) + " COINS?");
 }
 
 TEST(StackingActivity, AVideoPaysWhatTheClaimShowedInWhicheverFrameItWasPressed) {

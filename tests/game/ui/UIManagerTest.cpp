@@ -540,6 +540,8 @@ TEST_F(UIManagerTest, AVideoPaysWhatTheClaimButtonShowedInWhicheverFrameItWasPre
         t.Step();
         ASSERT_TRUE(t.Shown("WatchVideoConfirmationPanel"));
         EXPECT_EQ(ShownClaim(*ui), shown) << "the click stops the needle where the button showed";
+        EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO FOR " + std::to_string(shown.first) +
+                                                   "\u00D7 = " + std::to_string(shown.second) + " COINS?");
         if (k % 2 == 1) {
             t.TapObject("NoButton");
             t.StepSeconds(0.5);
@@ -711,6 +713,7 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     ASSERT_TRUE(ui->rewardOffer.has_value());
     const int pan = ui->rewardOffer->index;
     Tap("RewardClaimButton");
+    EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS PAN?");
     Tap("YesButton");
     ads->FinishVideo();
     EXPECT_EQ(rec().pansData[pan].watchedVideos, 2);
@@ -742,6 +745,7 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedHand) {
     EXPECT_EQ(ui->rewardOffer->index, 1) << "hand 1 is the only one still locked";
     EXPECT_EQ(ui->rewardRender->sprite.name, "hand1");
     Tap("RewardClaimButton");
+    EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS HAND?");
     Tap("YesButton");
     ads->FinishVideo();
     EXPECT_EQ(rec().handsData[1].watchedVideos, 3);
