@@ -1,7 +1,8 @@
 // The pause, the first-run hint and the accessibility settings in a real window under Xvfb: the main
 // scene is driven by taps on its named buttons through the start panel, the settings, a run (the drag
 // hint; a row of every gate kind and every hurdle placed ahead), the pause panel and its two questions,
-// and the win panel with its multiplier dial.
+// and the win panel with its multiplier dial, the no-video notice over it and the video question with a
+// usual and the longest texts it can carry.
 // Each picture is written to the output folder and checked:
 // - every text drawn keeps its contrast (the 2nd and 98th percentile luminance of its box at least
 //   3:1) in the picture as it is and under simulated protanopia, deuteranopia and tritanopia;
@@ -12,10 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/TagsManager.h"
@@ -23,6 +27,7 @@
 #include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
 #include "game/templates/TemplateLibrary.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UIManager.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlBackend.h"
@@ -299,6 +304,22 @@ int main(int argc, char** argv) {
         shots.Step(1);
     shots.Step(60);
     if (shots.Find("WinPanel")) shots.Shoot("win");
+    // The claim with no video (this world has no ads): the notice over the win panel. Then the video
+    // question with a usual text and the longest it can carry.
+    shots.Tap("ClaimButton");
+    shots.Step(20);
+    shots.Shoot("no-video");
+    if (auto* gm = snackline::GameManager::Instance(); gm && gm->uiManager) {
+        const std::pair<const char*, std::string> questions[] = {
+            {"claim-question", snackline::MultiplierVideoQuestion(3, 150)},
+            {"longest-claim-question", snackline::MultiplierVideoQuestion(5, std::numeric_limits<int32_t>::max())},
+            {"unlock-question", snackline::UnlockVideoQuestion("hand", 2, 3)}};
+        for (const auto& [name, question] : questions) {
+            gm->uiManager->ShowConfirmation(question, {});
+            shots.Step(5);
+            shots.Shoot(name);
+        }
+    }
     world.Quit();
     if (shots.failures > 0) return 1;
     std::printf("access shots ok: %d texts checked under 4 visions\n", shots.checked);

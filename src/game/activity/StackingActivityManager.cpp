@@ -42,6 +42,7 @@ platform::TweenAnimation* PizzaTween(platform::GameObject& pizza) {
 
 void StackingActivityManager::Start() {
     if (const GameData* d = DataManager::Record()) SetText(coinsValue_txt, d->coins);
+    SetResultButtons(false);
     xLocationTOMoveTo = plateMin;
     SpawnNewPizza();
 }
@@ -117,21 +118,32 @@ void StackingActivityManager::FinishGame() {
 platform::Sequence StackingActivityManager::OnGameWinHandler() {
     Show(gamePanel, false);
     co_await WaitSeconds(3.0f);
-    Show(winPanel, true);
     GameData* d = DataManager::Record();
     if (!d) co_return;
+    // Every value is set before the panel shows, and its buttons answer from the frame it does.
     d->currentLevelCoins = Helpers::Saturate(int64_t{2} * static_cast<int64_t>(stackItems.size()));
     SetText(getCoinsValue, d->currentLevelCoins);
     UpdateClaimCoins();
+    Show(winPanel, true);
+    SetResultButtons(true);
     if (spinnerMotion) spinnerMotion->Play();
+}
+
+void StackingActivityManager::SetResultButtons(bool tappable) {
+    for (platform::Button* b : {getButton, claim5xButton})
+        if (b) b->interactable = tappable;
 }
 
 void StackingActivityManager::UpdateClaimCoins() {
     if (spinner)
         if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
-    if (const GameData* d = DataManager::Record())
-        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
+    if (DataManager::Record()) SetText(claim5xValue, ClaimCoins());
     if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
+}
+
+int StackingActivityManager::ClaimCoins() const {
+    const GameData* d = DataManager::Record();
+    return d ? Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier) : 0;
 }
 
 void StackingActivityManager::OnGetClickedHandler() {
@@ -198,24 +210,31 @@ void StackingActivityManager::OnDestroy() {
 
 void StackingActivityManager::OnClaim5XHandler() {
     ClickSound();
-    if (spinnerMotion) spinnerMotion->Stop();
-    if (AdsRewardAvailable())
-        Show(watchVideoConfirmationPanel, true);
-    else
+    // Without a video nothing is claimed: the needle swings on and the button stays to press again.
+    if (!AdsRewardAvailable()) {
         RewardNADialogue();
+        return;
+    }
+    // Stopped at once: the multiplier the button showed is the one the video pays.
+    if (spinnerMotion) spinnerMotion->Stop();
+    if (videoQuestionText) videoQuestionText->text = MultiplierVideoQuestion(multiplier, ClaimCoins());
+    Show(watchVideoConfirmationPanel, true);
 }
 
 void StackingActivityManager::OnWatchVideoYesClickedHandler() {
     ClickSound();
+    // The video asked about may be gone (closed early, failed to open): the question stays to answer.
     AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
+    if (!ads || !AdsRewardAvailable()) {
+        RewardNADialogue();
+        return;
+    }
     // The video may end after this scene is gone; the reward then belongs to nobody.
     platform::Ref<StackingActivityManager> self(this);
     ads->ShowRewardAd([self](const std::string&) {
         StackingActivityManager* m = self.Get();
         if (!m) return;
-        if (const GameData* d = DataManager::Record())
-            m->StartSequence(m->CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * m->multiplier)));
+        if (DataManager::Record()) m->StartSequence(m->CoinsSequence(m->ClaimCoins()));
         Show(m->watchVideoConfirmationPanel, false);
     });
 }
@@ -230,8 +249,7 @@ void StackingActivityManager::RewardNADialogue() {
 }
 
 platform::Sequence StackingActivityManager::CoinsSequence(int coins) {
-    if (getButton) getButton->interactable = false;
-    if (claim5xButton) claim5xButton->interactable = false;
+    SetResultButtons(false);
     if (!PayCoins(world(), coins, coinsValue_txt)) co_return;
     // Kept at once: a quit before the next level's save must not take the payout back.
     if (DataManager* dm = DataManager::Instance()) dm->SaveData();

@@ -46,6 +46,7 @@ public:
     platform::GameObject* coinsSpreadAnimation = nullptr;
     platform::GameObject* watchVideoConfirmationPanel = nullptr;
     platform::GameObject* leaveConfirmPanel = nullptr;  // back during the game asks before the stack is lost
+    platform::Text* videoQuestionText = nullptr;  // the confirmation's question: what the video gives
 
     platform::Ref<platform::GameObject> itemSpawned;              // the pizza hanging now
     std::vector<platform::Ref<platform::GameObject>> stackItems;  // every dropped pizza, in drop order
@@ -61,6 +62,8 @@ public:
     void FinishGame();
     // The needle moved: multiplier from its angle, claim text = base coins × multiplier.
     void UpdateClaimCoins();
+    // What a watched video pays now: the base coins times the multiplier (held at the largest count).
+    int ClaimCoins() const;
     void OnGetClickedHandler();
     void OnClaim5XHandler();
     void OnWatchVideoYesClickedHandler();
@@ -86,6 +89,8 @@ private:
     platform::Sequence CoinsSequence(int coins);
     void RewardNADialogue();
     void SetCountText(platform::Text* text) const;
+    // The result's buttons answer taps exactly while they are on screen.
+    void SetResultButtons(bool tappable);
 };
 
 }  // namespace snackline

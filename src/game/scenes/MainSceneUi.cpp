@@ -33,17 +33,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Keeps a text exactly as opaque as an image (the no-video notice fades as one piece).
-class FollowAlpha : public platform::Component {
-public:
-    Image* source = nullptr;
-    Text* text = nullptr;
-    void LateUpdate() override {
-        text->color.a = source->color.a;
-        text->outlineColor.a = source->color.a;
-    }
-};
-
 using Handler = void (UIManager::*)();
 
 platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
@@ -253,22 +242,14 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
 
 void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
     GameObject* panel = VideoQuestion(
-        w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); });
+        w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); },
+        &ui->videoQuestionText);
     ui->watchVideoConfirmationPanel = panel;
-    VideoIcon(w, &panel->transform(), 540.0f, 770.0f);
+    VideoIcon(w, &panel->transform(), 540.0f, 730.0f);
 }
 
 void BuildNotice(World& w, Transform* root, UIManager* ui) {
-    Image* notice = Picture(w, root, "NoVideoNotice", 540.0f, 960.0f, 840.0f, 170.0f, kInk, 40.0f);
-    notice->color.a = 0.0f;
-    Text* text =
-        Write(w, &notice->transform(), "NoVideoText", "NO VIDEO AVAILABLE", 420.0f, 85.0f, 820.0f, 120.0f, 60.0f);
-    auto* follow = notice->gameObject().AddComponent<FollowAlpha>();
-    follow->source = notice;
-    follow->text = text;
-    text->color.a = 0.0f;
-    text->outlineColor.a = 0.0f;
-    ui->rewardNAImg = notice;
+    ui->rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
 }
 
 void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {

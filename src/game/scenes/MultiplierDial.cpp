@@ -22,7 +22,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::Image;
 using platform::RectTransform;
-using platform::Text;
 using platform::Transform;
 using platform::Vector2;
 using platform::World;
@@ -32,22 +31,24 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
-// so the needle's own rectangle cannot show its rotation.
+// so the needle's own rectangle cannot show its rotation. Placed when built as well as after every
+// frame's move, so that a panel shows its needle right in the frame it appears.
 class NeedleDots : public platform::Component {
 public:
     Transform* needle = nullptr;
     Vector2 centre{0.0f};
     std::vector<RectTransform*> dots;
     std::vector<float> radii;
-    void LateUpdate() override {
+    void Place() {
         // z turns anticlockwise on screen; a is the clockwise angle from straight up.
         const float a = (360.0f - needle->localEulerAngles().z) * kPi / 180.0f;
         const Vector2 dir{std::sin(a), -std::cos(a)};
         for (size_t i = 0; i < dots.size(); ++i) dots[i]->anchoredPosition = centre + dir * radii[i];
     }
+    void LateUpdate() override { Place(); }
 };
 
-// The dial's colour for each multiplier; a slice that pays nothing yet stays neutral.
+// The dial's colour for each multiplier; a gap between bands stays neutral.
 const Color kDialNone = Color::Hex(0xD9D2C5);
 Color DialColor(int multiplier) {
     switch (multiplier) {
@@ -65,30 +66,6 @@ Color DialColor(int multiplier) {
 }
 // Slices narrower than this (the one-degree seams between bands) carry no label.
 constexpr float kDialLabelMinDegrees = 10.0f;
-
-// Paints every dial slice, and writes every labelled one, with what it pays at this moment: a gap between
-// bands takes the colour and label of the band the needle crossed last on its way in (SectorPay).
-class DialView : public platform::Component {
-public:
-    template <class G>
-    struct Part {
-        G* graphic;
-        size_t sector;  // index into DialSectors()
-    };
-    const Transform* needle = nullptr;
-    const int* multiplier = nullptr;
-    std::vector<Part<Image>> slices;
-    std::vector<Part<Text>> labels;
-    void LateUpdate() override {
-        if (!needle || !multiplier) return;
-        const float z = NeedleAngle(*needle);
-        for (const auto& [image, sector] : slices) image->color = DialColor(SectorPay(sector, z, *multiplier));
-        for (const auto& [text, sector] : labels) {
-            const int pay = SectorPay(sector, z, *multiplier);
-            text->text = pay > 0 ? MultiplierLabel(pay) : "";
-        }
-    }
-};
 
 // The layers that paint the sectors, widest first: one for a sector's part right of straight up, one for
 // its part left of it.
@@ -108,24 +85,28 @@ std::vector<Layer> SliceLayers(const std::vector<DialSector>& sectors) {
     return layers;
 }
 
-// The coloured face: slices, rim, the card over the lower half, the base line, and the pay labels.
-void BuildFace(World& w, Transform* p, DialView* view, Vector2 c, float radius) {
+// The coloured face: slices, rim, the card over the lower half, the base line, and the pay labels. Every
+// slice keeps the colour and label it is built with while the needle moves. A band shows its multiplier.
+// A gap between bands pays the multiplier of the band the needle crossed last, which depends on the way
+// it came in (the wide gap left of the top pays x5 coming from the right and x3 coming from the left):
+// any multiplier drawn on it would be wrong half of the time, so it is drawn neutral and unlabelled,
+// and the claim button, which always names what a video pays, tells the pay there.
+void BuildFace(World& w, Transform* p, Vector2 c, float radius) {
     const std::vector<DialSector>& sectors = DialSectors();
     const float d = 2.0f * radius;
     for (const Layer& layer : SliceLayers(sectors)) {
-        Image* slice = Picture(w, p, "DialSector", c.x, c.y, d, d, kDialNone, radius);
+        Image* slice = Picture(w, p, "DialSector", c.x, c.y, d, d, DialColor(sectors[layer.sector].multiplier), radius);
         slice->fillMethod = platform::FillMethod::Radial360;
         slice->fillAmount = layer.upTo / 360.0f;
-        view->slices.push_back({slice, layer.sector});
     }
     Picture(w, p, "DialRim", c.x, c.y, d, d, Color(0, 0, 0, 0), radius, 8.0f);
     Picture(w, p, "DialCover", c.x, c.y + radius / 2.0f + 6.0f, d + 40.0f, radius + 8.0f, kCard);
     Picture(w, p, "DialBase", c.x, c.y, d + 20.0f, 12.0f, kInk, 6.0f);
-    for (size_t i = 0; i < sectors.size(); ++i) {
-        if (sectors[i].to - sectors[i].from < kDialLabelMinDegrees) continue;
-        const float a = -(sectors[i].from + sectors[i].to) / 2.0f * kPi / 180.0f;
+    for (const DialSector& s : sectors) {
+        if (s.multiplier == 0 || s.to - s.from < kDialLabelMinDegrees) continue;
+        const float a = -(s.from + s.to) / 2.0f * kPi / 180.0f;
         const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
-        view->labels.push_back({Write(w, p, "DialLabel", "", pos.x, pos.y, 130.0f, 70.0f, 50.0f), i});
+        Write(w, p, "DialLabel", MultiplierLabel(s.multiplier), pos.x, pos.y, 130.0f, 70.0f, 50.0f);
     }
 }
 
@@ -149,25 +130,22 @@ DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Ve
         dots->dots.push_back(dot->gameObject().GetComponent<RectTransform>());
         dots->radii.push_back(radius * (0.12f + 0.1f * static_cast<float>(i)));
     }
+    dots->Place();
     Picture(w, p, "DialHub", c.x, c.y, 80.0f, 80.0f, kGold, 40.0f, 6.0f);
     return parts;
 }
 
 }  // namespace
 
-DialNeedle BuildMultiplierDial(World& w, Transform* parent, const int* multiplier, std::function<void()> onMoved,
-                               Vector2 centre, float radius) {
-    auto* view = parent->gameObject().AddComponent<DialView>();
-    view->multiplier = multiplier;
-    BuildFace(w, parent, view, centre, radius);
-    const DialNeedle parts = BuildNeedle(w, parent, std::move(onMoved), centre, radius);
-    view->needle = parts.needle;
-    return parts;
+DialNeedle BuildMultiplierDial(World& w, Transform* parent, std::function<void()> onMoved, Vector2 centre,
+                               float radius) {
+    BuildFace(w, parent, centre, radius);
+    return BuildNeedle(w, parent, std::move(onMoved), centre, radius);
 }
 
 void BuildMultiplierDial(World& w, Transform* parent, UIManager* ui, Vector2 centre, float radius) {
     const DialNeedle parts = BuildMultiplierDial(
-        w, parent, &ui->multiplier, [ui] { ui->UpdateClaimCoins(); }, centre, radius);
+        w, parent, [ui] { ui->UpdateClaimCoins(); }, centre, radius);
     ui->spinner = parts.needle;
     ui->spinnerMotion = parts.motion;
 }

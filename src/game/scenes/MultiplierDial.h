@@ -1,5 +1,5 @@
-// The win panel's half dial: coloured sectors from the multiplier bands, each showing what it pays at
-// the moment, under a needle the NeedleSpinner swings.
+// The win panel's half dial: sectors from the multiplier bands, each with one colour and label that never
+// change (the gaps between bands neutral), under a needle the NeedleSpinner swings.
 #pragma once
 
 #include <functional>
@@ -16,10 +16,9 @@ struct DialNeedle {
     NeedleSpinner* motion = nullptr;
 };
 
-// Builds the dial centred at `centre` under `parent`, showing what each slice pays with `*multiplier`
-// held (an int of the panel's controller, which outlives the dial); onMoved runs after every move.
-DialNeedle BuildMultiplierDial(platform::World& w, platform::Transform* parent, const int* multiplier,
-                               std::function<void()> onMoved, platform::Vector2 centre, float radius);
+// Builds the dial centred at `centre` under `parent`; onMoved runs after every move of the needle.
+DialNeedle BuildMultiplierDial(platform::World& w, platform::Transform* parent, std::function<void()> onMoved,
+                               platform::Vector2 centre, float radius);
 
 // Builds the dial centred at `centre` under `parent` and hands its needle (ui->spinner, ui->spinnerMotion)
 // to the controller, whose multiplier follows every move.

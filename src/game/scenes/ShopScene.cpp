@@ -25,7 +25,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::Image;
 using platform::kReferenceWidth;
-using platform::Text;
 using platform::Transform;
 using platform::Vector3;
 using platform::World;
@@ -101,16 +100,6 @@ Transform* PageStrip(World& w, Transform* parent, int pages, float top, float he
         swiper->indicators.push_back(toggle);
     }
     return &strip->transform();
-}
-
-Image* NoticeImage(World& w, Transform* root, const std::string& name, const std::string& text) {
-    Image* notice = Picture(w, root, name, 540.0f, 760.0f, 860.0f, 170.0f, kInk, 40.0f);
-    notice->color.a = 0.0f;
-    Text* t = Write(w, &notice->transform(), name + "Text", text, 430.0f, 85.0f, 840.0f, 120.0f, 58.0f);
-    auto* follow = notice->gameObject().AddComponent<FollowImageAlpha>();
-    follow->source = notice;
-    follow->text = t;
-    return notice;
 }
 
 void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
@@ -210,7 +199,8 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
 
 void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
     shop->watchVideoConfirmationPanel = VideoQuestion(
-        w, root, [shop] { shop->OnWatchVideoYesClickedHandler(); }, [shop] { shop->OnWatchVideoNoClickedHandler(); });
+        w, root, [shop] { shop->OnWatchVideoYesClickedHandler(); }, [shop] { shop->OnWatchVideoNoClickedHandler(); },
+        &shop->videoQuestionText);
 }
 
 // A ring of coins that pops out of the counter's icon, at height y.
@@ -233,12 +223,6 @@ GameObject* CoinBurst(World& w, Transform* root, float y, const std::string& sta
 }
 
 }  // namespace
-
-void FollowImageAlpha::LateUpdate() {
-    if (!source || !text) return;
-    text->color.a = source->color.a;
-    text->outlineColor.a = source->color.a;
-}
 
 ShopManager* BuildShopScene(World& world, const GameContext& context) {
     RegisterTabPictures(world);
@@ -295,9 +279,10 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     BuildGearTab(world, cardT, shop, true, cat ? static_cast<int>(cat->inGameHands.size()) : 0);
     BuildGearTab(world, cardT, shop, false, cat ? static_cast<int>(cat->inGamePans.size()) : 0);
     shop->coinsSpreadAnimation = CoinBurst(world, r, barY, shop->UICoinsAnimation);
-    shop->notEnoughCoinsImg = NoticeImage(world, r, "NotEnoughCoinsNotice", "NOT ENOUGH COINS");
-    shop->rewardNAImg = NoticeImage(world, r, "NoVideoNotice", "NO VIDEO AVAILABLE");
     BuildConfirmation(world, r, shop);
+    // Over the question: YES with no video left answers with the notice.
+    shop->notEnoughCoinsImg = Notice(world, r, "NotEnoughCoinsNotice", "NOT ENOUGH COINS");
+    shop->rewardNAImg = Notice(world, r, "NoVideoNotice", "NO VIDEO AVAILABLE");
     return shop;
 }
 

@@ -11,14 +11,6 @@ namespace snackline {
 class ShopManager;
 struct GameContext;
 
-// Keeps a notice's text exactly as opaque as its image, so the notice fades as one piece.
-class FollowImageAlpha : public platform::Component {
-public:
-    platform::Image* source = nullptr;
-    platform::Text* text = nullptr;
-    void LateUpdate() override;
-};
-
 // Builds the scene; returns its shop manager.
 ShopManager* BuildShopScene(platform::World& world, const GameContext& context);
 

@@ -138,7 +138,7 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
     Write(w, p, "StackedLabel", "STACKED", 540.0f, 530.0f, 600.0f, 90.0f, 60.0f);
     m->winCount = Write(w, p, "WinCount", "0/0", 540.0f, 620.0f, 400.0f, 110.0f, 90.0f, kYellow);
     const DialNeedle needle = BuildMultiplierDial(
-        w, p, &m->multiplier, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
+        w, p, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
     m->spinner = needle.needle;
     m->spinnerMotion = needle.motion;
 
@@ -184,16 +184,15 @@ void BuildCoinBar(World& w, Transform* root, StackingActivityManager* m) {
 
 void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
     m->watchVideoConfirmationPanel = VideoQuestion(
-        w, root, [m] { m->OnWatchVideoYesClickedHandler(); }, [m] { m->OnWatchVideoNoClickedHandler(); });
+        w, root, [m] { m->OnWatchVideoYesClickedHandler(); }, [m] { m->OnWatchVideoNoClickedHandler(); },
+        &m->videoQuestionText);
     m->leaveConfirmPanel = Question(
         w, root, "LeaveConfirm", "LEAVE THE STACK?", "THIS GAME'S COINS ARE LOST",
         [m] { m->OnLeaveYesClickedHandler(); }, [m] { m->OnLeaveNoClickedHandler(); });
 }
 
 void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {
-    Image* notice = Picture(w, root, "NoVideoNotice", 540.0f, 960.0f, 840.0f, 170.0f, kInk, 40.0f);
-    notice->color.a = 0.0f;
-    m->rewardNAImg = notice;
+    m->rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
 }
 
 }  // namespace

@@ -104,14 +104,36 @@ platform::GameObject* Question(platform::World& w, platform::Transform* parent, 
 }
 
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
-                                    std::function<void()> onNo) {
+                                    std::function<void()> onNo, platform::Text** questionText) {
     platform::GameObject* panel = Modal(w, parent, "WatchVideoConfirmationPanel");
     platform::Transform* p = &panel->transform();
-    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 560.0f, platform::Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 880.0f, 800.0f, 110.0f, 72.0f);
-    PillButton(w, p, "YesButton", "YES", 350.0f, 1080.0f, 320.0f, 150.0f, kGreen, 72.0f, std::move(onYes));
-    PillButton(w, p, "NoButton", "NO", 730.0f, 1080.0f, 320.0f, 150.0f, kRed, 72.0f, std::move(onNo));
+    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 620.0f, platform::Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    // Room for three lines under the card's top (where a scene may put an icon): the question names what
+    // the video gives, and that rarely fits on one ("... FOR 5× = 2147483647 COINS?" takes three). The
+    // width breaks it after "WATCH A VIDEO FOR" or "... TO", so the gift reads as one line below.
+    Text* question = Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 895.0f, 720.0f, 210.0f, 54.0f);
+    if (questionText) *questionText = question;
+    PillButton(w, p, "YesButton", "YES", 350.0f, 1120.0f, 320.0f, 150.0f, kGreen, 72.0f, std::move(onYes));
+    PillButton(w, p, "NoButton", "NO", 730.0f, 1120.0f, 320.0f, 150.0f, kRed, 72.0f, std::move(onNo));
     return panel;
+}
+
+void FollowImageAlpha::LateUpdate() {
+    if (!source || !text) return;
+    text->color.a = source->color.a;
+    text->outlineColor.a = source->color.a;
+}
+
+Image* Notice(World& w, Transform* parent, const std::string& name, const std::string& text) {
+    Image* notice = Picture(w, parent, name, 540.0f, kNoticeY, 860.0f, 170.0f, kInk, 40.0f);
+    notice->color.a = 0.0f;
+    Text* t = Write(w, &notice->transform(), name + "Text", text, 430.0f, 85.0f, 840.0f, 120.0f, 58.0f);
+    t->color.a = 0.0f;
+    t->outlineColor.a = 0.0f;
+    auto* follow = notice->gameObject().AddComponent<FollowImageAlpha>();
+    follow->source = notice;
+    follow->text = t;
+    return notice;
 }
 
 }  // namespace snackline::widgets

@@ -55,8 +55,26 @@ platform::GameObject* Question(platform::World& w, platform::Transform* parent, 
                                const std::string& question, const std::string& detail, std::function<void()> onYes,
                                std::function<void()> onNo, platform::Text** questionText = nullptr,
                                platform::Text** detailText = nullptr);
-// The shared "WATCH A VIDEO?" question: a modal card with YES and NO; returns its panel.
+// The shared "WATCH A VIDEO?" question: a modal card with YES and NO; returns its panel, and its question
+// text through the pointer where asked (the controller says there what the video gives).
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
-                                    std::function<void()> onNo);
+                                    std::function<void()> onNo, platform::Text** questionText = nullptr);
+
+// Keeps a notice's text exactly as opaque as its image, so the notice fades as one piece.
+class FollowImageAlpha : public platform::Component {
+public:
+    platform::Image* source = nullptr;
+    platform::Text* text = nullptr;
+    void LateUpdate() override;
+};
+
+// Where the short notices show: above the video question's card and the panels' buttons, so a notice
+// that answers a button never hides it or the question.
+inline constexpr float kNoticeY = 380.0f;
+
+// A short notice ("NO VIDEO AVAILABLE"): a dark bar with the text, transparent until flashed
+// (FlashNotice fades its image; the text follows).
+platform::Image* Notice(platform::World& w, platform::Transform* parent, const std::string& name,
+                        const std::string& text);
 
 }  // namespace snackline::widgets

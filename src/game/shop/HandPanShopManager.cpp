@@ -8,6 +8,7 @@
 #include "game/data/DataManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/TilePress.h"
+#include "game/ui/Rewards.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -80,7 +81,22 @@ void HandPanShopManager::ShowBenefit() {
 }
 
 void HandPanShopManager::OnFreeButtonClicked() {
-    if (shopManager) shopManager->AskForVideo([this] { GiveReward(); });
+    if (!shopManager) return;
+    shopManager->AskForVideo(VideoQuestion(), [this] { GiveReward(); });
+}
+
+std::string HandPanShopManager::VideoQuestion() const {
+    // The count this video makes of the ones needed, as GiveReward will count it: at least one video is
+    // needed, and the count shown never passes the number needed.
+    GameData* d = DataManager::Record();
+    const InGameData* catalogue = shopManager ? shopManager->InGameData.get() : nullptr;
+    const int i = currentClickedScript ? currentClickedScript->index : -1;
+    if (!d || !catalogue || i < 0 || static_cast<size_t>(i) >= (catalogue->*category_.catalogue).size())
+        return UnlockVideoQuestion(category_.name);
+    const int needed = std::max(1, (catalogue->*category_.catalogue)[static_cast<size_t>(i)].unlockingVideos);
+    const int32_t* watched = category_.watchedVideos(*d, i);
+    const int before = watched ? std::clamp(*watched, 0, needed - 1) : 0;
+    return UnlockVideoQuestion(category_.name, before + 1, needed);
 }
 
 void HandPanShopManager::GiveReward() {

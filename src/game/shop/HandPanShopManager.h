@@ -3,6 +3,7 @@
 // saved at once, and reaching the count owns and equips the hand or pan. Pressing an owned tile equips it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/shop/HandPanItemButtons.h"
@@ -29,6 +30,8 @@ public:
     void OnItemButtonClickedHandler();
     // With a video ready, opens the shop's confirmation with GiveReward as its action.
     void OnFreeButtonClicked();
+    // The confirmation's question for currentClickedScript: "WATCH A VIDEO TO UNLOCK THIS HAND 2/3?".
+    std::string VideoQuestion() const;
     // One completed video for currentClickedScript: counted, owned and equipped on reaching the
     // catalogue's count, saved, refreshed. A tile already owned counts nothing.
     void GiveReward();

@@ -62,8 +62,9 @@ void ShopManager::Start() {
 }
 
 void ShopManager::ShowCoins() {
+    // At once, and over a count still running from a reward: a purchase meanwhile must not be counted past.
     if (const GameData* d = DataManager::Record())
-        if (coinsValueText) coinsValueText->text = std::to_string(d->coins);
+        if (coinsValueText) CoinCounter::Of(*coinsValueText).Set(d->coins);
 }
 
 void ShopManager::ShowTab(platform::GameObject* panel, platform::Button* tab) {
@@ -148,12 +149,13 @@ void ShopManager::Load3DViewer(const TemplateRef& modelToShow) {
     if (modelToShow) modelToShow.build(world(), &viewer);
 }
 
-void ShopManager::AskForVideo(watchVideoConfirmation onYes) {
+void ShopManager::AskForVideo(const std::string& question, watchVideoConfirmation onYes) {
     if (!AdsRewardAvailable()) {
         RewardNADialogue();
         return;
     }
     onConfirmationYesClicked = std::move(onYes);
+    if (videoQuestionText) videoQuestionText->text = question;
     Show(watchVideoConfirmationPanel, true);
 }
 
@@ -169,13 +171,17 @@ void ShopManager::OnEatablesBuyButtonClickedHandler() {
 
 void ShopManager::OnEatablesFreeClickedHandler() {
     ClickFeedback();
-    AskForVideo([this] { CoinsReward(); });
+    AskForVideo(CoinsVideoQuestion(coinsOnRewardVideo), [this] { CoinsReward(); });
 }
 
 void ShopManager::OnWatchVideoYesClickedHandler() {
     ClickFeedback();
+    // The video asked about may be gone (closed early, failed to open): the question stays to answer.
     AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
+    if (!ads || !AdsRewardAvailable()) {
+        RewardNADialogue();
+        return;
+    }
     // The video may end after this scene is gone; the reward then belongs to nobody.
     platform::Ref<ShopManager> self(this);
     ads->ShowRewardAd([self](const std::string&) {

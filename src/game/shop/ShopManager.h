@@ -48,6 +48,7 @@ public:
     platform::Image* rewardNAImg = nullptr;
     platform::Image* notEnoughCoinsImg = nullptr;
     platform::GameObject* watchVideoConfirmationPanel = nullptr;
+    platform::Text* videoQuestionText = nullptr;  // the confirmation's question: what the video gives
     FoodShopManager* pizzaShopManager = nullptr;
     FoodShopManager* donutShopManager = nullptr;
     FoodShopManager* hotDogShopManager = nullptr;
@@ -80,8 +81,9 @@ public:
     // Replaces the preview by a new instance of modelToShow under Viewer3D (the old one goes at the
     // end of the frame); an empty template only clears it.
     void Load3DViewer(const TemplateRef& modelToShow);
-    // A free button with a video ready: stores onYes and opens the confirmation; else the notice.
-    void AskForVideo(watchVideoConfirmation onYes);
+    // A free button with a video ready: stores onYes and opens the confirmation asking `question` (what
+    // the video gives); else the notice.
+    void AskForVideo(const std::string& question, watchVideoConfirmation onYes);
 
     void SetEatablesButtons();
     void CoinsReward();

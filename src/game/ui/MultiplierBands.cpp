@@ -56,25 +56,9 @@ std::string MultiplierLabel(int multiplier) {
     return "\u00D7" + std::to_string(multiplier);
 }
 
-float SwingAngle(float z) {
-    z = Normalised(z);
-    return z > 180.0f ? z - 360.0f : z;
-}
-
 const std::vector<DialSector>& DialSectors() {
     static const std::vector<DialSector> sectors = BuildSectors();
     return sectors;
-}
-
-int SectorPay(size_t i, float needleZ, int held) {
-    const std::vector<DialSector>& sectors = DialSectors();
-    if (i >= sectors.size()) return 0;
-    const DialSector& s = sectors[i];
-    if (s.multiplier != 0) return s.multiplier;
-    const float needle = SwingAngle(needleZ);
-    if (needle < s.from && i > 0) return sectors[i - 1].multiplier;
-    if (needle > s.to && i + 1 < sectors.size()) return sectors[i + 1].multiplier;
-    return held;
 }
 
 }  // namespace snackline

@@ -1,10 +1,10 @@
 // The win panel's needle bands: which multiplier a needle angle pays. The claim rule (UIManager) and
 // the dial that shows it (the main scene's layout) both read kMultiplierBands, so they cannot disagree.
-// Between the bands lie gaps where the needle keeps the multiplier of the last band it crossed; the dial
-// model says what each gap pays at a given moment, so every angle of the dial can show its pay.
+// Between the bands lie gaps where the needle keeps the multiplier of the last band it crossed: what a
+// gap pays depends on the way the needle came in, so the dial model marks gaps as paying nothing of
+// their own.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,10 +35,8 @@ int BandMultiplier(float z);
 // How a multiplier is written on the dial and the claim button: a times sign and the number ("×3").
 std::string MultiplierLabel(int multiplier);
 
-// z as a swing angle: -90 is the needle's right end, 0 straight up, +90 its left end (z = swing mod 360).
-float SwingAngle(float z);
-
-// One slice of the dial in swing degrees, from `from` to `to`. multiplier 0 marks a gap between bands.
+// One slice of the dial in swing degrees (-90 is the needle's right end, 0 straight up, +90 its left end),
+// from `from` to `to`. multiplier 0 marks a gap between bands.
 struct DialSector {
     float from, to;
     int multiplier;
@@ -47,11 +45,5 @@ struct DialSector {
 // The dial's slices over the whole swing (-90 to +90), in order: bands (touching bands of the same
 // multiplier merged into one) and the gaps of positive width between them.
 const std::vector<DialSector>& DialSectors();
-
-// What slice i of DialSectors pays now, with the needle at z holding `held` (the multiplier the last
-// band crossed gave). A band pays its own multiplier. A gap pays `held` while the needle is in it;
-// otherwise the needle can only get there across the band beside the gap on its own side, so the gap
-// pays that band's multiplier.
-int SectorPay(size_t i, float needleZ, int held);
 
 }  // namespace snackline

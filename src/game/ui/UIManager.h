@@ -52,6 +52,7 @@ public:
     platform::GameObject* rewardPanel = nullptr;
     platform::GameObject* inGamePanel = nullptr;
     platform::GameObject* watchVideoConfirmationPanel = nullptr;
+    platform::Text* videoQuestionText = nullptr;  // the confirmation's question: what the video gives
 
     platform::Text* coinsValue_txt = nullptr;
     platform::GameObject* coinsSpreadAnimation = nullptr;
@@ -107,6 +108,8 @@ public:
     void SetWinPanel();
     // Refreshes the multiplier and claim text from the needle angle; the spinner calls it as it moves.
     void UpdateClaimCoins();
+    // What a watched video pays now: the level's coins times the multiplier (held at the largest count).
+    int ClaimCoins() const;
 
     // Bound to controls.
     void OnGameStartClickedHandler();
@@ -150,13 +153,16 @@ public:
     void SetUnlockOffer(GearKind kind, const std::vector<int>& locked);
     void GiveReward();
     void RewardNADialogue();
+    // Opens the watch-video confirmation asking `question`, with onYes as the action a watched video runs.
+    void ShowConfirmation(const std::string& question, watchVideoConfirmation onYes);
 
 private:
     // Click feedback: the UI click sound (which fires the button haptic), plus one more haptic if asked.
     void ClickSound(bool withHaptic);
     GameData* Record() const;
     const InGameData* Catalogue() const;
-    void ShowConfirmation(watchVideoConfirmation onYes);
+    // The win panel with every value it shows set: the level's coins, the claim and the next-food bar.
+    void ShowWinPanel();
     bool ReducedMotion();
     platform::GameObject* settingsReturn_ = nullptr;
     bool levelPaid_ = false;  // the win flow's payout has begun: the level's coins are in the record

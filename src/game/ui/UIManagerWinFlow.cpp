@@ -36,8 +36,11 @@ void UIManager::SetWinPanel() {
 }
 
 platform::Sequence UIManager::OnGameWinHandler() {
-    if (AdsInterstitialLoaded()) {
-        co_await WaitSeconds(2.2f);
+    const bool announced = AdsInterstitialLoaded();
+    if (announced) co_await WaitSeconds(2.2f);
+    // Counted down only to an advert that can still show now: one gone meanwhile would leave the
+    // countdown leading to nothing.
+    if (announced && AdsInterstitialLoaded()) {
         StartSequence(ThreeTwoOne());
         co_await WaitSeconds(2.2f);
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
@@ -45,15 +48,21 @@ platform::Sequence UIManager::OnGameWinHandler() {
         co_await WaitSeconds(2.2f);
     } else {
         Show(gamePanel, false);
-        co_await WaitSeconds(2.2f);
+        if (!announced) co_await WaitSeconds(2.2f);
     }
-    Show(winPanel, true);
-    ShowOwner(getButton, false);
-    if (const GameData* d = Record()) SetText(getCoinsValue, d->currentLevelCoins);
-    if (spinnerMotion) spinnerMotion->Play();
-    NextItemFill();
+    ShowWinPanel();
     co_await WaitSeconds(2.0f);
     ShowOwner(getButton, true);
+}
+
+void UIManager::ShowWinPanel() {
+    // Everything it shows is set before it shows: its first frame is already the true one.
+    ShowOwner(getButton, false);
+    if (const GameData* d = Record()) SetText(getCoinsValue, d->currentLevelCoins);
+    UpdateClaimCoins();
+    NextItemFill();
+    Show(winPanel, true);
+    if (spinnerMotion) spinnerMotion->Play();
 }
 
 void UIManager::NextItemFill() {
@@ -69,21 +78,21 @@ void UIManager::NextItemFill() {
     }
     // A negative period switches the food at the multiples of its size, as the level advance does.
     const int r = static_cast<int>(int64_t{d->level} % period);
+    // The bar fills up; the text says at once where it ends (a text tween would show made-up figures).
     if (d->level != 0 && r == 0) {
         world().tweens.Fill(*winRewardFill, 1.0f, 0.5f);
-        world().tweens.TextTo(*rewardPercent, "100%", 0.5f);
+        rewardPercent->text = "100%";
         return;
     }
     const float f = static_cast<float>(std::abs(r)) / 10.0f;
     world().tweens.Fill(*winRewardFill, f, 0.5f);
-    world().tweens.TextTo(*rewardPercent, std::to_string(static_cast<int>(f * 100.0f)) + "%", 0.5f);
+    rewardPercent->text = std::to_string(static_cast<int>(f * 100.0f)) + "%";
 }
 
 void UIManager::UpdateClaimCoins() {
-    if (!spinner) return;
-    if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
-    if (const GameData* d = Record())
-        SetText(claim5xValue, Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier));
+    if (spinner)
+        if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
+    if (Record()) SetText(claim5xValue, ClaimCoins());
     if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
 }
 
@@ -95,27 +104,39 @@ void UIManager::OnGetClickedHandler() {
 
 void UIManager::OnClaim5XHandler() {
     ClickSound(false);
-    if (spinnerMotion) spinnerMotion->Stop();
-    if (AdsRewardAvailable())
-        ShowConfirmation([this] { Reward5X(); });
-    else
+    // Without a video nothing is claimed: the needle swings on and the button stays to press again.
+    if (!AdsRewardAvailable()) {
         RewardNADialogue();
+        return;
+    }
+    // Stopped at once: the multiplier the button showed is the one the video pays.
+    if (spinnerMotion) spinnerMotion->Stop();
+    ShowConfirmation(MultiplierVideoQuestion(multiplier, ClaimCoins()), [this] { Reward5X(); });
+}
+
+int UIManager::ClaimCoins() const {
+    const GameData* d = Record();
+    return d ? Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier) : 0;
 }
 
 void UIManager::Reward5X() {
-    if (const GameData* d = Record())
-        StartSequence(CoinsSequence(Helpers::Saturate(int64_t{d->currentLevelCoins} * multiplier)));
+    if (Record()) StartSequence(CoinsSequence(ClaimCoins()));
 }
 
-void UIManager::ShowConfirmation(watchVideoConfirmation onYes) {
+void UIManager::ShowConfirmation(const std::string& question, watchVideoConfirmation onYes) {
     onConfirmationYesClicked = std::move(onYes);
+    if (videoQuestionText) videoQuestionText->text = question;
     Show(watchVideoConfirmationPanel, true);
 }
 
 void UIManager::OnWatchVideoYesClickedHandler() {
     ClickSound(false);
+    // The video asked about may be gone (closed early, failed to open): the question stays to answer.
     AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
+    if (!ads || !AdsRewardAvailable()) {
+        RewardNADialogue();
+        return;
+    }
     // The video may end after this scene is gone; the reward then belongs to nobody.
     platform::Ref<UIManager> self(this);
     ads->ShowRewardAd([self](const std::string&) {
@@ -194,10 +215,12 @@ void UIManager::SetUnlockOffer(GearKind kind, const std::vector<int>& locked) {
 }
 
 void UIManager::OnRewardClaimClickedHandler() {
-    if (AdsRewardAvailable())
-        ShowConfirmation([this] { GiveReward(); });
-    else
+    if (!AdsRewardAvailable()) {
         RewardNADialogue();
+        return;
+    }
+    const bool hand = rewardOffer && rewardOffer->kind == GearKind::HAND;
+    ShowConfirmation(UnlockVideoQuestion(hand ? "hand" : "pan"), [this] { GiveReward(); });
 }
 
 void UIManager::OnRewardLooseClickedHandler() {

@@ -1,26 +1,35 @@
 // The stacking game on the real scenes and content: well-timed drops that stack, an off-centre pizza
 // toppling to the floor, swipes in the spawn gap, the swipe hint, the payout and the way back to "Main"
-// from the start panel and from the win flow, and a seeded bot giving the same stack twice.
+// from the start panel and from the win flow, the result's buttons answering exactly while shown, the
+// video claim paying what its button showed, the no-video notice, and a seeded bot giving the same stack
+// twice.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StackingBot.h"
 #include "game/activity/StackingActivityManager.h"
+#include "game/ads/AdsManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
+#include "game/ui/NeedleSpinner.h"
 #include "platform/GameObject.h"
 #include "platform/Physics2D.h"
 #include "platform/UI.h"
+#include "support/FakeAds.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 using namespace snackline;
 using platform::PointerAction;
+using testing_support::FakeAds;
 using testing_support::TempDir;
 using testing_support::TestWorld;
 
@@ -30,10 +39,20 @@ struct StackingGame {
     TempDir dir;
     TestWorld tw;
     std::unique_ptr<GameContext> context;
+    FakeAds* ads = nullptr;  // no video unless the test says so
 
     explicit StackingGame(const std::string& scene = "StackingActivity", uint64_t seed = 5) {
         tw.world.device.Seed(seed);
         tw.world.device.SetPersistentDataPath(dir.path);
+        // The ads manager the start-up scene would have left, over ads the test controls.
+        tw.world.BeginBuild();
+        auto* adsManager = tw.world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+        adsManager->accountName = AdsManager::Account::GooglePlay;
+        adsManager->providerFactories.push_back([this](AdsManager& m) -> IAdsProvider* {
+            ads = m.gameObject().AddComponent<FakeAds>();
+            return ads;
+        });
+        tw.world.EndBuild();
         context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
         RegisterScenes(tw.world, *context);
         for (const platform::SceneInfo& s : tw.world.sceneList())
@@ -75,10 +94,27 @@ struct StackingGame {
         tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
     }
     std::string Text(const platform::Text* t) { return t ? t->text : "(none)"; }
+    bool spinnerPlaying() { return M()->spinnerMotion && M()->spinnerMotion->isPlaying(); }
     // Steps until the game has ended, for at most `seconds`.
     void UntilFinished(double seconds) {
         const double end = tw.world.time.time + seconds;
         while (!M()->gameFinished && tw.world.time.time < end) tw.Step();
+    }
+    // One pizza dropped far off the plate: the game ends with 2 coins as soon as it lands on the floor.
+    void EndWithOneFall() {
+        ASSERT_TRUE(DropAt(1.45f));
+        UntilFinished(5.0);
+        ASSERT_TRUE(M()->gameFinished);
+    }
+    platform::Vector2 CentreOf(const char* name) {
+        return tw.world.FindObject(name)->GetComponent<platform::RectTransform>()->ScreenRect().center();
+    }
+    // The claim button's multiplier and amount as drawn now ("×3" and "6" give {3, 6}).
+    std::pair<int, int> ShownClaim() {
+        const std::string times = "\u00D7";
+        const std::string& m = M()->claimMultiplierValue->text;
+        if (m.rfind(times, 0) != 0) return {0, 0};
+        return {std::stoi(m.substr(times.size())), std::stoi(M()->claim5xValue->text)};
     }
 };
 
@@ -246,6 +282,99 @@ TEST(StackingActivity, AfterLevelThreeTheRecordAdvancesOnceAndIsSavedBeforeTheGa
     ASSERT_EQ(saved.status, LoadStatus::Ok);
     EXPECT_EQ(saved.record->level, 4);
     EXPECT_EQ(saved.record->coins, coins + 2) << "saved on entering, and again with the payout";
+}
+
+TEST(StackingActivity, TheResultsButtonsAnswerTapsExactlyWhileTheyShow) {
+    StackingGame g;
+    ASSERT_NE(g.ads, nullptr);
+    g.ads->rewardReady = true;
+    g.EndWithOneFall();
+    StackingActivityManager* m = g.M();
+    // On its way in, the result can be tapped where its buttons will be: nothing answers.
+    const platform::Vector2 claim = g.CentreOf("ClaimButton");
+    while (!g.Shown("StackResultPanel")) {
+        EXPECT_FALSE(m->claim5xButton->interactable);
+        EXPECT_FALSE(m->getButton->interactable);
+        g.tw.Tap(claim);
+    }
+    EXPECT_FALSE(g.Shown("WatchVideoConfirmationPanel"));
+    // From the frame it shows, with every value set, both answer.
+    EXPECT_TRUE(m->claim5xButton->interactable);
+    EXPECT_TRUE(m->getButton->interactable);
+    EXPECT_EQ(g.Text(m->getCoinsValue), "2");
+    EXPECT_EQ(g.ShownClaim(), (std::pair<int, int>{2, 4}));
+    EXPECT_TRUE(g.spinnerPlaying());
+    g.TapButton("ClaimButton");
+    ASSERT_TRUE(g.Shown("WatchVideoConfirmationPanel"));
+    EXPECT_EQ(g.Text(m->videoQuestionText), "WATCH A VIDEO FOR " + std::to_string(g.ShownClaim().first) +
+                                                "\u00D7 = " + std::to_string(g.ShownClaim().second) + " COINS?");
+}
+
+TEST(StackingActivity, AVideoPaysWhatTheClaimShowedInWhicheverFrameItWasPressed) {
+    // Presses spread over a whole back-and-forth swing of the needle (2.4 s), each on a fresh result.
+    std::set<int> multipliers;
+    for (int k = 0; k <= 148; k += 4) {
+        SCOPED_TRACE("pressed " + std::to_string(k) + " frames into the swing");
+        StackingGame g;
+        g.ads->rewardReady = true;
+        g.EndWithOneFall();
+        while (!g.Shown("StackResultPanel")) g.tw.Step();
+        g.tw.Step(k);
+        const int coins = g.Record().coins;
+        const platform::Vector2 claim = g.CentreOf("ClaimButton");
+        g.tw.backend.Pointer(PointerAction::Down, claim);
+        g.tw.Step();
+        const std::pair<int, int> shown = g.ShownClaim();  // the last frame drawn before the click
+        ASSERT_EQ(shown.second, 2 * shown.first);
+        multipliers.insert(shown.first);
+        g.tw.backend.Pointer(PointerAction::Up, claim);
+        g.tw.Step();
+        g.TapButton("YesButton");
+        g.ads->FinishVideo();
+        EXPECT_EQ(g.Record().coins, coins + shown.second);
+    }
+    EXPECT_EQ(multipliers, (std::set<int>{2, 3, 4, 5}));
+}
+
+TEST(StackingActivity, WithoutAVideoTheClaimSaysSoAndTheNeedleSwingsOn) {
+    StackingGame g;
+    g.EndWithOneFall();
+    while (!g.Shown("StackResultPanel")) g.tw.Step();
+    StackingActivityManager* m = g.M();
+    platform::Text* text = m->rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "NO VIDEO AVAILABLE");
+    // The claim without a video, then YES once the video asked about has gone.
+    for (const char* pressed : {"ClaimButton", "YesButton"}) {
+        SCOPED_TRACE(pressed);
+        if (std::string(pressed) == "YesButton") {
+            g.ads->rewardReady = true;
+            g.TapButton("ClaimButton");
+            g.ads->rewardReady = false;
+        }
+        const float needle = m->spinner->localEulerAngles().z;
+        g.TapButton(pressed);
+        const double at = g.tw.world.time.time;
+        if (std::string(pressed) == "ClaimButton") {
+            EXPECT_FALSE(g.Shown("WatchVideoConfirmationPanel"));
+            EXPECT_TRUE(g.spinnerPlaying()) << "nothing was claimed: the needle swings on";
+            EXPECT_NE(m->spinner->localEulerAngles().z, needle);
+        }
+        g.tw.StepSeconds(0.25);
+        while (g.tw.world.time.time - at < 1.7) {
+            ASSERT_FLOAT_EQ(m->rewardNAImg->color.a, 1.0f);
+            ASSERT_FLOAT_EQ(text->color.a, 1.0f) << "a dark bar without its words";
+            g.tw.Step();
+        }
+        g.tw.StepSeconds(0.2);
+        EXPECT_FLOAT_EQ(m->rewardNAImg->color.a, 0.0f);
+        EXPECT_TRUE(g.Shown(pressed)) << "still there to press again";
+        EXPECT_TRUE(g.tw.world.FindObject(pressed)->GetComponent<platform::Button>()->interactable);
+    }
+    EXPECT_TRUE(g.Shown("WatchVideoConfirmationPanel"));
+    g.ads->rewardReady = true;
+    g.TapButton("YesButton");
+    EXPECT_TRUE(g.ads->videoPending());
 }
 
 TEST(StackingActivity, TheSameSeedGivesTheSameStack) {

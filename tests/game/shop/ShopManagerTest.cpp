@@ -272,6 +272,57 @@ TEST(ShopManager, AHandNeedingThreeVideosCountsSavesEachAndUnlocksOnTheThird) {
     EXPECT_EQ(std::count(s.record().unlockedHands.begin(), s.record().unlockedHands.end(), 2), 1);
 }
 
+// A free button pressed on a tile, the videos already watched for it, and what the question then asks.
+struct AskCase {
+    const char* tab;  // "food", "hands" or "pans"
+    int tile;
+    int watched;
+    const char* question;
+};
+
+TEST(ShopManager, TheVideoQuestionSaysWhatTheVideoGivesAndYesWithoutOneSaysSo) {
+    // Hands need 0, 5 and 3 videos, pans 0, 2 and 1; the food tab's video pays 50 coins.
+    const AskCase cases[] = {{"food", 1, 0, "WATCH A VIDEO FOR 50 COINS?"},
+                             {"hands", 2, 0, "WATCH A VIDEO TO UNLOCK THIS HAND 1/3?"},
+                             {"hands", 2, 2, "WATCH A VIDEO TO UNLOCK THIS HAND 3/3?"},
+                             {"hands", 1, 3, "WATCH A VIDEO TO UNLOCK THIS HAND 4/5?"},
+                             {"pans", 1, 1, "WATCH A VIDEO TO UNLOCK THIS PAN 2/2?"},
+                             {"pans", 2, 0, "WATCH A VIDEO TO UNLOCK THIS PAN 1/1?"}};
+    for (const AskCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tab) + " tile " + std::to_string(c.tile));
+        GameData d = Fresh();
+        d.handsData[static_cast<size_t>(c.tile)].watchedVideos = c.watched;
+        d.pansData[static_cast<size_t>(c.tile)].watchedVideos = c.watched;
+        ShopSceneRig s(d);
+        s.ads->rewardReady = true;
+        const std::string tab = c.tab;
+        platform::GameObject* unlock = s.shop->unlockButtons;
+        if (tab == "food") {
+            s.Press(s.tile(ItemType::PIZZA, c.tile));
+        } else {
+            HandPanShopManager& m = tab == "hands" ? *s.shop->handShopManager : *s.shop->panShopManager;
+            s.Click(tab == "hands" ? s.shop->handPanelButton : s.shop->panPanelButton);
+            s.Press(*m.panelButtons[static_cast<size_t>(c.tile)]);
+            unlock = m.unlockButtons;
+        }
+        s.Click(unlock->transform().Find("FreeButton")->gameObject().GetComponent<platform::Button>());
+        ASSERT_TRUE(s.Shown(s.shop->watchVideoConfirmationPanel));
+        EXPECT_EQ(s.shop->videoQuestionText->text, c.question);
+        // The video goes before YES: the notice says so over the question, which stays to answer.
+        s.ads->rewardReady = false;
+        const int notices = s.tw.CountEvents("shop_notice");
+        s.shop->OnWatchVideoYesClickedHandler();
+        s.tw.StepSeconds(0.3);
+        EXPECT_EQ(s.tw.CountEvents("shop_notice"), notices + 1);
+        EXPECT_FLOAT_EQ(s.shop->rewardNAImg->color.a, 1.0f);
+        EXPECT_TRUE(s.Shown(s.shop->watchVideoConfirmationPanel));
+        EXPECT_FALSE(s.ads->videoPending());
+        s.ads->rewardReady = true;
+        s.shop->OnWatchVideoYesClickedHandler();
+        EXPECT_TRUE(s.ads->videoPending());
+    }
+}
+
 TEST(ShopManager, TheCoinVideoPaysOnceAndClosingSavesWhatWasEquippedForTheNextRun) {
     GameData d = Fresh(1, ItemType::PIZZA, 10);
     d.unlockedPans = {0, 1};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/ads/AdsManager.h"
@@ -23,7 +25,9 @@
 #include "game/data/GameSaver.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/MainSceneUi.h"
+#include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UIManager.h"
 #include "support/FakeAds.h"
 #include "support/TestWorld.h"
@@ -245,6 +249,35 @@ platform::Color DialColourAt(GameObject& winPanel, float clockwise) {
     return colour;
 }
 
+platform::Vector2 CentreOf(const GameObject& go) {
+    return go.GetComponent<platform::RectTransform>()->ScreenRect().center();
+}
+
+// Everything the dial draws but the needle: each slice's colour and reach, each label's text and place.
+std::string DialDrawing(GameObject& panel) {
+    std::string out;
+    for (int i = 0; i < panel.transform().childCount(); ++i) {
+        GameObject& child = panel.transform().GetChild(i)->gameObject();
+        if (child.name == "DialSector") {
+            const auto* image = child.GetComponent<platform::Image>();
+            out += std::to_string(image->color.r) + "," + std::to_string(image->color.g) + "," +
+                   std::to_string(image->color.b) + "@" + std::to_string(image->fillAmount) + " ";
+        } else if (child.name == "DialLabel") {
+            const platform::Vector2 at = CentreOf(child);
+            out += child.GetComponent<platform::Text>()->text + "@" + std::to_string(at.x) + "," +
+                   std::to_string(at.y) + " ";
+        }
+    }
+    return out;
+}
+
+// The clockwise angle from straight up (degrees) of a point seen from the dial's hub.
+float ClockwiseFromHub(GameObject& panel, platform::Vector2 p) {
+    const platform::Vector2 hub = CentreOf(panel.transform().Find("DialHub")->gameObject());
+    const float a = std::atan2(p.x - hub.x, hub.y - p.y) * 180.0f / 3.14159265f;
+    return a < 0.0f ? a + 360.0f : a;
+}
+
 bool HasText(GameObject& root, const std::string& text) {
     if (auto* t = root.GetComponent<platform::Text>(); t && t->text == text) return true;
     for (int i = 0; i < root.transform().childCount(); ++i)
@@ -252,27 +285,48 @@ bool HasText(GameObject& root, const std::string& text) {
     return false;
 }
 
-TEST_F(UIManagerTest, DialAndClaimButtonShowWhatTheNeedlePaysAtEveryAngle) {
-    // Needle angles well inside a band of each multiplier: there the dial shows that multiplier's colour.
-    const std::map<int, float> bandCentre = {{2, 80.0f}, {3, 57.0f}, {4, 325.0f}, {5, 350.0f}};
+TEST_F(UIManagerTest, TheDialDrawsEachSliceOnceForAllAndNeverContradictsTheClaimButton) {
     rec().currentLevelCoins = 40;
     gm->LevelComplete();
     tw.StepSeconds(2.3);
     ASSERT_TRUE(ui->spinnerMotion->isPlaying());
+    GameObject& panel = *ui->winPanel;
+    // Each label names the band it stands on; the gaps between bands carry none.
+    int labels = 0;
+    for (int i = 0; i < panel.transform().childCount(); ++i) {
+        GameObject& child = panel.transform().GetChild(i)->gameObject();
+        if (child.name != "DialLabel") continue;
+        ++labels;
+        const float z = 360.0f - ClockwiseFromHub(panel, CentreOf(child));
+        EXPECT_EQ(child.GetComponent<platform::Text>()->text, "\u00D7" + std::to_string(BandMultiplier(z)))
+            << "label at needle angle " << z;
+    }
+    EXPECT_EQ(labels, 6) << "x2, x3 and x4 on the right, x5 at the top, x3 and x2 on the left";
+    // Needle angles well inside a band of each multiplier, and inside the wide gap left of the top.
+    const std::map<int, float> bandCentre = {{2, 80.0f}, {3, 57.0f}, {4, 325.0f}, {5, 350.0f}};
+    const platform::Color gap = DialColourAt(panel, 360.0f - 30.0f);
+    for (const auto& [m, z] : bandCentre)
+        EXPECT_FALSE(DialColourAt(panel, 360.0f - z) == gap) << "the gap looks as if it paid x" << m;
+
+    const std::string drawn = DialDrawing(panel);
     std::set<int> paid;
-    for (int frame = 0; frame < 160; ++frame) {  // two sweeps and more
+    bool inGap = false;
+    for (int frame = 0; frame < 160; ++frame) {  // a whole back-and-forth swing (2.4 s) and more
         tw.Step();
+        ASSERT_EQ(DialDrawing(panel), drawn) << "frame " << frame;
         const float z = ui->spinner->localEulerAngles().z;
         const int m = ui->multiplier;
         ASSERT_TRUE(bandCentre.count(m)) << m;
         paid.insert(m);
-        const platform::Color under = DialColourAt(*ui->winPanel, std::fmod(360.0f - z, 360.0f));
-        const platform::Color want = DialColourAt(*ui->winPanel, 360.0f - bandCentre.at(m));
-        EXPECT_TRUE(under == want) << "needle at " << z << " degrees pays x" << m;
+        const platform::Color under = DialColourAt(panel, std::fmod(360.0f - z, 360.0f));
+        inGap = inGap || under == gap;
+        EXPECT_TRUE(under == DialColourAt(panel, 360.0f - bandCentre.at(m)) || under == gap)
+            << "needle at " << z << " degrees over a slice of another multiplier than the x" << m << " it pays";
         EXPECT_TRUE(HasText(ui->claim5xButton->gameObject(), "\u00D7" + std::to_string(m)))
             << "the claim button does not name x" << m << " at " << z << " degrees";
     }
     EXPECT_EQ(paid, (std::set<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(inGap);
 }
 
 TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
@@ -296,13 +350,15 @@ TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
 }
 
 struct Timeline {
+    const char* name;
     bool interstitial;
+    double interstitialGone;  // seconds after completion when it can no longer show; negative: never
     // Seconds after completion; negative: never.
     double digits, advert, hudHidden, countdownGone, winPanel, getButton;
 };
 
 void PrintTo(const Timeline& t, std::ostream* os) {
-    *os << (t.interstitial ? "with interstitial" : "without advert");
+    *os << t.name;
 }
 
 class WinTimelineTest : public UIManagerTest, public testing::WithParamInterface<Timeline> {};
@@ -320,6 +376,7 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
     };
     mark("hudHidden", !Shown("GamePanel"));
     while (world.time.time - t0 < 9.5) {
+        if (want.interstitialGone >= 0 && world.time.time - t0 >= want.interstitialGone) ads->interstitialReady = false;
         tw.Step();
         mark("digits", Shown("ThreeTwoOne") && ui->three21TXT->text == "3");
         mark("advert", !ads->interstitialShownAt.empty());
@@ -345,11 +402,11 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UIManager, WinTimelineTest,
-                         testing::Values(Timeline{true, 2.2, 4.4, 4.4, 4.0, 6.6, 8.6},
-                                         Timeline{false, -1, -1, 0.0, -1, 2.2, 4.2}),
-                         [](const auto& info) {
-                             return info.param.interstitial ? "WithInterstitial" : "WithoutAdvert";
-                         });
+                         testing::Values(Timeline{"WithInterstitial", true, -1, 2.2, 4.4, 4.4, 4.0, 6.6, 8.6},
+                                         Timeline{"WithoutAdvert", false, -1, -1, -1, 0.0, -1, 2.2, 4.2},
+                                         // Gone before the countdown would start: no countdown to nothing.
+                                         Timeline{"InterstitialGoneMeanwhile", true, 1.0, -1, -1, 2.2, -1, 2.2, 4.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Continuation {
     int level;
@@ -448,21 +505,202 @@ TEST_F(UIManagerTest, DecliningTheVideoLeavesTheNeedleWhereItStopped) {
     EXPECT_EQ(rec().coins, coins + 40 * multiplier);
 }
 
-TEST_F(UIManagerTest, NoVideoFlashesTheNoticeAndChangesNothingElse) {
-    rec().currentLevelCoins = 40;
-    const int coins = rec().coins;
-    ui->winPanel->SetActive(true);
-    Tap("ClaimButton");
-    EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
-    tw.StepSeconds(0.25);
-    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f);
-    tw.StepSeconds(0.35);
-    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f);
-    tw.StepSeconds(0.2);
-    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 0.0f);
-    EXPECT_EQ(rec().coins, coins);
-    EXPECT_TRUE(ui->getButton->interactable);
+// The claim button's multiplier and amount as drawn now ("×3" and "120" give {3, 120}).
+std::pair<int, int> ShownClaim(const UIManager& ui) {
+    const std::string times = "\u00D7";
+    const std::string& m = ui.claimMultiplierValue->text;
+    if (m.rfind(times, 0) != 0) return {0, 0};
+    return {std::stoi(m.substr(times.size())), std::stoi(ui.claim5xValue->text)};
 }
+
+TEST_F(UIManagerTest, AVideoPaysWhatTheClaimButtonShowedInWhicheverFrameItWasPressed) {
+    // A press in every frame of a whole back-and-forth swing (2.4 s), each on a fresh win panel; every
+    // other press declines the video first and claims again later.
+    constexpr int kSwingFrames = 144;
+    std::set<int> multipliers;
+    for (int k = 0; k <= kSwingFrames + 4; ++k) {
+        SCOPED_TRACE("pressed " + std::to_string(k) + " frames into the swing");
+        restarted.reset();
+        Restart();
+        TestWorld& t = *restarted;
+        ads->rewardReady = true;
+        rec().level = 1;
+        rec().currentLevelCoins = 37;
+        const int coins = rec().coins;
+        gm->LevelComplete();
+        while (!t.Shown("WinPanel")) t.Step();
+        t.Step(k);
+        const platform::Vector2 claim = CentreOf(ui->claim5xButton->gameObject());
+        t.backend.Pointer(platform::PointerAction::Down, claim);
+        t.Step();
+        const std::pair<int, int> shown = ShownClaim(*ui);  // the last frame drawn before the click
+        ASSERT_EQ(shown.second, 37 * shown.first);
+        multipliers.insert(shown.first);
+        t.backend.Pointer(platform::PointerAction::Up, claim);
+        t.Step();
+        ASSERT_TRUE(t.Shown("WatchVideoConfirmationPanel"));
+        EXPECT_EQ(ShownClaim(*ui), shown) << "the click stops the needle where the button showed";
+        EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO FOR " + std::to_string(shown.first) +
+                                                   "\u00D7 = " + std::to_string(shown.second) + " COINS?");
+        if (k % 2 == 1) {
+            t.TapObject("NoButton");
+            t.StepSeconds(0.5);
+            EXPECT_EQ(ShownClaim(*ui), shown) << "declined, the claim waits as it was";
+            t.TapObject("ClaimButton");
+        }
+        t.TapObject("YesButton");
+        ads->FinishVideo();
+        EXPECT_EQ(rec().coins, coins + shown.second);
+    }
+    EXPECT_EQ(multipliers, (std::set<int>{2, 3, 4, 5}));
+}
+
+TEST_F(UIManagerTest, TheWinPanelShowsItsTrueValuesFromTheFrameItAppears) {
+    rec().level = 13;  // three levels into a block of ten: 30% of the way to the next food
+    rec().currentLevelCoins = 40;
+    gm->LevelComplete();
+    while (!Shown("WinPanel")) tw.Step();
+    EXPECT_EQ(ui->getCoinsValue->text, "40");
+    EXPECT_EQ(ShownClaim(*ui), (std::pair<int, int>{2, 80})) << "the needle rests at its right end, in x2";
+    EXPECT_EQ(ui->rewardPercent->text, "30%");
+    EXPECT_FALSE(Shown("GetButton"));
+    GameObject& panel = *ui->winPanel;
+    EXPECT_FALSE(DialColourAt(panel, 10.0f) == DialColourAt(panel, 330.0f)) << "the dial is coloured";
+    // The needle's dots lie along it (at its right end), not bunched on the hub.
+    const platform::Transform* dots = panel.transform().Find("NeedleDots");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_GT(dots->childCount(), 0);
+    const platform::Vector2 tip = CentreOf(dots->GetChild(dots->childCount() - 1)->gameObject());
+    const platform::Vector2 hub = CentreOf(panel.transform().Find("DialHub")->gameObject());
+    EXPECT_GT(tip.x - hub.x, 200.0f);
+    EXPECT_NEAR(tip.y, hub.y, 1.0f);
+    // The bar fills while the text already says where it ends.
+    for (int frame = 0; frame < 40; ++frame) {
+        tw.Step();
+        EXPECT_EQ(ui->rewardPercent->text, "30%") << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, 0.3f);
+}
+
+// Payouts onto the counter as it stood: from, and the amounts paid at these seconds after the first.
+struct Count {
+    int from;
+    std::vector<std::pair<double, int>> pays;
+};
+
+TEST_F(UIManagerTest, TheCoinCounterCountsOnlyUpAndEndsOnTheTotal) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Count cases[] = {{291, {{0.0, 20}}},          {45, {{0.0, 84}}},        {0, {{0.0, 1}}},
+                           {99, {{0.0, 901}}},          {kMax - 10, {{0.0, 40}}}, {100, {{0.0, 50}, {0.4, 50}}},
+                           {7, {{0.0, 500}, {0.9, 3}}}, {12, {{0.0, 0}}}};
+    for (const Count& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from));
+        rec().coins = c.from;
+        ui->coinsValue_txt->text = std::to_string(c.from);
+        const double t0 = world.time.time;
+        int64_t shown = c.from, last = c.from;
+        size_t next = 0;
+        while (world.time.time - t0 < 2.5) {
+            if (next < c.pays.size() && world.time.time - t0 >= c.pays[next].first - 1e-9)
+                last = PayCoins(world, c.pays[next++].second, ui->coinsValue_txt)->coins;
+            tw.Step();
+            const int64_t now = std::stoll(ui->coinsValue_txt->text);
+            ASSERT_GE(now, shown) << ui->coinsValue_txt->text << " after " << shown;
+            ASSERT_LE(now, last);
+            shown = now;
+            if (world.time.time - (t0 + c.pays.back().first) >= 1.0 + tw.dt) {
+                ASSERT_EQ(now, last) << "a second after the last payout the count is over";
+            }
+        }
+        EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(rec().coins));
+    }
+}
+
+// The video buttons of the main scene when no video can be shown: the win panel's claim, the reward
+// offer's claim, and YES once the video asked about has gone (closed early, or failed to open).
+enum class VideoButton { WinClaim, RewardClaim, YesAfterTheVideoWent };
+
+struct NoVideoCase {
+    const char* name;
+    VideoButton button;
+    const char* pressed;  // the button tapped
+    const char* stays;    // the panel that stays open for another try
+};
+
+void PrintTo(const NoVideoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class NoVideoTest : public UIManagerTest, public testing::WithParamInterface<NoVideoCase> {};
+
+TEST_P(NoVideoTest, TheButtonSaysNoVideoForASecondAndAHalfAndStaysToPressAgain) {
+    const NoVideoCase& c = GetParam();
+    rec().level = 4;
+    rec().unlockedHands = {0, 1};
+    rec().currentLevelCoins = 40;
+    gm->LevelComplete();
+    tw.StepSeconds(4.5);
+    ASSERT_TRUE(Shown("WinPanel"));
+    if (c.button == VideoButton::RewardClaim) {
+        Tap("GetButton");
+        tw.StepSeconds(1.3);
+        ASSERT_TRUE(Shown("RewardPanel"));
+    }
+    if (c.button == VideoButton::YesAfterTheVideoWent) {
+        ads->rewardReady = true;
+        Tap("ClaimButton");
+        ASSERT_TRUE(Shown("WatchVideoConfirmationPanel"));
+    }
+    ads->rewardReady = false;
+    const int coins = rec().coins;
+    Tap(c.pressed);
+    const double pressed = world.time.time;
+    platform::Text* text = ui->rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "NO VIDEO AVAILABLE");
+    const platform::Rect notice = ui->rewardNAImg->GetComponent<platform::RectTransform>()->ScreenRect();
+    EXPECT_FALSE(Overlap(notice, Find(c.pressed)->GetComponent<platform::RectTransform>()->ScreenRect()))
+        << "the notice hides the button it answers";
+    const platform::Transform* card = ui->watchVideoConfirmationPanel->transform().Find("Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(Overlap(notice, card->gameObject().GetComponent<platform::RectTransform>()->ScreenRect()))
+        << "the notice hides the question";
+    const float needle = ui->spinner->localEulerAngles().z;
+    // In full for more than a second and a half after fading in.
+    while (world.time.time - pressed < 1.75) {
+        tw.Step();
+        if (world.time.time - pressed < 0.2 + tw.dt) continue;
+        ASSERT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f) << world.time.time - pressed << " s after the press";
+        ASSERT_FLOAT_EQ(text->color.a, 1.0f) << world.time.time - pressed << " s after the press";
+    }
+    tw.StepSeconds(0.15);
+    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 0.0f) << "gone after its time";
+    EXPECT_TRUE(Shown(c.stays));
+    EXPECT_TRUE(Find(c.pressed)->GetComponent<platform::Button>()->interactable);
+    EXPECT_EQ(rec().coins, coins);
+    if (c.button == VideoButton::WinClaim) {
+        EXPECT_TRUE(ui->spinnerMotion->isPlaying()) << "nothing was claimed: the needle swings on";
+        EXPECT_NE(ui->spinner->localEulerAngles().z, needle);
+        EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
+    }
+    // With a video again, the same button goes on to it.
+    ads->rewardReady = true;
+    Tap(c.pressed);
+    if (c.button != VideoButton::YesAfterTheVideoWent) Tap("YesButton");
+    EXPECT_TRUE(ads->videoPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(UIManager, NoVideoTest,
+                         testing::Values(NoVideoCase{"WinClaim", VideoButton::WinClaim, "ClaimButton", "WinPanel"},
+                                         NoVideoCase{"RewardClaim", VideoButton::RewardClaim, "RewardClaimButton",
+                                                     "RewardPanel"},
+                                         NoVideoCase{"YesAfterTheVideoWent", VideoButton::YesAfterTheVideoWent,
+                                                     "YesButton", "WatchVideoConfirmationPanel"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     ads->rewardReady = true;
@@ -475,6 +713,7 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     ASSERT_TRUE(ui->rewardOffer.has_value());
     const int pan = ui->rewardOffer->index;
     Tap("RewardClaimButton");
+    EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS PAN?");
     Tap("YesButton");
     ads->FinishVideo();
     EXPECT_EQ(rec().pansData[pan].watchedVideos, 2);
@@ -506,6 +745,7 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedHand) {
     EXPECT_EQ(ui->rewardOffer->index, 1) << "hand 1 is the only one still locked";
     EXPECT_EQ(ui->rewardRender->sprite.name, "hand1");
     Tap("RewardClaimButton");
+    EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS HAND?");
     Tap("YesButton");
     ads->FinishVideo();
     EXPECT_EQ(rec().handsData[1].watchedVideos, 3);
