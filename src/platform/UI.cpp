@@ -198,4 +198,15 @@ void EventSystem::PointerUp(const Vector2& p) {
     dragging_ = false;
 }
 
+void EventSystem::CancelPress() {
+    if (!down_) return;
+    down_ = false;
+    if (Component* press = pressTarget_.Get()) press->OnPointerUp(data_);
+    if (dragging_)
+        if (Component* t = dragTarget_.Get()) t->OnEndDrag(data_);
+    pressTarget_ = nullptr;
+    dragTarget_ = nullptr;
+    dragging_ = false;
+}
+
 }  // namespace platform

@@ -172,6 +172,9 @@ public:
     void PointerDown(const Vector2& p);
     void PointerMove(const Vector2& p);
     void PointerUp(const Vector2& p);
+    // Ends the press in progress without a click: what it pressed or dragged, if still there, hears the
+    // pointer go up and the drag end. The world calls it when a scene is replaced.
+    void CancelPress();
 
     // Drags shorter than this (reference pixels) still count as taps.
     float dragThreshold = 12.0f;
