@@ -66,7 +66,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
     for (auto& fn : listeners) fn(isOn);
 }
 
-void Toggle::OnPointerClick(PointerEventData&) {
+void Toggle::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
     world().ui.SetSelectedGameObject(&gameObject());
     SetIsOn(!isOn);

@@ -121,7 +121,9 @@ public:
     void AddListener(std::function<void(bool)> fn) { onValueChanged_.push_back(std::move(fn)); }
     // Sets the state; listeners hear only real changes, and only when notify is true.
     void SetIsOn(bool on, bool notify = true);
-    void OnPointerClick(PointerEventData&) override;
+    // Flips the state as a tap would (if interactable): for a larger control that stands for this one.
+    void Click();
+    void OnPointerClick(PointerEventData&) override { Click(); }
 
 private:
     std::vector<std::function<void(bool)>> onValueChanged_;
