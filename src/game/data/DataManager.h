@@ -4,6 +4,7 @@
 // quit when the settings changed since the last save.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     }
     // Writes the record whole. A failure is logged and leaves the previous file as it was.
     void SaveData();
+    // The one way the coins change: amount (negative to spend) goes into the record, the total held
+    // within [0, 2147483647], and the coins event records the new total.
+    void ChangeCoins(int64_t amount);
 
 protected:
     void Awake() override;

@@ -100,10 +100,10 @@ void ShopManager::OnItemButtonClickedHandler(ItemButton* script) {
 }
 
 void ShopManager::CutCoins(int value) {
-    GameData* d = DataManager::Record();
-    if (!d) return;
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return;
     world().log.Info("Item Bought for " + std::to_string(value) + " coins");
-    d->coins = std::max(0, d->coins - std::max(0, value));
+    dm->ChangeCoins(-int64_t{std::max(0, value)});
     ShowCoins();
 }
 

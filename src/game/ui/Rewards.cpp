@@ -1,18 +1,18 @@
+// Paying coins with the counter counting up, and the short notices of the win panel, stacking game and shop.
 #include "game/ui/Rewards.h"
 
 #include <algorithm>
 
-#include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "platform/World.h"
 
 namespace snackline {
 
 GameData* PayCoins(platform::World& world, int coins, platform::Text* counter) {
-    GameData* d = DataManager::Record();
-    if (!d) return nullptr;
-    d->coins = Helpers::AddSaturated(d->coins, std::max(0, coins));
-    world.events.Emit("coins", {{"coins", d->coins}});
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return nullptr;
+    GameData* d = &dm->gameDta;
+    dm->ChangeCoins(std::max(0, coins));
     if (counter) world.tweens.TextTo(*counter, std::to_string(d->coins), 1.0f);
     return d;
 }
