@@ -145,6 +145,9 @@ public:
     // Pointer presses and releases from the request until the frame after the load reach no control.
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
+    // True while pointer presses and releases queued now would reach no control: a load is pending, or
+    // one happened at the end of the last frame (what came meanwhile was aimed at the scene that went).
+    bool pointerHeldBack() const { return requestedScene_ >= 0 || sceneReplaced_; }
     // Loads a scene now (used to start the game before the first frame).
     void LoadSceneImmediately(int buildIndex);
     Scene& activeScene() { return *active_; }

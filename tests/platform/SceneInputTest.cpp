@@ -102,7 +102,11 @@ TEST(Scenes, APressHeldAcrossALoadIsNoClickInTheNextScene) {
     s.At(2, PointerAction::Down);
     s.tw.Step();
     s.tw.world.LoadScene("Arrived");
-    s.tw.Step(2);
+    EXPECT_TRUE(s.tw.world.pointerHeldBack()) << "a load is pending";
+    s.tw.Step();
+    EXPECT_TRUE(s.tw.world.pointerHeldBack()) << "what comes now was aimed at the scene that went";
+    s.tw.Step();
+    EXPECT_FALSE(s.tw.world.pointerHeldBack());
     s.At(5, PointerAction::Up);
     s.tw.Step(2);
     EXPECT_EQ(s.leaves, 0);
