@@ -66,7 +66,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
     for (auto& fn : listeners) fn(isOn);
 }
 
-void Toggle::OnPointerClick(PointerEventData&) {
+void Toggle::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
     world().ui.SetSelectedGameObject(&gameObject());
     SetIsOn(!isOn);
@@ -193,6 +193,17 @@ void EventSystem::PointerUp(const Vector2& p) {
     } else if (press && HitTest(p) == press) {
         press->OnPointerClick(data_);
     }
+    pressTarget_ = nullptr;
+    dragTarget_ = nullptr;
+    dragging_ = false;
+}
+
+void EventSystem::CancelPress() {
+    if (!down_) return;
+    down_ = false;
+    if (Component* press = pressTarget_.Get()) press->OnPointerUp(data_);
+    if (dragging_)
+        if (Component* t = dragTarget_.Get()) t->OnEndDrag(data_);
     pressTarget_ = nullptr;
     dragTarget_ = nullptr;
     dragging_ = false;

@@ -121,7 +121,9 @@ public:
     void AddListener(std::function<void(bool)> fn) { onValueChanged_.push_back(std::move(fn)); }
     // Sets the state; listeners hear only real changes, and only when notify is true.
     void SetIsOn(bool on, bool notify = true);
-    void OnPointerClick(PointerEventData&) override;
+    // Flips the state as a tap would (if interactable): for a larger control that stands for this one.
+    void Click();
+    void OnPointerClick(PointerEventData&) override { Click(); }
 
 private:
     std::vector<std::function<void(bool)>> onValueChanged_;
@@ -172,6 +174,9 @@ public:
     void PointerDown(const Vector2& p);
     void PointerMove(const Vector2& p);
     void PointerUp(const Vector2& p);
+    // Ends the press in progress without a click: what it pressed or dragged, if still there, hears the
+    // pointer go up and the drag end. The world calls it when a scene is replaced.
+    void CancelPress();
 
     // Drags shorter than this (reference pixels) still count as taps.
     float dragThreshold = 12.0f;

@@ -2,6 +2,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/detail/WorldInternals.h"
 
@@ -193,6 +194,7 @@ void World::LoadSceneImmediately(int buildIndex) {
 
 void World::DoLoadScene(int buildIndex) {
     DestroyBatch(std::vector<GameObject*>(active_->roots_));
+    ui.CancelPress();  // a press that began in the old scene never clicks in the new one
     active_ = std::make_unique<Scene>();
     active_->name = sceneInfos_[buildIndex].name;
     active_->buildIndex = buildIndex;
@@ -213,18 +215,22 @@ void World::Step(float dt, float realDt) {
     time.time += time.deltaTime;
     time.realtimeSinceStartup += realDt;
 
-    // 1. Input and UI events.
+    // 1. Input and UI events. Presses and releases that came while a scene load was pending, or while the
+    // frame that carried one out ran, were aimed at the scene that went: the scene after it never hears them
+    // (the second tap of a double tap on a button that leaves must not work the button in its place).
     backend_.PollInput(*this);
+    const bool afterLoad = std::exchange(sceneReplaced_, false);
     for (const PointerEvent& e : input.BeginFrame(time.realtimeSinceStartup)) {
+        const bool aimedAtSceneGoing = afterLoad || requestedScene_ >= 0;
         switch (e.action) {
             case PointerAction::Down:
-                ui.PointerDown(e.position);
+                if (!aimedAtSceneGoing) ui.PointerDown(e.position);
                 break;
             case PointerAction::Move:
                 ui.PointerMove(e.position);
                 break;
             case PointerAction::Up:
-                ui.PointerUp(e.position);
+                if (!aimedAtSceneGoing) ui.PointerUp(e.position);
                 break;
         }
     }
@@ -288,6 +294,7 @@ void World::EndOfFrame() {
         const int index = requestedScene_;
         requestedScene_ = -1;
         DoLoadScene(index);
+        sceneReplaced_ = true;
     }
 }
 

@@ -142,8 +142,12 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     const std::vector<SceneInfo>& sceneList() const { return sceneInfos_; }
     // Replaces the active scene at the end of this frame (the last request wins). Unknown: logged, ignored.
+    // Pointer presses and releases from the request until the frame after the load reach no control.
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
+    // True while pointer presses and releases queued now would reach no control: a load is pending, or
+    // one happened at the end of the last frame (what came meanwhile was aimed at the scene that went).
+    bool pointerHeldBack() const { return requestedScene_ >= 0 || sceneReplaced_; }
     // Loads a scene now (used to start the game before the first frame).
     void LoadSceneImmediately(int buildIndex);
     Scene& activeScene() { return *active_; }
@@ -196,6 +200,7 @@ private:
     std::vector<SceneBuilder> builders_;
     std::unique_ptr<Scene> active_, persistent_;
     int requestedScene_ = -1;
+    bool sceneReplaced_ = false;  // a requested load happened at the end of the last frame
     uint64_t nextSerial_ = 1;
     uint64_t nextSideSerial_ = uint64_t{1} << 48;
     int sideDepth_ = 0;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,7 +274,8 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--msaa")) msaa = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--window")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
     }
-    SdlBackend backend;
+    std::optional<SdlBackend> holder(std::in_place);  // closed before the picture is checked, and timed
+    SdlBackend& backend = *holder;
     SdlOptions options;
     options.vsync = false;
     options.msaa = msaa;
@@ -394,7 +396,20 @@ int main(int argc, char** argv) {
         Check(backend.audioOpen(), "audio did not open (SDL_AUDIODRIVER=dummy should work)");
         Check(backend.screenshotWritten(), "screenshot not written");
         Check(world.screen.width == width && world.screen.height == height, "screen size is not the drawable size");
+        // Once the game asks to quit, the window leaves the screen in that very frame, before anything
+        // of the shutdown.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        world.RequestQuit();
+        world.Step(1.0f / 60.0f);
+        Check(!backend.windowShown() && window && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0,
+              "the window is still shown after the quit");
     }
+    // And the rest of it (the sound device, GL, SDL) is quick too: no waiting on a window already gone.
+    const auto closing = std::chrono::steady_clock::now();
+    holder.reset();
+    const double closed = std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count();
+    if (closed >= 0.5) std::fprintf(stderr, "FAIL: closing the backend took %.2f s\n", closed);
+    failures += closed >= 0.5 ? 1 : 0;
 
     Png png;
     if (!ReadPng(out, png)) {

@@ -30,8 +30,10 @@ struct TestWorld {
         const double end = world.time.time + seconds - 1e-9;
         while (world.time.time < end) world.Step(dt);
     }
-    // A tap (press and release) at a reference-space point, over the next two frames.
+    // A tap (press and release) at a reference-space point, over two frames. As a player's, it
+    // comes once the scene on screen takes taps: not while a load is pending or in the frame after one.
     void Tap(platform::Vector2 p) {
+        for (int i = 0; i < 2 && world.pointerHeldBack(); ++i) Step();
         backend.Pointer(platform::PointerAction::Down, p);
         Step();
         backend.Pointer(platform::PointerAction::Up, p);

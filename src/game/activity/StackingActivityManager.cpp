@@ -250,7 +250,7 @@ void StackingActivityManager::RewardNADialogue() {
 
 platform::Sequence StackingActivityManager::CoinsSequence(int coins) {
     SetResultButtons(false);
-    if (!PayCoins(world(), coins, coinsValue_txt)) co_return;
+    if (!PayCoins(coins, coinsValue_txt)) co_return;
     // Kept at once: a quit before the next level's save must not take the payout back.
     if (DataManager* dm = DataManager::Instance()) dm->SaveData();
     Show(coinsSpreadAnimation, true);

@@ -1,6 +1,7 @@
 // DataManager: load at creation, save at the save points and, for unsaved settings, on quit.
 #include "game/data/DataManager.h"
 
+#include "game/core/Helpers.h"
 #include "game/data/GameSaver.h"
 
 namespace snackline {
@@ -78,6 +79,11 @@ void DataManager::SaveData() {
         world().log.Error("Saving the progress failed: " + r.error);
     }
     world().events.Emit("save", {{"ok", r.ok}});
+}
+
+void DataManager::ChangeCoins(int64_t amount) {
+    gameDta.coins = Helpers::AddSaturated(gameDta.coins, amount);
+    world().events.Emit("coins", {{"coins", gameDta.coins}});
 }
 
 }  // namespace snackline

@@ -5,6 +5,7 @@
 // items, settings changed with their panel still open).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     // The content catalogue of the run: its one holder in the game; whatever needs it asks here.
     std::shared_ptr<const InGameData> dataSO;
     GameData gameDta;
+    // The one way the coins change: amount (negative to spend) goes into the record, the total held
+    // within [0, 2147483647], and the coins event records the new total.
+    void ChangeCoins(int64_t amount);
 
     // Loads userData.save or makes the fresh record. A leftover userData.save.tmp of a cut-short save
     // is removed first. A file that exists but cannot be read is moved aside to userData.save.unreadable

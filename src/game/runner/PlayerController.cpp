@@ -239,10 +239,7 @@ void PlayerController::SelllHurdle(SellHurdle* sellHurdle) {
     if (!last) return;
     const int value = last->worth;
     SellCash(value);
-    if (DataManager* dm = DataManager::Instance()) {
-        dm->gameDta.coins = Helpers::AddSaturated(dm->gameDta.coins, value);
-        world().events.Emit("coins", {{"coins", dm->gameDta.coins}});
-    }
+    if (DataManager* dm = DataManager::Instance()) dm->ChangeCoins(value);
     if (gameManager) gameManager->AddCoinsDuringLevel(value);
     last->DestroySelf();
     if (a) a->PlayVOSingle(a->soldClip);

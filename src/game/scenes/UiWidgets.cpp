@@ -68,11 +68,20 @@ GameObject* Modal(World& w, Transform* parent, const std::string& name) {
 
 platform::Toggle* SwitchRow(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
                             std::function<void()> onChange) {
-    Write(w, parent, name + "Label", label, 390.0f, cy, 560.0f, 100.0f, 56.0f, kWhite, TextAlign::Left);
-    GameObject* go = Node(w, parent, name, 830.0f, cy, 180.0f, 90.0f);
+    // The whole row, label and all, takes the tap: a thumb aimed at the word works the switch. It is an
+    // object of the side range, so that adding it renames nothing in the events stream.
+    w.BeginSideObjects();
+    GameObject* row = Node(w, parent, name + "Row", kRowLeft + kRowWidth / 2, cy, kRowWidth, kRowHeight);
+    w.EndSideObjects();
+    Paint(row, Color(0.0f, 0.0f, 0.0f, 0.0f), 0.0f, 0.0f, true);
+    Transform* r = &row->transform();
+    const float mid = kRowHeight / 2;
+    Write(w, r, name + "Label", label, 390.0f - kRowLeft, mid, 560.0f, 100.0f, 56.0f, kWhite, TextAlign::Left);
+    GameObject* go = Node(w, r, name, 830.0f - kRowLeft, mid, 180.0f, 90.0f);
     Paint(go, kGreen, 45.0f, 6.0f, true);
     auto* toggle = go->AddComponent<platform::Toggle>();
     toggle->AddListener([onChange = std::move(onChange)](bool) { onChange(); });
+    row->AddComponent<platform::Button>()->AddListener([toggle] { toggle->Click(); });
     return toggle;
 }
 

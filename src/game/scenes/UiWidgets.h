@@ -41,7 +41,11 @@ platform::Text* Write(platform::World& w, platform::Transform* parent, const std
 platform::Button* PillButton(platform::World& w, platform::Transform* parent, const std::string& name,
                              const std::string& label, float cx, float cy, float width, float height,
                              platform::Color color, float fontSize, std::function<void()> onClick);
-// A settings row: the label at the left, a switch at the right, calling onChange when flipped.
+// A settings row: the label at the left, a switch at the right, calling onChange when flipped. The row
+// (object name + "Row", kRowHeight tall, centred on cy) is the target: a tap anywhere on it flips the switch.
+inline constexpr float kRowLeft = 100.0f;
+inline constexpr float kRowWidth = 840.0f;
+inline constexpr float kRowHeight = 110.0f;  // rows lie 120 apart: a thin gap keeps them from overlapping
 platform::Toggle* SwitchRow(platform::World& w, platform::Transform* parent, const std::string& name,
                             const std::string& label, float cy, std::function<void()> onChange);
 // Moves everything `panel` holds down by `by` reference pixels: each piece directly under it, a stretched

@@ -102,10 +102,10 @@ void ShopManager::OnItemButtonClickedHandler(ItemButton* script) {
 }
 
 void ShopManager::CutCoins(int value) {
-    GameData* d = DataManager::Record();
-    if (!d) return;
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return;
     world().log.Info("Item Bought for " + std::to_string(value) + " coins");
-    d->coins = std::max(0, d->coins - std::max(0, value));
+    dm->ChangeCoins(-int64_t{std::max(0, value)});
     ShowCoins();
 }
 
@@ -205,7 +205,7 @@ void ShopManager::CoinsReward() {
 }
 
 platform::Sequence ShopManager::CoinsRewardSequence(int coins) {
-    GameData* d = PayCoins(world(), coins, coinsValueText);
+    GameData* d = PayCoins(coins, coinsValueText);
     if (!d) co_return;
     world().log.Info(std::to_string(d->coins));
     Show(coinsSpreadAnimation, true);

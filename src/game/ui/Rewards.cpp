@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/core/Helpers.h"
 #include "game/data/DataManager.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -63,11 +62,11 @@ void CoinCounter::CountTo(int total, float seconds) {
                  });
 }
 
-GameData* PayCoins(platform::World& world, int coins, platform::Text* counter) {
-    GameData* d = DataManager::Record();
-    if (!d) return nullptr;
-    d->coins = Helpers::AddSaturated(d->coins, std::max(0, coins));
-    world.events.Emit("coins", {{"coins", d->coins}});
+GameData* PayCoins(int coins, platform::Text* counter) {
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return nullptr;
+    GameData* d = &dm->gameDta;
+    dm->ChangeCoins(std::max(0, coins));
     if (counter) CoinCounter::Of(*counter).CountTo(d->coins, 1.0f);
     return d;
 }

@@ -31,7 +31,7 @@ private:
 // The coins go into the record (the total saturates; a negative amount pays nothing), the coins event
 // records the new total, and the counter counts up to it over a second. Returns the record paid, or
 // null where there is none.
-GameData* PayCoins(platform::World& world, int coins, platform::Text* counter);
+GameData* PayCoins(int coins, platform::Text* counter);
 
 // The notice fades in over 0.2 s, stays 1.6 s and is gone at once: the end is owner's timed call
 // `hideName` (a zero-length tween would apply at once whatever its delay). Flashing it again while it

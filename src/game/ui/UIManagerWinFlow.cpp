@@ -160,7 +160,7 @@ void UIManager::PayUnpaidLevel() {
     if (levelPaid_) return;
     if (const GameData* d = Record()) {
         levelPaid_ = true;
-        PayCoins(world(), d->currentLevelCoins, nullptr);
+        PayCoins(d->currentLevelCoins, nullptr);
     }
 }
 
@@ -168,7 +168,7 @@ platform::Sequence UIManager::CoinsSequence(int coins) {
     if (getButton) getButton->interactable = false;
     if (claim5xButton) claim5xButton->interactable = false;
     levelPaid_ = true;  // a quit from here on pays nothing more (the buttons are off already)
-    GameData* d = PayCoins(world(), coins, coinsValue_txt);
+    GameData* d = PayCoins(coins, coinsValue_txt);
     if (!d) co_return;
     PlayState(coinsSpreadAnimation, UICoinsAnimation);
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->coinClip);

@@ -80,6 +80,9 @@ SDL_Window* CreateWindow(const SdlOptions& o, int samples) {
 SdlBackend::SdlBackend() : audio_(std::make_unique<AudioMixer>()) {}
 
 SdlBackend::~SdlBackend() {
+    // The window goes first: closing the sound device (which waits for its buffers to drain), the GL
+    // objects and SDL itself take a tenth of a second or more that the player need not watch.
+    Vanish();
     audio_.reset();
     if (controller_) SDL_GameControllerClose(controller_);
     if (context_) {
@@ -174,7 +177,7 @@ void SdlBackend::PollInput(World& world) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, world);
-    if (hidden_) WaitWhileHidden(world);
+    if (hidden_ && !vanished_) WaitWhileHidden(world);  // a window hidden for good waits for nothing
     UpdateArea();
     world.screen.width = drawableW_;
     world.screen.height = drawableH_;
@@ -305,8 +308,19 @@ void SdlBackend::Draw(World& world, bool rasterize) {
     if (!rasterize) glDisable(GL_RASTERIZER_DISCARD);
 }
 
+void SdlBackend::Vanish() {
+    if (vanished_ || !window_) return;
+    vanished_ = true;
+    if (audio_) audio_->SetPaused(true);
+    SDL_HideWindow(window_);
+}
+
 void SdlBackend::Render(World& world) {
-    if (hidden_) return;
+    // Once the run is over (the window closed, or the game asked to quit in this frame) nothing more is
+    // shown: the window and its sound go at once, while the world saves and winds down behind them, and
+    // no swap waits for a display that will not show the frame.
+    if (quit_ || world.quitRequested()) Vanish();
+    if (hidden_ || vanished_) return;
     std::string shot;
     if (!options_.screenshotPath.empty() && options_.screenshotFrame != 0 &&
         world.time.frameCount == options_.screenshotFrame)

@@ -83,6 +83,8 @@ public:
 
     void ToggleFullscreen();
     bool audioOpen() const;
+    // False once the run is over and the window has gone from the screen (it is destroyed with the backend).
+    bool windowShown() const { return window_ && !vanished_; }
     // Whether the last frame drew the 3D view: not when an opaque interface element covered the game area.
     bool sceneDrawn() const { return sceneDrawn_; }
     // The texts the last frame drew (interface and world labels), for checks of the pictures.
@@ -98,6 +100,9 @@ private:
     // uploads, model pictures) but leaves the pixels alone.
     void Draw(World& world, bool rasterize = true);
     void WaitWhileHidden(World& world);
+    // Hides the window and silences it for good: the run is over, and what is left of the shutdown
+    // should not keep it on screen.
+    void Vanish();
 
     SdlOptions options_;
     SDL_Window* window_ = nullptr;
@@ -113,6 +118,7 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     bool quit_ = false;
     bool hidden_ = false;
+    bool vanished_ = false;  // the run is over: the window is hidden and draws no more
     bool pointerDown_ = false;
     int64_t finger_ = -1;  // the finger that drives the pointer, -1 = none
     bool fingerActive_ = false;

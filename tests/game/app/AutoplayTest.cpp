@@ -69,12 +69,20 @@ TEST(Autoplay, TwelveLevelsFromAFreshDirectoryEndOnLevelThirteenWithEveryCoinAcc
     const auto completes = run.Events("level_complete");
     const auto coins = run.Events("coins");
     ASSERT_GE(completes.size(), 12u);
-    // Purchases in the shop take coins off: the total after each is in its event.
-    int total = 1, payouts = 0, spent = 0;
+    // Every change of the coins is a coins event with the new total: a purchase in the shop too, whose
+    // shop_buy follows with the price taken off and the same total.
+    int total = 1, before = 1, payouts = 0, spent = 0;
     for (const std::string& line : run.tw.world.events.lines()) {
         const auto j = nlohmann::json::parse(line);
-        if (j["type"] == "coins" || j["type"] == "shop_buy") total = j["coins"].get<int>();
-        if (j["type"] == "shop_buy") spent += j["price"].get<int>();
+        if (j["type"] == "coins") {
+            before = total;
+            total = j["coins"].get<int>();
+        } else if (j["type"] == "shop_buy") {
+            SCOPED_TRACE(line);
+            spent += j["price"].get<int>();
+            EXPECT_EQ(j["coins"].get<int>(), total);
+            EXPECT_EQ(before - total, j["price"].get<int>());
+        }
     }
     for (const auto& l : completes) payouts += l["coins"].get<int>();
     EXPECT_GT(payouts, 0);
@@ -107,12 +115,10 @@ TEST(Autoplay, VideosAreWatchedAndTheCoinsAreEveryPayoutWithItsMultiplier) {
         } else if (j["type"] == "ad" && j["event"] == "reward_earned") {
             ++rewards;
             videoWatched = videoWatched || due >= 0;
-        } else if (j["type"] == "shop_buy") {
-            total = j["coins"].get<int>();
         } else if (j["type"] == "coins") {
             const int added = j["coins"].get<int>() - total;
             total = j["coins"].get<int>();
-            if (due < 0) continue;  // an item sold during the run
+            if (due < 0) continue;  // an item sold during the run, a purchase or the shop's coin video
             SCOPED_TRACE(line);
             if (videoWatched) {
                 ++claimed;

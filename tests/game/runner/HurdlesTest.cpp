@@ -186,6 +186,7 @@ TEST(Hurdles, SellingAChainPaysTheLastItemFirstEachTime) {
     EXPECT_EQ(sell->buffParticles->playCount(), 3);
     b.f.runner->SelllHurdle(sell);  // empty chain: nothing
     EXPECT_EQ(b.f.data->gameDta.coins - coins0, 15);
+    EXPECT_EQ(b.f.tw.CountEvents("coins"), 3) << "one coins event a sale";
 }
 
 TEST(Hurdles, SellingAtTheLargestCoinCountHoldsIt) {

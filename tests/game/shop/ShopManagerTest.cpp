@@ -208,6 +208,21 @@ TEST(ShopManager, BuyingChargesOnlyWhatTheCoinsCoverAndOnlyOnceHoweverFastTheTap
         EXPECT_EQ(s.record().*cat.equipped, c.bought ? 1 : 0);
         EXPECT_EQ(t.state, c.bought ? ButtonState::EQUIPED : ButtonState::UNLOCKED);
         EXPECT_EQ(s.tw.CountEvents("shop_notice"), c.bought ? 0 : 1);
+        // The charge is a change of the coins like any other: its coins event tells the new total, before
+        // the purchase's own event.
+        EXPECT_EQ(s.tw.CountEvents("coins"), c.bought ? 1 : 0);
+        EXPECT_EQ(s.tw.CountEvents("shop_buy"), c.bought ? 1 : 0);
+        const std::vector<std::string>& lines = s.tw.world.events.lines();
+        const auto first = [&](const std::string& type) {
+            return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.find("\"type\":\"" + type + "\"") != std::string::npos;
+            });
+        };
+        if (c.bought && first("coins") != lines.end()) {
+            EXPECT_LT(first("coins"), first("shop_buy"));
+            EXPECT_NE(first("coins")->find("\"coins\":" + std::to_string(c.coinsAfter)), std::string::npos)
+                << *first("coins");
+        }
         if (c.bought) {
             EXPECT_TRUE(s.tw.LogContains("Item Bought for " +
                                          std::to_string(c.coinsAfter == 0 ? 120 : c.coins - c.coinsAfter) + " coins"));

@@ -21,6 +21,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
+#include "game/data/AccessSettings.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameSaver.h"
 #include "game/flow/GameManager.h"
@@ -602,7 +603,7 @@ TEST_F(UIManagerTest, TheCoinCounterCountsOnlyUpAndEndsOnTheTotal) {
         size_t next = 0;
         while (world.time.time - t0 < 2.5) {
             if (next < c.pays.size() && world.time.time - t0 >= c.pays[next].first - 1e-9)
-                last = PayCoins(world, c.pays[next++].second, ui->coinsValue_txt)->coins;
+                last = PayCoins(c.pays[next++].second, ui->coinsValue_txt)->coins;
             tw.Step();
             const int64_t now = std::stoll(ui->coinsValue_txt->text);
             ASSERT_GE(now, shown) << ui->coinsValue_txt->text << " after " << shown;
@@ -884,6 +885,77 @@ TEST_F(UIManagerTest, ButtonClickSoundHonoursTheSoundSettingButAlwaysGivesTheHap
         Tap("SettingsCloseButton");
     }
 }
+
+struct SettingsRow {
+    std::string toggle;
+};
+
+void PrintTo(const SettingsRow& r, std::ostream* os) {
+    *os << r.toggle;
+}
+
+class SettingsRowTest : public UIManagerTest, public testing::WithParamInterface<SettingsRow> {
+protected:
+    // What the row's switch changes, read back so that on and off can be told apart.
+    std::string State(const std::string& toggle) {
+        auto flag = [](bool on) { return std::string(on ? "on " : "off "); };
+        if (toggle == "MusicToggle") return flag(rec().music) + flag(audio->musicSource->isPlaying());
+        if (toggle == "SoundToggle") return flag(rec().sound);
+        if (toggle == "VibrationToggle") return flag(rec().vibration);
+        for (const AccessSettingInfo& info : AccessSettingTable())
+            if (toggle == std::string(info.name) + "-toggle")
+                return flag(IsOn(world.device, info.setting)) + std::to_string(world.uiStyle.textScale) + " " +
+                       flag(world.cameras.cutBlends) +
+                       std::to_string(Find("CoinsValue")->GetComponent<platform::RectTransform>()->ScreenRect().x);
+        ADD_FAILURE() << "no such row " << toggle;
+        return "";
+    }
+    platform::Rect RectOf(const std::string& name) {
+        GameObject* go = Find(name);
+        if (!go) ADD_FAILURE() << name << " is not in the layout";
+        return go ? go->GetComponent<platform::RectTransform>()->ScreenRect() : platform::Rect{};
+    }
+};
+
+// Anywhere on a row, its label included, works the switch just as the switch does.
+TEST_P(SettingsRowTest, ATapOnTheRowFlipsItsSwitch) {
+    const std::string& name = GetParam().toggle;
+    Tap("SettingsButton");
+    const platform::Rect row = RectOf(name + "Row");
+    const platform::Rect label = RectOf(name + "Label");
+    const platform::Rect knob = RectOf(name);
+    EXPECT_GE(row.h, 48.0f) << "a finger's width";
+    const platform::Vector2 taps[] = {label.center(),
+                                      {(label.x + label.w + knob.x) / 2, row.center().y},  // between the two
+                                      {label.x + 20.0f, row.y + 2.0f},                     // the row's top edge
+                                      knob.center()};
+    platform::Toggle* toggle = Find(name)->GetComponent<platform::Toggle>();
+    const bool wasOn = toggle->isOn;
+    const std::string before = State(name);
+    std::string after;
+    for (size_t i = 0; i < std::size(taps); ++i) {
+        SCOPED_TRACE("tap " + std::to_string(i));
+        tw.Tap(taps[i]);
+        const bool flipped = i % 2 == 0;
+        EXPECT_EQ(toggle->isOn, flipped ? !wasOn : wasOn);
+        if (i == 0) after = State(name);
+        EXPECT_EQ(State(name), flipped ? after : before);
+    }
+    EXPECT_NE(after, before) << "the label's tap does what the switch does";
+    EXPECT_TRUE(Shown("SettingsPanel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(UIManager, SettingsRowTest,
+                         testing::Values(SettingsRow{"MusicToggle"}, SettingsRow{"SoundToggle"},
+                                         SettingsRow{"VibrationToggle"}, SettingsRow{"large-text-toggle"},
+                                         SettingsRow{"reduced-motion-toggle"}, SettingsRow{"colour-safe-toggle"},
+                                         SettingsRow{"left-handed-toggle"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : info.param.toggle)
+                                 if (c != '-') name += c;
+                             return name;
+                         });
 
 TEST_F(UIManagerTest, OutsideLinksAreBuiltFromTheSettings) {
     ui->links = {"https://publisher.example/privacy", "Pub Name", "com.example.game"};
