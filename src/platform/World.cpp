@@ -320,9 +320,10 @@ void World::SetApplicationPause(bool paused) {
 }
 
 bool World::RequestBack() {
-    // A scene on its way out answers nothing more: a second back in the frame that leaves it, or before
-    // the load, must not act on the old scene again.
-    if (requestedScene_ >= 0) return true;
+    // A scene on its way out answers nothing more, and the scene after it hears nothing aimed at the one
+    // that went (as with taps): a second back before the load or in the frame after it is taken and
+    // dropped, so a quick double back in the shop never reaches the start panel behind it.
+    if (pointerHeldBack()) return true;
     std::vector<Component*> listening = Listening(true);
     std::stable_sort(listening.begin(), listening.end(),
                      [](const Component* a, const Component* b) { return a->BackPriority() > b->BackPriority(); });

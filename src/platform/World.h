@@ -168,7 +168,7 @@ public:
     void SetApplicationPause(bool paused);
     // Offers the player's request to go back to every enabled component of an active object in turn
     // (OnBackRequested), the highest BackPriority first, until one takes it; false when none did. While a
-    // scene load is pending it is taken and nothing is asked.
+    // scene load is pending, and in the frame after one, it is taken and nothing is asked.
     bool RequestBack();
     // While paused a frame still reads input, dispatches UI events, delivers queued completions, steps
     // the frame services and draws, but the game and real clocks stand still and nothing else runs: no

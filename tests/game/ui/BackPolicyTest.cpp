@@ -90,8 +90,10 @@ struct Game {
     bool Shown(const std::string& name) { return tw->Shown(name); }
     void Tap(const std::string& name) { tw->TapObject(name); }
     const platform::ads::ShowingAd* Ad() { return context->adsSdk ? context->adsSdk->showing() : nullptr; }
-    // Escape pressed and let go, through the backend as a player's key.
+    // Escape pressed and let go, through the backend as a player's key, once the scene on screen hears it
+    // (nothing reaches a scene in the frame it comes in).
     void Back() {
+        while (world().pointerHeldBack()) tw->Step();
         const uint64_t f = world().time.frameCount + 1;
         tw->backend.KeyAt(f, platform::Key::Escape, true);
         tw->backend.KeyAt(f + 1, platform::Key::Escape, false);
@@ -480,6 +482,37 @@ TEST(BackPolicy, BackTwiceDuringARewardedVideoKeepsTheReward) {
         g.CloseAd();
         g.tw->StepSeconds(1.5);
         EXPECT_EQ(g.Record().coins, coins + reward);
+    }
+}
+
+// Back during a scene change: the shop closes once, and nothing pressed then reaches the start panel behind
+// it (the quit question, or in a browser leaving the page).
+TEST(BackPolicy, BackDuringASceneChangeActsOnceAndNeverReachesTheNextScene) {
+    for (const bool withTap : {false, true}) {
+        SCOPED_TRACE(withTap ? "the close button and back in one frame" : "back twice in a row");
+        Game g(/*canQuit=*/false);
+        g.ToShop();
+        while (g.world().pointerHeldBack()) g.tw->Step();
+        // Back closes the shop in frame f; the second back (or the ✕'s tap) comes in the frame after.
+        const uint64_t f = g.world().time.frameCount + 1;
+        g.tw->backend.KeyAt(f, platform::Key::Escape, true);
+        g.tw->backend.KeyAt(f, platform::Key::Escape, false);
+        if (withTap) {
+            const auto* close = g.world().FindObject("CloseButton");
+            const platform::Vector2 at = close->GetComponent<platform::RectTransform>()->ScreenRect().center();
+            g.tw->backend.PointerAt(f, platform::PointerAction::Down, at);
+            g.tw->backend.PointerAt(f + 1, platform::PointerAction::Up, at);
+        } else {
+            g.tw->backend.KeyAt(f + 1, platform::Key::Escape, true);
+            g.tw->backend.KeyAt(f + 1, platform::Key::Escape, false);
+        }
+        g.tw->Step(3);
+        g.ToStartPanel();
+        g.tw->Step(5);
+        EXPECT_EQ(g.tw->CountEvents("shop_close"), 1);
+        EXPECT_EQ(g.tw->backend.backsNotTaken, 0) << "the second back did not leave the page";
+        EXPECT_FALSE(g.Shown("SettingsPanel"));
+        EXPECT_TRUE(g.Shown("StartButton"));
     }
 }
 
