@@ -46,7 +46,7 @@ public:
     platform::GameObject* coinsSpreadAnimation = nullptr;
     platform::GameObject* watchVideoConfirmationPanel = nullptr;
     platform::GameObject* leaveConfirmPanel = nullptr;  // back during the game asks before the stack is lost
-    platform::Text* videoQuestionText = nullptr;  // the confirmation's question: what the video gives
+    platform::Text* videoQuestionText = nullptr;        // the confirmation's question: what the video gives
 
     platform::Ref<platform::GameObject> itemSpawned;              // the pizza hanging now
     std::vector<platform::Ref<platform::GameObject>> stackItems;  // every dropped pizza, in drop order
