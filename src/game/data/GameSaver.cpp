@@ -4,9 +4,8 @@
 // file. Files that could not be used are kept aside in a short rotation rather than overwritten.
 #include "game/data/GameSaver.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <vector>
