@@ -2,10 +2,9 @@
 #include "platform/Device.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "platform/DataFile.h"
 #include "platform/World.h"
 
 namespace platform {
@@ -31,30 +30,32 @@ void Device::SetPersistentDataPath(const std::filesystem::path& p) {
     prefs_.clear();
 }
 
-std::optional<std::vector<uint8_t>> Device::ReadAllBytes(const std::filesystem::path& p, size_t maxBytes) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
+std::optional<std::vector<uint8_t>> Device::ReadAllBytes(const std::filesystem::path& p, size_t maxBytes,
+                                                         std::string* error) {
+    std::string bytes, why;
+    if (ReadDataFile(p, maxBytes, bytes, why) != FileReadStatus::Ok) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-bool Device::WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+bool Device::WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes, std::string* error) {
+    FileWriteResult r = WriteDataFile(p, bytes);
+    if (!r.ok && error) *error = std::move(r.error);
+    return r.ok;
 }
 
 void Device::LoadPrefs() {
     if (prefsLoaded_) return;
     prefsLoaded_ = true;
     if (dataPath_.empty()) return;
-    std::ifstream in(dataPath_ / "prefs.txt");
+    std::string text, error;
+    if (ReadDataFile(dataPath_ / "prefs.txt", kMaxPrefsFileSize, text, error) == FileReadStatus::Unreadable) {
+        world_.log.Error("The preferences file prefs.txt " + error + "; the settings start from their defaults");
+        return;
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const auto tab = line.find('\t');
@@ -71,9 +72,9 @@ void Device::SavePrefs() {
     if (dataPath_.empty()) return;
     std::ostringstream out;
     for (auto& [k, v] : prefs_) out << k << '\t' << v << '\n';
-    const std::string text = out.str();
-    if (!WriteAllBytes(dataPath_ / "prefs.txt", std::vector<uint8_t>(text.begin(), text.end())))
-        world_.log.Error("Cannot write the preferences file");
+    const FileWriteResult r = WriteDataFile(dataPath_ / "prefs.txt", out.str());
+    if (!r.ok)
+        world_.log.Error("Cannot write the preferences file: " + r.error);
     else
         PersistentDataWritten();
 }

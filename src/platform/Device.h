@@ -1,5 +1,6 @@
-// Device services: the persistent data directory and whole-file access, a key-value store of
-// integers kept in the data directory, the screen sleep timeout, opening outside addresses,
+// Device services: the persistent data directory and whole-file access to it (through DataFile's reader
+// and writer: no link, FIFO or device is ever followed, written through or waited on), a key-value store
+// of integers kept in the data directory, the screen sleep timeout, opening outside addresses,
 // haptic presets, and one seedable source of random numbers.
 #pragma once
 
@@ -30,11 +31,19 @@ public:
     // Creates the directory when missing.
     void SetPersistentDataPath(const std::filesystem::path& p);
 
-    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& p,
-                                                            size_t maxBytes = 64u << 20);
-    static bool WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
+    // The bytes of a regular file of at most maxBytes (ReadDataFile); null otherwise, with `error` (when
+    // given) saying why, or left empty when there is no file.
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& p, size_t maxBytes = 64u << 20,
+                                                            std::string* error = nullptr);
+    // Replaces the file whole (WriteDataFile): on failure the old file stays and `error` (when given)
+    // says what failed.
+    static bool WriteAllBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes,
+                              std::string* error = nullptr);
 
-    // Integer preferences, stored in "prefs.txt" of the data directory.
+    // prefs.txt larger than this is not read (the preferences start from their defaults).
+    static constexpr std::uintmax_t kMaxPrefsFileSize = 64u << 10;
+    // Integer preferences, stored in "prefs.txt" of the data directory. A prefs.txt that cannot be read
+    // (not a regular file, too large) is logged and the store starts empty; the next change replaces it.
     int GetInt(const std::string& key, int fallback = 0);
     void SetInt(const std::string& key, int value);
     bool HasKey(const std::string& key);

@@ -1,19 +1,18 @@
-// Writing and reading save files. Writes go to a temporary file that is flushed to disk and then
-// renamed over the target, so a full disk or a crash mid-write never leaves a damaged save. Files
-// that could not be used are kept aside in a short rotation rather than overwritten.
+// Writing and reading save files. Writes go through the data directory's one writer (a temporary file
+// flushed to disk and renamed over the target), so a full disk or a crash mid-write never leaves a
+// damaged save and a link planted in the folder is never written through; reads take only a regular
+// file. Files that could not be used are kept aside in a short rotation rather than overwritten.
 #include "game/data/GameSaver.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "game/data/GameData.h"
 #include "game/data/SaveCodec.h"
+#include "platform/DataFile.h"
 
 namespace snackline::GameSaver {
 namespace {
@@ -22,41 +21,20 @@ std::string Describe(const std::string& what, const std::filesystem::path& path,
     return what + " " + path.string() + ": " + std::strerror(err);
 }
 
-// False with errno set when the bytes could not all be written.
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+// The save file's bytes; Missing or Unreadable (with `error` naming the file) otherwise.
+LoadStatus ReadBytes(const std::filesystem::path& file, platform::LinkRule links, std::string& bytes,
+                     std::string& error) {
+    std::string why;
+    switch (platform::ReadWholeFile(file, kMaxSaveFileSize, links, bytes, why)) {
+        case platform::FileReadStatus::Missing:
+            return LoadStatus::Missing;
+        case platform::FileReadStatus::Unreadable:
+            error = file.string() + " " + why;
+            return LoadStatus::Unreadable;
+        case platform::FileReadStatus::Ok:
+            break;
     }
-    return true;
-}
-
-// Reads the whole stream, giving up once it holds more than `cap` bytes.
-bool ReadCapped(std::istream& in, std::uintmax_t cap, std::vector<uint8_t>& bytes) {
-    constexpr size_t kChunk = size_t{64} * 1024;
-    while (in && bytes.size() <= cap) {
-        const size_t old = bytes.size();
-        bytes.resize(old + kChunk);
-        in.read(reinterpret_cast<char*>(bytes.data() + old), kChunk);
-        bytes.resize(old + static_cast<size_t>(in.gcount()));
-    }
-    return !in.bad() && bytes.size() <= cap;
-}
-
-// Makes the rename itself durable. A failure here is not reported: the new file is already in
-// place and readable, only its survival of a power cut is less certain.
-void SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    return LoadStatus::Ok;
 }
 
 }  // namespace
@@ -66,57 +44,18 @@ std::filesystem::path SaveFilePath(const std::filesystem::path& dir, std::string
 }
 
 SaveResult WriteJson(const std::filesystem::path& dir, std::string_view saveName, std::string_view jsonText) {
-    const std::filesystem::path target = SaveFilePath(dir, saveName);
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    const std::vector<uint8_t> bytes = EncodeSaveBytes(jsonText);
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {false, Describe("cannot create", temp, errno)};
-    auto fail = [&](const char* what, int err) {
-        ::unlink(temp.c_str());
-        return SaveResult{false, Describe(what, target, err)};
-    };
-    if (!WriteAll(fd, bytes)) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot write", err);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot flush", err);
-    }
-    if (::close(fd) != 0) return fail("cannot close", errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace", errno);
-    SyncDirectory(dir);
-    return {true, {}};
+    const platform::FileWriteResult r = platform::WriteDataFile(SaveFilePath(dir, saveName), EncodeSaveBytes(jsonText));
+    return {r.ok, r.error};
 }
 
-LoadStatus ReadJson(const std::filesystem::path& file, std::string& jsonText, std::string& error) {
+LoadStatus ReadJson(const std::filesystem::path& file, std::string& jsonText, std::string& error,
+                    platform::LinkRule links) {
     try {
-        std::error_code ec;
-        const auto status = std::filesystem::status(file, ec);
-        if (status.type() == std::filesystem::file_type::not_found) return LoadStatus::Missing;
-        if (ec) {
-            error = Describe("cannot inspect", file, ec.value());
-            return LoadStatus::Unreadable;
-        }
-        if (status.type() != std::filesystem::file_type::regular) {
-            error = file.string() + " is not a regular file";
-            return LoadStatus::Unreadable;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = Describe("cannot open", file, errno);
-            return LoadStatus::Unreadable;
-        }
-        std::vector<uint8_t> bytes;
-        if (!ReadCapped(in, kMaxSaveFileSize, bytes)) {
-            error = "cannot read " + file.string() + " (unreadable or too large for a save file)";
-            return LoadStatus::Unreadable;
-        }
-        std::optional<std::string> json = DecodeSaveBytes(bytes, &error);
+        std::string bytes;
+        const LoadStatus status = ReadBytes(file, links, bytes, error);
+        if (status != LoadStatus::Ok) return status;
+        const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
+        std::optional<std::string> json = DecodeSaveBytes({raw, bytes.size()}, &error);
         if (!json) {
             error = file.string() + ": " + error;
             return LoadStatus::Unreadable;
@@ -143,12 +82,11 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
-// True when both files can be read and hold the same bytes.
+// True when both are regular files that can be read and hold the same bytes.
 bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::ifstream ia(a, std::ios::binary), ib(b, std::ios::binary);
-    std::vector<uint8_t> ba, bb;
-    if (!ia || !ib || !ReadCapped(ia, kMaxSaveFileSize, ba) || !ReadCapped(ib, kMaxSaveFileSize, bb)) return false;
-    return ba == bb;
+    std::string ba, bb, error;
+    return ReadBytes(a, platform::LinkRule::Refuse, ba, error) == LoadStatus::Ok &&
+           ReadBytes(b, platform::LinkRule::Refuse, bb, error) == LoadStatus::Ok && ba == bb;
 }
 
 }  // namespace
@@ -188,9 +126,16 @@ AsideResult KeepAside(const std::filesystem::path& dir, std::string_view saveNam
         }
     }
     if (copy) {
-        std::filesystem::copy_file(save, newest, std::filesystem::copy_options::none, ec);
-        if (ec) {
-            result.error = Describe("cannot copy", save, ec.value());
+        // Through the reader and the writer, like every other file of the folder: a copy never follows
+        // a link at either name.
+        std::string bytes;
+        if (ReadBytes(save, platform::LinkRule::Refuse, bytes, result.error) != LoadStatus::Ok) {
+            if (result.error.empty()) result.error = Describe("cannot copy", save, ENOENT);
+            return result;
+        }
+        const platform::FileWriteResult written = platform::WriteDataFile(newest, bytes);
+        if (!written.ok) {
+            result.error = written.error;
             return result;
         }
     } else if (::rename(save.c_str(), newest.c_str()) != 0) {
@@ -203,13 +148,12 @@ AsideResult KeepAside(const std::filesystem::path& dir, std::string_view saveNam
 }
 
 bool RemoveLeftoverTemp(const std::filesystem::path& dir, std::string_view saveName, std::string& error) {
-    std::filesystem::path temp = SaveFilePath(dir, saveName);
-    temp += ".tmp";
+    const std::filesystem::path temp = platform::TempPathFor(SaveFilePath(dir, saveName));
     std::error_code ec;
     const auto type = std::filesystem::symlink_status(temp, ec).type();
     if (type == std::filesystem::file_type::not_found) return false;
-    if (type != std::filesystem::file_type::regular) {
-        error = temp.string() + " is not a file; it was left alone";
+    if (type == std::filesystem::file_type::directory) {
+        error = temp.string() + " is a directory; it was left alone";
         return false;
     }
     if (!std::filesystem::remove(temp, ec)) {
@@ -222,7 +166,7 @@ bool RemoveLeftoverTemp(const std::filesystem::path& dir, std::string_view saveN
 LoadResult<std::string> DecodeFileToJson(const std::filesystem::path& file) {
     LoadResult<std::string> result;
     std::string json;
-    result.status = ReadJson(file, json, result.error);
+    result.status = ReadJson(file, json, result.error, platform::LinkRule::Follow);
     if (result.status != LoadStatus::Ok) return result;
     GameData record;
     if (!FromJsonText(json, record, result.fieldErrors)) {

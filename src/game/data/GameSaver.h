@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DataFile.h"
+
 namespace snackline {
 
 struct SaveResult {
@@ -45,12 +47,16 @@ inline constexpr std::uintmax_t kMaxSaveFileSize = 16u << 20;
 
 std::filesystem::path SaveFilePath(const std::filesystem::path& dir, std::string_view saveName);
 
-// Replaces the save file with the encoded JSON text. Written beside the target, flushed to disk and
+// Replaces the save file with the encoded JSON text through the data directory's writer
+// (platform::WriteDataFile): written to `<saveName>.save.tmp` beside the target, flushed to disk and
 // renamed over it, so on failure (or a crash) the previous file is left as it was.
 SaveResult WriteJson(const std::filesystem::path& dir, std::string_view saveName, std::string_view jsonText);
 
-// Reads and decodes the save file to its JSON text (not yet parsed into a record).
-LoadStatus ReadJson(const std::filesystem::path& file, std::string& jsonText, std::string& error);
+// Reads and decodes the save file to its JSON text (not yet parsed into a record). Only a regular file
+// of at most kMaxSaveFileSize is read, never waiting on a FIFO or a device; a link is refused unless
+// `links` says to follow it (a file the player names on the command line).
+LoadStatus ReadJson(const std::filesystem::path& file, std::string& jsonText, std::string& error,
+                    platform::LinkRule links = platform::LinkRule::Refuse);
 
 template <class T>
 SaveResult Save(const std::filesystem::path& dir, std::string_view saveName, const T& record) {
@@ -85,12 +91,14 @@ inline constexpr int kKeptAside = 3;
 AsideResult KeepAside(const std::filesystem::path& dir, std::string_view saveName, bool copy);
 
 // Removes `<saveName>.save.tmp`, left behind by a save that was cut short (the save file itself
-// still holds the save before it). True when there was one and it is gone; false when there was
-// none, or, with `error` set, when it could not be removed.
+// still holds the save before it): whatever is there but a directory, a link or FIFO itself (never
+// what it leads to). True when there was one and it is gone; false when there was none, or, with
+// `error` set, when it could not be removed.
 bool RemoveLeftoverTemp(const std::filesystem::path& dir, std::string_view saveName, std::string& error);
 
 // The progress record held by a save file, as the game would load it, re-serialised as indented
-// JSON in field order (`record`), with the damaged fields in `fieldErrors`.
+// JSON in field order (`record`), with the damaged fields in `fieldErrors`. The file is the player's
+// own choice: a link to a save file is followed.
 LoadResult<std::string> DecodeFileToJson(const std::filesystem::path& file);
 
 }  // namespace GameSaver

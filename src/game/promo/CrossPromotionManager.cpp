@@ -6,9 +6,9 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/core/BackPolicy.h"
-#include "game/data/FileRead.h"
 #include "game/data/SaveCodec.h"
 #include "platform/Audio.h"
+#include "platform/DataFile.h"
 #include "platform/World.h"
 
 namespace snackline {
@@ -163,8 +163,10 @@ void CrossPromotionManager::LoadCrossPromotionDataFromServer() {
     // One load at a time: a second call while pictures are still coming would read the lists twice.
     if (dataDownload_.running() || interstitialDownload_.running() || bannerDownload_.running()) return;
     _crossPromotionCommonLinkPath = AccountFolder() + "/CommonLink.save";
+    // Anything at the name counts as found, a link too: the reader then says why it cannot be used.
     std::error_code ec;
-    if (std::filesystem::exists(_crossPromotionCommonLinkPath, ec)) {
+    if (std::filesystem::symlink_status(_crossPromotionCommonLinkPath, ec).type() !=
+        std::filesystem::file_type::not_found) {
         world().log.Info("CrossPromotion: File Found! Loading from file");
         LoadLocal();
     } else {
@@ -177,12 +179,14 @@ void CrossPromotionManager::LoadLocal() {
     _crossPromotionCommonLinkPath = AccountFolder() + "/CommonLink.save";
     std::string bytes, error;
     // The envelope adds a few bytes around the text.
-    if (ReadSmallFile(_crossPromotionCommonLinkPath, dataLimits.maxBytes + 64, bytes, error) != FileReadStatus::Ok) {
-        Exception("CommonLink.save " + (error.empty() ? std::string("cannot be opened") : error));
-        return;
-    }
+    const platform::FileReadStatus read =
+        platform::ReadDataFile(_crossPromotionCommonLinkPath, dataLimits.maxBytes + 64, bytes, error);
+    // A copy that is not a regular file, or too large, is fetched again like a damaged one.
+    if (read != platform::FileReadStatus::Ok)
+        Exception("CommonLink.save " + (read == platform::FileReadStatus::Missing ? std::string("is missing") : error));
     const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
-    const std::optional<std::string> text = UnwrapEnvelope({raw, bytes.size()});
+    const std::optional<std::string> text =
+        read == platform::FileReadStatus::Ok ? UnwrapEnvelope({raw, bytes.size()}) : std::nullopt;
     bool ok = text.has_value();
     if (ok) {
         crossPromotionData = JsonConverter(*text);
@@ -212,11 +216,11 @@ bool CrossPromotionManager::LoadLocalPictures(Kind kind) {
         world().log.Info(list.texts.readingLocal);
         const std::string path = PicturePath(kind, index);
         std::string bytes, error;
-        const FileReadStatus read = ReadSmallFile(path, pictureLimits.maxBytes, bytes, error);
-        if (read != FileReadStatus::Ok) {
+        const platform::FileReadStatus read = platform::ReadDataFile(path, pictureLimits.maxBytes, bytes, error);
+        if (read != platform::FileReadStatus::Ok) {
             std::string message = path;
-            message += read == FileReadStatus::Missing ? " is missing" : " ";
-            if (read != FileReadStatus::Missing) message += error;
+            message += read == platform::FileReadStatus::Missing ? " is missing" : " ";
+            if (read != platform::FileReadStatus::Missing) message += error;
             Exception(message);
             return false;
         }
@@ -282,8 +286,10 @@ platform::Sequence CrossPromotionManager::DataDownload() {
         world().log.Info("CrossPromotion: Data loaded in object....");
         std::error_code ec;
         std::filesystem::create_directories(AccountFolder(), ec);
-        if (ec || !platform::Device::WriteAllBytes(_crossPromotionCommonLinkPath, WrapEnvelope(body)))
-            Exception("CommonLink.save cannot be written" + (ec ? ": " + ec.message() : std::string()));
+        const platform::FileWriteResult written =
+            ec ? platform::FileWriteResult{false, ec.message()}
+               : platform::WriteDataFile(_crossPromotionCommonLinkPath, WrapEnvelope(body));
+        if (!written.ok) Exception("CommonLink.save cannot be written: " + written.error);
         if (!crossPromotionData->interstitialGamesList.interstitialDataList.empty()) {
             world().log.Info("CrossPromotion: Interstitial Data found! Loading started..");
             LoadCrossPromotionInterstitialADFromServer();
@@ -339,8 +345,9 @@ platform::Sequence CrossPromotionManager::PictureDownload(Kind kind) {
         const std::vector<uint8_t> png = platform::EncodePng(picture->width, picture->height, picture->rgba);
         std::error_code ec;
         std::filesystem::create_directories(AccountFolder(), ec);
-        if (png.empty() || !platform::Device::WriteAllBytes(PicturePath(kind, index), png))
-            Exception(PicturePath(kind, index) + " cannot be written");
+        const platform::FileWriteResult written = png.empty() ? platform::FileWriteResult{false, "it does not encode"}
+                                                              : platform::WriteDataFile(PicturePath(kind, index), png);
+        if (!written.ok) Exception(PicturePath(kind, index) + " cannot be written: " + written.error);
         Store(kind, index, game.storeID, std::move(*picture));
         world().log.Info(now.texts.loadedServer + std::to_string(index) + " Loaded Successfully.");
         ++now.counter;

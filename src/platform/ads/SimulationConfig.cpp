@@ -34,6 +34,10 @@ namespace {
 
 enum class Range { Chance, Seconds };
 
+// Every time of the simulation is at most this long: a longer one is a slip of the pen (1e9 for 1e1),
+// and an ad that never ends would hold a headless run, which waits for it to close itself, for good.
+constexpr double kMaxSeconds = 120.0;
+
 template <class Owner>
 struct NumberField {
     const char* key;
@@ -71,11 +75,11 @@ void ReadNumber(const ordered_json& value, const NumberField<Owner>& f, Owner& o
     double& target = owner.*(f.field);
     const bool number = value.is_number();
     const double v = number ? value.get<double>() : 0.0;
-    const bool fits = number && v >= 0.0 && (f.range == Range::Seconds || v <= 1.0);
+    const bool fits = number && v >= 0.0 && v <= (f.range == Range::Seconds ? kMaxSeconds : 1.0);
     if (!fits) {
         problems.push_back(
             {path, std::string("must be ") +
-                       (f.range == Range::Chance ? "a number from 0 to 1" : "a number of seconds, 0 or more") +
+                       (f.range == Range::Chance ? "a number from 0 to 1" : "a number of seconds from 0 to 120") +
                        ", not " + value.dump() + "; keeping " + ordered_json(target).dump()});
         return;
     }

@@ -1,7 +1,7 @@
 // How the simulated ad SDK behaves: per format, how often a load is filled and how long it takes,
 // how often a show fails or the viewer closes early, and how long an ad plays; for the SDK, how long
 // start-up takes and how often it fails, and the delay of the rewarded video's automatic retry.
-// Rates are chances from 0 to 1, times are seconds. Read from JSON by ReadSimulationConfig.
+// Rates are chances from 0 to 1, times are seconds from 0 to 120. Read from JSON by ReadSimulationConfig.
 #pragma once
 
 #include <string>

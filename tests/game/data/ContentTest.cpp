@@ -205,6 +205,11 @@ TEST(Content, EveryFileTheGameReadsIsChecked) {
          "/ads_simulation.json", "rewardedVideo.fillRate", "from 0 to 1"},
         {"an unknown simulated ads key", write("ads_simulation.json", R"({"interstitial":{"length":5}})"),
          "/ads_simulation.json", "interstitial.length", "unknown key"},
+        {"an ad that never ends", write("ads_simulation.json", R"({"interstitial":{"adLength":1e9}})"),
+         "/ads_simulation.json", "interstitial.adLength", "from 0 to 120"},
+        {"a close button that never shows",
+         write("ads_simulation.json", R"({"rewardedVideo":{"closeButtonDelay":121}})"), "/ads_simulation.json",
+         "rewardedVideo.closeButtonDelay", "from 0 to 120"},
         {"no links", remove("links.json"), "/links.json", "", "is missing"},
         {"links that are not an object", write("links.json", "[1]"), "/links.json", "", "not a readable JSON object"},
         {"a link that is not a text", write("links.json", R"({"packageId": 5})"), "/links.json", "packageId", "text"},
@@ -291,9 +296,12 @@ TEST(Content, AtPlayEachProblemIsLoggedAndTheFallbackUsed) {
                     "{\"template\":\"Track\",\"pos\":[0,0,0],\"length\":1e9}," + kEnd));
     f.Edit("catalogue.json", "\"unlockPrice\":200", "\"unlockPrice\":-200");
     f.Edit("catalogue.json", "\"unlockingVideos\":1", "\"unlockingVideos\":-4");
+    f.Write("ads_simulation.json", R"({"interstitial":{"adLength":1e9}})");
     TestWorld tw;
     const std::unique_ptr<GameContext> context = MakeGameContext(f.dir.path.string(), tw.world.log);
     ASSERT_TRUE(context);
+    EXPECT_EQ(context->adsSimulation.interstitial.adLength, platform::ads::SimulationConfig{}.interstitial.adLength)
+        << "an ad that would never end keeps its built-in length";
     const InGameData& cat = *context->catalogue;
     EXPECT_EQ(cat.InGameItems[0].variations[2].unlockPrice, 0);
     EXPECT_EQ(cat.inGameHands[0].unlockingVideos, 0);
@@ -303,8 +311,9 @@ TEST(Content, AtPlayEachProblemIsLoggedAndTheFallbackUsed) {
     EXPECT_EQ(templates, (std::vector<std::string>{"Track", "Track", "LevelEnd"})) << "the unknown pieces are left out";
     ASSERT_EQ(layout.entries[1].numbers.size(), 1u);
     EXPECT_EQ(layout.entries[1].numbers[0].second, 5000.0f) << "the track length is clamped";
-    for (const char* place : {"objects[1].template", "objects[2].tag", "objects[3].length",
-                              "InGameItems[0].variations[2].unlockPrice", "inGameHands[0].unlockingVideos"}) {
+    for (const char* place :
+         {"objects[1].template", "objects[2].tag", "objects[3].length", "InGameItems[0].variations[2].unlockPrice",
+          "inGameHands[0].unlockingVideos", "interstitial.adLength"}) {
         const bool logged = std::ranges::any_of(tw.world.log.lines(), [&](const auto& line) {
             return line.error && line.text.find(place) != std::string::npos;
         });

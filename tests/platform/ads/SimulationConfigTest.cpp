@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform::ads;
@@ -72,3 +74,60 @@ TEST(SimulationConfigReader, ReadsEveryField) {
 }
 
 }  // namespace
+
+// Every time of the settings, in the SDK's part and in each format's, takes 0 to 120 s; a longer one
+// (an ad of 1e9 s never closes itself headless) is named by its field and keeps its default.
+TEST(SimulationConfigReader, EveryTimeIsBoundedToTwoMinutes) {
+    using SdkTime = double SimulationConfig::*;
+    using FormatTime = double FormatSimulation::*;
+    const std::pair<const char*, SdkTime> sdkTimes[] = {
+        {"startLatency", &SimulationConfig::startLatency},
+        {"rewardedVideoRetryDelay", &SimulationConfig::rewardedVideoRetryDelay}};
+    const std::pair<const char*, FormatSimulation SimulationConfig::*> formats[] = {
+        {"banner", &SimulationConfig::banner},
+        {"interstitial", &SimulationConfig::interstitial},
+        {"rewardedVideo", &SimulationConfig::rewardedVideo},
+        {"rewardedInterstitial", &SimulationConfig::rewardedInterstitial},
+        {"appOpen", &SimulationConfig::appOpen}};
+    const std::pair<const char*, FormatTime> formatTimes[] = {
+        {"loadLatency", &FormatSimulation::loadLatency},
+        {"adLength", &FormatSimulation::adLength},
+        {"closeButtonDelay", &FormatSimulation::closeButtonDelay}};
+    struct Field {
+        std::string place;
+        std::string text;  // the field set to "%"
+        std::function<double(const SimulationConfig&)> read;
+    };
+    std::vector<Field> fields;
+    for (const auto& [key, member] : sdkTimes)
+        fields.push_back(
+            {key, std::string("{\"") + key + "\":%}", [m = member](const SimulationConfig& c) { return c.*m; }});
+    for (const auto& [format, of] : formats)
+        for (const auto& [key, member] : formatTimes)
+            fields.push_back({std::string(format) + "." + key, std::string("{\"") + format + "\":{\"" + key + "\":%}}",
+                              [o = of, m = member](const SimulationConfig& c) { return (c.*o).*m; }});
+
+    const SimulationConfig defaults;
+    const struct {
+        const char* value;
+        bool fits;
+    } values[] = {{"0", true}, {"120", true}, {"120.5", false}, {"1e9", false}, {"-1", false}};
+    for (const Field& f : fields) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(f.place + " = " + v.value);
+            std::string text = f.text;
+            text.replace(text.find('%'), 1, v.value);
+            std::vector<SimulationConfigProblem> problems;
+            const SimulationConfig config = ReadSimulationConfig(text, "", problems);
+            if (v.fits) {
+                EXPECT_TRUE(problems.empty());
+                EXPECT_EQ(f.read(config), std::stod(v.value));
+                continue;
+            }
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].place, f.place);
+            EXPECT_NE(problems[0].what.find("from 0 to 120"), std::string::npos) << problems[0].what;
+            EXPECT_EQ(f.read(config), f.read(defaults));
+        }
+    }
+}
