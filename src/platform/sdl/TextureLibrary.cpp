@@ -79,6 +79,14 @@ const GlTexture* TextureLibrary::Find(const std::string& name) const {
 }
 
 void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer) {
+    if (pictures.removals() != removalsSeen_) {
+        removalsSeen_ = pictures.removals();
+        std::erase_if(pictures_, [&pictures](const auto& entry) {
+            if (pictures.Find(entry.first)) return false;
+            glDeleteTextures(1, &entry.second.id);
+            return true;
+        });
+    }
     for (const auto& [name, pic] : pictures.all()) {
         auto found = pictures_.find(name);
         const bool drawn = found != pictures_.end() && found->second.id;
