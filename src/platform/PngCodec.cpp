@@ -292,6 +292,11 @@ size_t PngSlices::Step(size_t pixels) {
         }
         spng_row_info row{};
         if (int e = spng_get_row_info(ctx_->ctx, &row); e != 0) {
+            // libspng may tell of the end here rather than with the last row (some interlaced pictures).
+            if (e == SPNG_EOI) {
+                Ended();
+                continue;
+            }
             Fail(e);
             break;
         }
@@ -307,14 +312,16 @@ size_t PngSlices::Step(size_t pixels) {
         }
         used += cost;
         if (shrink_ && !info_.interlaced) Feed(into, row.row_num);
-        if (e == SPNG_EOI) {
-            if (shrink_ && info_.interlaced)
-                feeding_ = true;
-            else
-                done_ = true;
-        }
+        if (e == SPNG_EOI) Ended();
     }
     return used;
+}
+
+void PngSlices::Ended() {
+    if (shrink_ && info_.interlaced)
+        feeding_ = true;
+    else
+        done_ = true;
 }
 
 void PngSlices::Feed(const uint8_t* row, uint32_t y) {

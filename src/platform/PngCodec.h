@@ -83,6 +83,7 @@ public:
 private:
     void Fail(const std::string& why);
     void Fail(int spngError);
+    void Ended();  // the last row is decoded
     void Feed(const uint8_t* row, uint32_t y);
     void EmitRow(uint32_t y);
 
