@@ -328,7 +328,7 @@ void PngSlices::Feed(const uint8_t* row, uint32_t y) {
     const size_t w = static_cast<size_t>(info_.size.width);
     for (size_t x = 0; x < w; ++x) {
         const uint8_t* p = row + x * 4;
-        uint64_t* s = &sums_[column_[x] * 4];
+        uint64_t* s = &sums_[size_t{column_[x]} * 4];
         const uint64_t a = p[3];
         s[0] += p[0] * a;
         s[1] += p[1] * a;

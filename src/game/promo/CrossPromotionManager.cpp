@@ -287,12 +287,12 @@ platform::Sequence CrossPromotionManager::LocalPictures() {
             if (read == FileReadStatus::Ok) info = platform::ReadPngInfo(BytesOf(bytes), decodeLimits, &error);
             if (!info) {
                 // Both lists are read even when the first fails, so that what is there can show.
+                std::string why = path;
                 if (read == FileReadStatus::Missing)
-                    Exception(path + " is missing");
-                else if (read != FileReadStatus::Ok)
-                    Exception(path + " " + error);
+                    why += " is missing";
                 else
-                    Exception(path + " is not a usable picture: " + error);
+                    why += (read == FileReadStatus::Ok ? " is not a usable picture: " : " ") + error;
+                Exception(why);
                 listOk = false;
                 break;
             }

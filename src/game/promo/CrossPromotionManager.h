@@ -49,7 +49,8 @@ public:
     int maxGamesPerList = 20;
     int pictureTries = 4;
     // About 4 ms of decoding on a desktop for the worst pictures (16-bit RGBA); never less than a row.
-    size_t decodePixelsPerFrame = 1u << 17;
+    static constexpr size_t kDecodePixelsPerFrame = 1u << 17;
+    size_t decodePixelsPerFrame = kDecodePixelsPerFrame;
     PromoMemory memory{32u << 20};
 
     std::string _crossPromotionCommonLinkPath;
