@@ -142,35 +142,28 @@ TEST(CrossPromotionBounds, ManyLargePicturesStayWithinTheMemoryAndTheDecodingBud
 }
 
 TEST(CrossPromotionBounds, OnlyThePicturesInUseStayDecodedAtTheSizeTheyAreDrawnAt) {
-    TempDir dir;
-    PromoRig rig(dir.path);
     const std::vector<std::string> ids = Games(3);
-    rig.web->ServeText(kPromoData, PromoDataFile(ids, ids, 3));
     const std::vector<uint8_t> wide = SmoothPng(2000, 1000);
-    for (const std::string& id : ids) rig.web->Serve(PromoPicture(id), wide);
-    rig.Load();
-    rig.tw.StepSeconds(3.0);
-    ASSERT_TRUE(rig.promo->IsCrossPromotionInterstitialIsLoaded());
-    const platform::Picture* interstitial = nullptr;
-    for (const auto& [name, picture] : rig.tw.world.pictures.all())
-        if (name.starts_with("CrossPromotion/Interstitial")) interstitial = &picture;
-    ASSERT_NE(interstitial, nullptr);
-    EXPECT_EQ(interstitial->width, 960);  // 2000x1000 into the 960x1340 box
-    EXPECT_EQ(interstitial->height, 480);
-    EXPECT_EQ(PromoPictures(rig.tw.world, "Interstitial").count, 1);
-    const Decoded banner = PromoPictures(rig.tw.world, "Banner");
-    EXPECT_EQ(banner.tallest, 150);  // into the 1080x150 strip
-    EXPECT_EQ(banner.widest, 300);
-    EXPECT_LE(banner.count, 2);
-    // A larger window draws them larger.
-    TempDir other;
-    PromoRig big(other.path);
-    big.tw.world.screen = {2160, 3840};
-    big.web->ServeText(kPromoData, PromoDataFile(ids, {}));
-    for (const std::string& id : ids) big.web->Serve(PromoPicture(id), wide);
-    big.Load();
-    big.tw.StepSeconds(3.0);
-    EXPECT_EQ(PromoPictures(big.tw.world, "Interstitial").widest, 1920);
+    // One world at a time: the first on the reference screen, the second on a window twice as large.
+    for (const bool larger : {false, true}) {
+        TempDir dir;
+        PromoRig rig(dir.path);
+        if (larger) rig.tw.world.screen = {2160, 3840};
+        rig.web->ServeText(kPromoData, PromoDataFile(ids, ids, 3));
+        for (const std::string& id : ids) rig.web->Serve(PromoPicture(id), wide);
+        rig.Load();
+        rig.tw.StepSeconds(3.0);
+        ASSERT_TRUE(rig.promo->IsCrossPromotionInterstitialIsLoaded());
+        const Decoded interstitial = PromoPictures(rig.tw.world, "Interstitial");
+        const Decoded banner = PromoPictures(rig.tw.world, "Banner");
+        EXPECT_EQ(interstitial.count, 1);
+        EXPECT_LE(banner.count, 2);
+        // 2000x1000 into the 960x1340 picture box, and into the 1080x150 strip, in screen pixels.
+        EXPECT_EQ(interstitial.widest, larger ? 1920 : 960);
+        EXPECT_EQ(interstitial.tallest, larger ? 960 : 480);
+        EXPECT_EQ(banner.widest, larger ? 600 : 300);
+        EXPECT_EQ(banner.tallest, larger ? 300 : 150);
+    }
 }
 
 // A picture that keeps failing leaves its game out for the run after its tries; the games after it load.
@@ -256,19 +249,19 @@ TEST(CrossPromotionBounds, APictureThatCannotBeWrittenStaysInMemoryForTheRun) {
 TEST(CrossPromotionBounds, ADeviceCopyFoundDamagedWhenItIsToBeShownLeavesItsGameOutAndAnotherShows) {
     TempDir dir;
     const std::vector<std::string> ids = {"com.pub.alpha", "com.pub.beta"};
+    std::filesystem::path picture;
     {
         PromoRig first(dir.path);
         first.ServeAll(PromoDataFile(ids, {}), ids);
         first.Load();
         first.tw.StepSeconds(1.0);
+        picture = first.Folder() / "Interstitial0.png";
     }
     // Its header is whole; its pixels are not.
-    for (const char* file : {"Interstitial0.png"}) {
-        auto bytes = *platform::Device::ReadAllBytes(PromoRig(dir.path).Folder() / file);
-        bytes.resize(40);
-        std::ofstream(PromoRig(dir.path).Folder() / file, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    std::vector<uint8_t> bytes = *platform::Device::ReadAllBytes(picture);
+    bytes.resize(40);
+    std::ofstream(picture, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     PromoRig later(dir.path);
     later.tw.world.device.Seed(3);
     later.Load();
