@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs them for a bounded total time (seconds, default 60), split
-# evenly: the save-file loader, the cross-promotion's device copy and its downloaded pictures.
+# evenly: the save-file loader, the cross-promotion's device copy and its downloaded pictures (against
+# libspng built from its Debian source package with the fuzzer's instrumentation; setup fetches it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh fuzz >/dev/null
 seconds="${1:-60}"
 targets=(save_loader promo_data promo_picture)
 each=$(( seconds / ${#targets[@]} ))

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and playing Snackline needs.
+# `scripts/setup.sh fuzz` also unpacks libspng's Debian source package under build/fuzz-deps (adding a
+# deb-src entry if there is none), which the fuzz build compiles with the fuzzer's instrumentation.
 # Quick when everything is already there; uses sudo when not run as root.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -20,13 +23,38 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all ${#PACKAGES[@]} packages present"
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "setup: installing ${missing[*]}"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_env=(env DEBIAN_FRONTEND=noninteractive)
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#PACKAGES[@]} packages present"
+else
+  echo "setup: installing ${missing[*]}"
+  $SUDO "${apt_env[@]}" apt-get update -qq
+  $SUDO "${apt_env[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+[ "${1:-}" = fuzz ] || exit 0
+DEPS=build/fuzz-deps
+if compgen -G "$DEPS/libspng-*/spng/spng.c" >/dev/null; then exit 0; fi
+# The same entry as scripts/setup-web.sh's: Debian's source packages for bookworm.
+SRC_LIST=/etc/apt/sources.list.d/snackline-src.sources
+if [ ! -f "$SRC_LIST" ]; then
+  echo "setup: adding the deb-src entry $SRC_LIST"
+  $SUDO tee "$SRC_LIST" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  $SUDO "${apt_env[@]}" apt-get update -qq
+fi
+if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q "install ok installed"; then
+  $SUDO "${apt_env[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev
+fi
+echo "setup: fetching the libspng source package"
+mkdir -p "$DEPS"
+(cd "$DEPS" && apt-get source -qq libspng 2>&1 | grep -v '^dpkg-source: info' || true)
+compgen -G "$DEPS/libspng-*/spng/spng.c" >/dev/null || { echo "setup: libspng's source is missing"; exit 1; }

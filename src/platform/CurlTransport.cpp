@@ -140,9 +140,12 @@ public:
         }
     }
 
+    // curl_multi_poll waits out its time even with no transfer: the front's wait for the wall clock
+    // never spins. A result already waiting to be reported ends it at once.
     void Wait(int milliseconds) override {
-        if (!transfers_.empty()) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+        if (early_.empty() && multi_) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
     }
+    bool waits() const override { return true; }
 
 private:
     static WebResponse Judge(Transfer& t, CURLcode code) {

@@ -61,6 +61,10 @@ void PictureLibrary::AddModel(const std::string& name, ModelSnapshot model, int 
     p.version = nextVersion_++;
 }
 
+void PictureLibrary::Remove(const std::string& name) {
+    if (pictures_.erase(name) > 0) ++removals_;
+}
+
 const Picture* PictureLibrary::Find(const std::string& name) const {
     auto it = pictures_.find(name);
     return it == pictures_.end() ? nullptr : &it->second;

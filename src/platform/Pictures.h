@@ -40,12 +40,17 @@ class PictureLibrary {
 public:
     void AddImage(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
     void AddModel(const std::string& name, ModelSnapshot model, int size = 256);
+    // Drops a picture and frees its pixels; a backend lets its texture go at its next sync.
+    void Remove(const std::string& name);
     const Picture* Find(const std::string& name) const;
     const std::map<std::string, Picture>& all() const { return pictures_; }
+    // Counts the pictures removed, so that a backend looks for textures to let go only after a removal.
+    uint64_t removals() const { return removals_; }
 
 private:
     std::map<std::string, Picture> pictures_;
     uint64_t nextVersion_ = 1;
+    uint64_t removals_ = 0;
 };
 
 }  // namespace platform

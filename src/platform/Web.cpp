@@ -1,6 +1,8 @@
 // The Web front: request handles, the per-frame pump, the time limit on the world's clock, the events.
 #include "platform/Web.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/World.h"
@@ -70,6 +72,9 @@ void WebRequest::Cancel() {
 
 Web::Web(World& world) : world_(world), state_(std::make_shared<State>()) {
     state_->web = this;
+    wallClock_ = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
 }
 
 Web::~Web() {
@@ -109,6 +114,7 @@ WebRequest Web::Get(const std::string& url, const WebLimits& limits) {
     p.url = url;
     p.limits = limits;
     p.startedAt = world_.time.realtimeSinceStartup;
+    p.startedWall = wallClock_();
     p.task = request.task_;
     p.response = request.response_;
     const std::string scheme = WebScheme(url);
@@ -152,9 +158,45 @@ void Web::Finish(uint64_t id, WebResponse response) {
     p.task.Complete();
 }
 
+void Web::MoveTransfers() {
+    const bool paced = transport_->waits();
+    transport_->Pump([this, paced](uint64_t id, WebResponse r) {
+        auto it = pending_.find(id);
+        if (it == pending_.end()) return;
+        if (!paced) {
+            Finish(id, std::move(r));
+            return;
+        }
+        it->second.tookWall = wallClock_() - it->second.startedWall;
+        it->second.arrived = std::move(r);
+    });
+}
+
 void Web::Pump() {
-    if (transport_ && !pending_.empty())
-        transport_->Pump([this](uint64_t id, WebResponse r) { Finish(id, std::move(r)); });
+    if (transport_ && !pending_.empty()) MoveTransfers();
+    if (transport_ && transport_->waits()) {
+        const double now = world_.time.realtimeSinceStartup;
+        // Wait while a transfer still in flight has had less wall time than the world's clock counts for it;
+        // each wait ends early when something arrives.
+        for (;;) {
+            double ahead = 0.0;
+            const double wall = wallClock_();
+            for (const auto& [id, p] : pending_)
+                if (!p.arrived) ahead = std::max(ahead, (now - p.startedAt) - (wall - p.startedWall));
+            if (ahead <= 0.0) break;
+            transport_->Wait(static_cast<int>(std::ceil(ahead * 1000.0)));
+            MoveTransfers();
+        }
+        // A result is delivered in the first frame whose clock has counted as long as the transfer took, never
+        // in the one it began in: which frame that is does not depend on what else was in flight.
+        std::vector<uint64_t> due;
+        for (const auto& [id, p] : pending_)
+            if (p.arrived && now - p.startedAt >= p.tookWall) due.push_back(id);
+        for (uint64_t id : due) {
+            WebResponse r = std::move(*pending_[id].arrived);
+            Finish(id, std::move(r));
+        }
+    }
     const double now = world_.time.realtimeSinceStartup;
     std::vector<uint64_t> late;
     for (auto& [id, p] : pending_)

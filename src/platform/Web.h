@@ -3,9 +3,14 @@
 // request's task there, so a sequence can `co_await WaitTask(request.task())`. Each transfer has a connect
 // and a total time limit, a cap on its body and a bound on redirects. The total limit is also kept on
 // the world's real clock, which is virtual in headless runs: a test that steps frames past it sees the
-// transfer time out without waiting for the wall clock. The transport is replaceable: libcurl's multi
-// interface by default (the browser's fetch() in the browser build), a scripted one (ScriptedWeb) for
-// tests that need no socket.
+// transfer time out without waiting for the wall clock. A headless frame may take far less wall time than
+// it counts, so while a transfer is in flight on a transport that can wait for its sockets, the pump waits
+// there for as long as the world's real clock has run ahead of the wall clock since the transfer began,
+// and a result is delivered in the first frame whose clock has counted as long as the transfer took: a
+// server has as much wall time to answer as the run counts, and one that answers within a frame gives the
+// same frames, and so the same events, every run. With nothing in flight frames run at full speed. The
+// transport is replaceable: libcurl's multi interface by default (the browser's fetch() in the browser
+// build), a scripted one (ScriptedWeb) for tests that need no socket.
 // Every finished request is written to the events stream as `web` {url, outcome, status, bytes, ms}.
 #pragma once
 
@@ -14,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,9 +68,12 @@ public:
     virtual void Cancel(Id id) = 0;
     // Moves every transfer on without waiting and reports those that ended.
     virtual void Pump(const Done& done) = 0;
-    // Waits at most `milliseconds` for activity on the transfers in flight. Never called by the frame
-    // loop; for tools and tests that need an answer from a real server before the next frame.
+    // Waits at most `milliseconds` for activity on the transfers in flight (at once when a result is
+    // already waiting to be reported).
     virtual void Wait(int /*milliseconds*/) {}
+    // Whether Wait really waits on the transfers (a socket poll): the front then keeps the world's real
+    // clock from running ahead of the wall clock while a transfer is in flight.
+    virtual bool waits() const { return false; }
 };
 
 // libcurl's multi interface: only http, https and file (redirects to http and https only), no signals,
@@ -124,16 +133,23 @@ public:
     void UseTransport(std::unique_ptr<WebTransport> transport);
     WebTransport& transport();
     size_t inFlight() const;
-    // Frame step 8 (a frame service while a transfer is in flight): moves transfers on, enforces the
-    // total time limit on the world's real clock and completes the requests that ended.
+    // Frame step 8 (a frame service while a transfer is in flight): moves transfers on (waiting for the
+    // wall clock to catch up with the world's real clock, on a transport that waits), enforces the total
+    // time limit on the world's real clock and completes the requests that ended.
     void Pump();
+    // The wall clock in seconds (steady_clock by default); for tests of the waiting.
+    void UseWallClock(std::function<double()> clock) { wallClock_ = std::move(clock); }
 
 private:
     friend class WebRequest;
     struct Pending {
         std::string url;
         WebLimits limits;
-        double startedAt = 0.0;
+        double startedAt = 0.0;    // on the world's real clock
+        double startedWall = 0.0;  // on the wall clock
+        // On a transport that waits: the result, held until the world's clock has counted as long as it took.
+        std::optional<WebResponse> arrived;
+        double tookWall = 0.0;
         Task task;
         std::shared_ptr<WebResponse> response;
     };
@@ -143,6 +159,7 @@ private:
     void Finish(uint64_t id, WebResponse response);
     void CancelFromRequest(uint64_t id);
     void Track();
+    void MoveTransfers();
 
     World& world_;
     std::shared_ptr<State> state_;
@@ -150,6 +167,7 @@ private:
     std::map<uint64_t, Pending> pending_;
     uint64_t nextId_ = 1;
     FrameServiceHandle pump_;
+    std::function<double()> wallClock_;
 };
 
 }  // namespace platform

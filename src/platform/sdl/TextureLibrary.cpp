@@ -55,6 +55,16 @@ GlTexture MakePattern(const std::string& name) {
 
 TextureLibrary::TextureLibrary() {
     for (const char* name : {"checker", "stripes", "grid", "dots"}) patterns_[name] = MakePattern(name);
+    // Mesa's software GL (llvmpipe) spends about 60 ms on the first mipmaps of an uploaded picture whose
+    // sides are not powers of two; spent here, under the title card, instead of in the frame where the first
+    // downloaded picture arrives in the middle of a run.
+    Picture warm;
+    warm.width = 3;
+    warm.height = 5;
+    warm.rgba.assign(size_t{3} * 5 * 4, 255);
+    GlTexture t;
+    Upload(t, warm);
+    glDeleteTextures(1, &t.id);
 }
 
 TextureLibrary::~TextureLibrary() {
@@ -79,6 +89,14 @@ const GlTexture* TextureLibrary::Find(const std::string& name) const {
 }
 
 void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer) {
+    if (pictures.removals() != removalsSeen_) {
+        removalsSeen_ = pictures.removals();
+        std::erase_if(pictures_, [&pictures](const auto& entry) {
+            if (pictures.Find(entry.first)) return false;
+            glDeleteTextures(1, &entry.second.id);
+            return true;
+        });
+    }
     for (const auto& [name, pic] : pictures.all()) {
         auto found = pictures_.find(name);
         const bool drawn = found != pictures_.end() && found->second.id;

@@ -35,9 +35,9 @@ public:
     TextureLibrary& operator=(const TextureLibrary&) = delete;
     ~TextureLibrary();
 
-    // Uploads new and changed pictures; model pictures are drawn by the renderer into their texture,
-    // each the first time after something asked for it (so start-up renders none it does not show).
-    // Leaves the default framebuffer bound.
+    // Uploads new and changed pictures and lets the textures of removed ones go; model pictures are drawn by the
+    // renderer into their texture, each the first time after something asked for it (so start-up renders none it does
+    // not show). Leaves the default framebuffer bound.
     void Sync(const PictureLibrary& pictures, GlRenderer& renderer);
     // A picture by name, else a pattern by name, else null. Valid until the next Sync.
     const GlTexture* Find(const std::string& name) const;
@@ -49,6 +49,7 @@ private:
     std::unordered_map<std::string, GlTexture> pictures_;
     std::unordered_map<std::string, GlTexture> patterns_;
     mutable std::unordered_set<std::string> wanted_;  // model pictures asked for but not drawn yet
+    uint64_t removalsSeen_ = 0;
 };
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // may do wrong: be down, be slow past the time limit, answer 404, send garbage, send 50 MB, loop its
 // redirects or point them at a file, send PNGs that lie about their size or are cut short.
 // Between frames the test waits for socket activity (a bounded wait, never a sleep); every time limit
-// runs on the virtual clock, so the outcomes do not depend on how fast the machine is.
+// runs on the virtual clock, so the outcomes do not depend on how fast the machine is. Without any wait of
+// the test's own, the same seed against the same server gives the same events every run: the frames
+// wait for the wall clock while a transfer is in flight.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -44,6 +46,8 @@ struct LoopbackServer {
         routes(*this);
         port = server.bind_to_any_port("127.0.0.1");  // listening from here on: connections queue
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop() before the thread is in its accept loop would be missed, and the join would wait for ever.
+        while (port > 0 && !server.is_running()) std::this_thread::yield();
     }
     ~LoopbackServer() {
         {
@@ -288,3 +292,34 @@ TEST(CrossPromotionOverHttp, TheSecondRunMakesNoRequestAtAll) {
 }
 
 }  // namespace
+
+TEST(CrossPromotionOverHttp, TheSameSeedGivesTheSameEventsEveryRun) {
+    // Small pictures and one large enough to be decoded over several frames.
+    const std::vector<std::string> games = {"com.pub.alpha", "com.pub.beta", "com.pub.large"};
+    const std::vector<uint8_t> large = platform::EncodePng(600, 500, testing_support::SamplePixels(600, 500));
+    LoopbackServer server([&](LoopbackServer& s) {
+        ServeData(s, PromoDataFile(games, games, 3));
+        s.server.Get(R"(/promo/com\.pub\.large_[pl]\.png)", [&large](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(large.begin(), large.end()), "image/png");
+        });
+        ServePictures(s);
+    });
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& events : runs) {
+        TempDir dir;
+        PromoRig rig(dir.path);
+        rig.tw.dt = 0.1f;
+        rig.tw.world.device.Seed(7);
+        rig.tw.world.web.UseTransport(platform::MakeCurlTransport());
+        rig.promo->_plistLink = server.Url("/promo/data.json");
+        rig.Load();
+        rig.tw.StepSeconds(12.0);
+        EXPECT_TRUE(rig.promo->IsCrossPromotionInterstitialIsLoaded());
+        rig.promo->ShowCrossPromotionInterstitialAD();
+        rig.Click("CrossPromotionClose");
+        rig.tw.StepSeconds(8.0);
+        events = rig.tw.world.events.lines();
+        EXPECT_EQ(rig.tw.CountEvents("web"), 7);  // the data file and six pictures, each once
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
