@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/sdl/Letterbox.h"
+#include "platform/gl/Letterbox.h"
 
 namespace platform {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/World.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/gl/Letterbox.h"
 #include "platform/sdl/SdlBackend.h"
 #include "sdl/PngRead.h"
 

@@ -12,12 +12,12 @@
 #include <utility>
 
 #include "platform/StoreLinks.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/TextCache.h"
+#include "platform/gl/TextureLibrary.h"
+#include "platform/gl/UiRenderer.h"
 #include "platform/sdl/AudioMixer.h"
-#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/TextCache.h"
-#include "platform/sdl/TextureLibrary.h"
-#include "platform/sdl/UiRenderer.h"
 
 namespace platform {
 

@@ -12,8 +12,8 @@
 
 #include "platform/Backend.h"
 #include "platform/World.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/UiRenderer.h"
+#include "platform/gl/Letterbox.h"
+#include "platform/gl/UiRenderer.h"
 
 struct SDL_Window;
 union SDL_Event;

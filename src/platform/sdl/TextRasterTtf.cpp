@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/TextRaster.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/TextRaster.h"
 
 namespace platform {
 

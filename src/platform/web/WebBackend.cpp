@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "platform/StoreLinks.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/TextCache.h"
-#include "platform/sdl/TextureLibrary.h"
-#include "platform/sdl/UiRenderer.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/TextCache.h"
+#include "platform/gl/TextureLibrary.h"
+#include "platform/gl/UiRenderer.h"
 #include "platform/web/WebAudio.h"
 
 namespace platform {

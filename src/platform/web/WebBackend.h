@@ -14,7 +14,7 @@
 #include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/World.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/gl/Letterbox.h"
 
 namespace platform {
 

@@ -4,14 +4,14 @@
 // when drawing and a fading or recoloured text needs no new texture. Entries unused for a while go.
 #pragma once
 
-#include "platform/sdl/Gl.h"
+#include "platform/gl/Gl.h"
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sdl/TextRaster.h"
+#include "platform/gl/TextRaster.h"
 
 namespace platform {
 

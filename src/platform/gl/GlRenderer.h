@@ -10,10 +10,10 @@
 
 #include "platform/GameObject.h"  // Render.h needs it complete
 #include "platform/Pictures.h"
-#include "platform/sdl/GlProgram.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/Meshes.h"
-#include "platform/sdl/TextureLibrary.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/Letterbox.h"
+#include "platform/gl/Meshes.h"
+#include "platform/gl/TextureLibrary.h"
 
 namespace platform {
 

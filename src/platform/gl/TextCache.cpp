@@ -1,6 +1,6 @@
 // Text textures and their cache. The outline is a disc dilation of the glyph coverage, so it follows
 // the same layout as the glyphs (a font library's own outline changes the metrics and the wrapping).
-#include "platform/sdl/TextCache.h"
+#include "platform/gl/TextCache.h"
 
 #include <algorithm>
 #include <cmath>

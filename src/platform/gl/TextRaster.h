@@ -1,5 +1,5 @@
 // Text laid out and rasterised to glyph coverage: the part of the text cache that depends on the font
-// library. The desktop build draws with SDL2_ttf (TextRasterTtf.cpp), the browser build with
+// library. The desktop build draws with SDL2_ttf (sdl/TextRasterTtf.cpp), the browser build with
 // stb_truetype (web/TextRasterStb.cpp); both use DejaVu Sans, bold or regular.
 #pragma once
 

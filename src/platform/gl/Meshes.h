@@ -7,7 +7,7 @@
 // on screen: on a software GPU the cost of a frame is mostly the number of triangles.
 #pragma once
 
-#include "platform/sdl/Gl.h"
+#include "platform/gl/Gl.h"
 
 #include <array>
 #include <cstdint>

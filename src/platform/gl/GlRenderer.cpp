@@ -1,6 +1,6 @@
 // The 3D renderer. One shader for meshes (lit, unlit, blob shadow; optional picture or pattern) and
 // one for the sky. Draw lists are kept between frames so that steady frames do not allocate.
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // A linked OpenGL shader program built from vertex and fragment sources, for the renderers.
 #pragma once
 
-#include "platform/sdl/Gl.h"
+#include "platform/gl/Gl.h"
 
 #include <string>
 

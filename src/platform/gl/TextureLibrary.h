@@ -3,7 +3,7 @@
 // "checker", "stripes", "grid" and "dots" (white and light grey, tinted by the material colour).
 #pragma once
 
-#include "platform/sdl/Gl.h"
+#include "platform/gl/Gl.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // Primitive generation (indexed triangle lists) and the upload to vertex and index buffers.
-#include "platform/sdl/Meshes.h"
+#include "platform/gl/Meshes.h"
 
 #include <algorithm>
 #include <cmath>

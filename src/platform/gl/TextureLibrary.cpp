@@ -1,12 +1,12 @@
 // Picture and pattern textures. Model pictures are rendered at twice their size with mipmaps, so they
 // come out smooth when the UI draws them at about their own size.
-#include "platform/sdl/TextureLibrary.h"
+#include "platform/gl/TextureLibrary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The UI renderer: one shader draws every box as a signed-distance rounded rectangle, so corners,
 // outlines and fill clipping stay smooth at any size without textures.
-#include "platform/sdl/UiRenderer.h"
+#include "platform/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>

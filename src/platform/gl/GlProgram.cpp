@@ -1,5 +1,5 @@
 // Shader compilation and linking with readable errors; every source gets the platform's version line.
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 #include <vector>
 

@@ -12,11 +12,11 @@
 
 #include "platform/GameObject.h"  // UI.h needs it complete
 #include "platform/UI.h"
-#include "platform/sdl/GlProgram.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/TextCache.h"
-#include "platform/sdl/TextureLibrary.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Letterbox.h"
+#include "platform/gl/TextCache.h"
+#include "platform/gl/TextureLibrary.h"
 
 namespace platform {
 
