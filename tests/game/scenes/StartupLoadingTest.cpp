@@ -36,6 +36,21 @@ std::map<std::string, double> SceneTimes(const TestWorld& tw) {
     return at;
 }
 
+// The replay flag is a global: a case that sets it puts back what it found however it ends, so an
+// assertion that returns early cannot leave the next test on the replay path.
+class ReplayingFlag {
+public:
+    explicit ReplayingFlag(bool value) : saved_(TagsManager::isLevelReplaying) {
+        TagsManager::isLevelReplaying = value;
+    }
+    ~ReplayingFlag() { TagsManager::isLevelReplaying = saved_; }
+    ReplayingFlag(const ReplayingFlag&) = delete;
+    ReplayingFlag& operator=(const ReplayingFlag&) = delete;
+
+private:
+    bool saved_;
+};
+
 // Build index 0 the loading scene, then "Main" (empty); the loading scene is entered at once.
 struct LoadingRig {
     GameContext context;
@@ -108,7 +123,7 @@ TEST(LoadingScene, OnTheReplayPathMainFollowsTheInterstitialOrTheBoundOnWaitingF
         ASSERT_TRUE(ads.manager->CheckInterstitialIsLoaded());
         LoadingRig rig;
         rig.Register(ads.tw.world);
-        TagsManager::isLevelReplaying = true;
+        const ReplayingFlag replaying(true);
         ads.sdk->ScriptNextShow(c.script);
         ads.tw.world.LoadScene(0);
         ads.tw.Step();
@@ -125,7 +140,6 @@ TEST(LoadingScene, OnTheReplayPathMainFollowsTheInterstitialOrTheBoundOnWaitingF
         EXPECT_EQ(ads.tw.LogContains("Loading: the interstitial did not finish within 10 s; loading Main without it"),
                   c.logged);
         EXPECT_FALSE(TagsManager::isLevelReplaying) << "the replay is over";
-        TagsManager::isLevelReplaying = false;
     }
 }
 
