@@ -8,11 +8,11 @@
 #include "game/data/DataManager.h"
 #include "game/data/SandboxLayout.h"
 #include "game/flow/GameManager.h"
+#include "game/scenes/CataloguePictures.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/PendingScene.h"
-#include "game/scenes/Pictures.h"
 #include "game/scenes/SandboxScene.h"
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/StackingScene.h"
@@ -81,7 +81,7 @@ void AddServices(platform::World& world, GameContext& ctx) {
     world.CreateObject("AudioListener")->AddComponent<platform::AudioListener>();
 
     world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
-    RegisterPictures(world, ctx);
+    RegisterCataloguePictures(world, ctx);
 }
 
 void RegisterScenes(platform::World& world, GameContext& ctx) {

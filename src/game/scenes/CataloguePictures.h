@@ -8,6 +8,6 @@ namespace snackline {
 
 struct GameContext;
 
-void RegisterPictures(platform::World& world, const GameContext& context);
+void RegisterCataloguePictures(platform::World& world, const GameContext& context);
 
 }  // namespace snackline

@@ -1,5 +1,5 @@
 // Photographs templates under a hidden parent (nothing wakes), and draws a few small textures.
-#include "game/scenes/Pictures.h"
+#include "game/scenes/CataloguePictures.h"
 
 #include "game/data/InGameData.h"
 #include "game/scenes/GameContext.h"
@@ -35,7 +35,7 @@ std::vector<uint8_t> Grill(uint32_t base, uint32_t stripe, int size) {
 
 }  // namespace
 
-void RegisterPictures(platform::World& world, const GameContext& context) {
+void RegisterCataloguePictures(platform::World& world, const GameContext& context) {
     if (world.pictures.Find("burger_fried")) return;  // once per run
     world.pictures.AddImage("burger_fried", 32, 32, Grill(0xB0703A, 0x5A3218, 32));
     world.pictures.AddImage("burger_burnt", 32, 32, Grill(0x3A2416, 0x140C08, 32));
