@@ -7,8 +7,8 @@
 #include <string>
 
 #include "InnerMutation.h"
-#include "game/data/SaveCodec.h"
 #include "game/promo/CrossPromotionData.h"
+#include "game/save/SaveCodec.h"
 
 using namespace snackline;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "InnerMutation.h"
-#include "game/data/GameData.h"
-#include "game/data/SaveCodec.h"
+#include "game/save/GameData.h"
+#include "game/save/SaveCodec.h"
 
 using namespace snackline;
 

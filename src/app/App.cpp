@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/AutoplayBot.h"
-#include "game/data/AccessSettings.h"
-#include "game/data/GameSaver.h"
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
+#include "game/save/AccessSettings.h"
+#include "game/save/GameSaver.h"
 #include "game/scenes/GameContext.h"
 #include "game/templates/TemplateLibrary.h"
 #include "platform/World.h"

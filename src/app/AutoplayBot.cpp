@@ -7,11 +7,11 @@
 #include "game/ads/AdOverlay.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/TagsManager.h"
-#include "game/data/DataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/FoodItems.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"
+#include "game/save/DataManager.h"
 #include "game/ui/UIManager.h"
 
 namespace snackline {

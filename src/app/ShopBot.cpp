@@ -2,7 +2,7 @@
 #include "app/ShopBot.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/shop/FoodShopManager.h"
 #include "game/shop/HandPanShopManager.h"
 #include "game/shop/ShopManager.h"

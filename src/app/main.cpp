@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/App.h"
-#include "game/data/AccessSettings.h"
+#include "game/save/AccessSettings.h"
 #include "platform/Web.h"
 
 namespace {

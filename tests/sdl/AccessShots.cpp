@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "game/core/TagsManager.h"
-#include "game/data/AccessSettings.h"
 #include "game/flow/GameManager.h"
+#include "game/save/AccessSettings.h"
 #include "game/scenes/GameContext.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/Rewards.h"

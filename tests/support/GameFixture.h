@@ -8,10 +8,10 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/audio/SoundBank.h"
-#include "game/data/DataManager.h"
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerController.h"
+#include "game/save/DataManager.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/scenes/RunnerRig.h"
 #include "game/templates/TemplateLibrary.h"

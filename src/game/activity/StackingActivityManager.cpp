@@ -7,7 +7,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
 #include "game/core/Helpers.h"
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/Rewards.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "game/data/FileRead.h"
+#include "game/content/FileRead.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 

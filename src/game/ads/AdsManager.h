@@ -15,8 +15,8 @@
 #include "game/ads/AdResultCallbacks.h"
 #include "game/ads/IAdsProvider.h"
 #include "game/ads/PrivacyPolicyLinks.h"
+#include "game/content/ContentProblem.h"
 #include "game/core/Singleton.h"
-#include "game/data/ContentProblem.h"
 
 namespace platform {
 class Log;

@@ -1,7 +1,7 @@
 // The simulated SDK's settings file and the run's SDK.
 #include "game/ads/AdsSimulation.h"
 
-#include "game/data/FileRead.h"
+#include "game/content/FileRead.h"
 #include "platform/World.h"
 
 namespace snackline {

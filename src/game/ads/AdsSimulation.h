@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ContentProblem.h"
+#include "game/content/ContentProblem.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/ads/SimulationConfig.h"
 

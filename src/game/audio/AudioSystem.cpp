@@ -1,7 +1,7 @@
 // AudioSystem and VibrationSystem: settings are read from the progress record at every request.
 #include "game/audio/AudioSystem.h"
 
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 
 namespace snackline {
 

@@ -5,8 +5,8 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/core/Helpers.h"
-#include "game/data/DataManager.h"
 #include "game/runner/PlayerController.h"
+#include "game/save/DataManager.h"
 #include "game/ui/UIManager.h"
 
 namespace snackline {

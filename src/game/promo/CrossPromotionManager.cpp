@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "game/ads/AdsManager.h"
+#include "game/content/FileRead.h"
 #include "game/core/BackPolicy.h"
-#include "game/data/FileRead.h"
-#include "game/data/SaveCodec.h"
+#include "game/save/SaveCodec.h"
 #include "platform/Audio.h"
 #include "platform/World.h"
 

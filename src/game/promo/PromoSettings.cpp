@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/FileRead.h"
+#include "game/content/FileRead.h"
 #include "platform/Web.h"
 
 namespace snackline {

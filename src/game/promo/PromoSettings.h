@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/ContentProblem.h"
+#include "game/content/ContentProblem.h"
 
 namespace snackline {
 

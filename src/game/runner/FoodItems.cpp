@@ -3,8 +3,8 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/core/TagsManager.h"
-#include "game/data/DataManager.h"
 #include "game/runner/PlayerController.h"
+#include "game/save/DataManager.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 

@@ -6,10 +6,10 @@
 #include "game/audio/AudioSystem.h"
 #include "game/core/Helpers.h"
 #include "game/core/TagsManager.h"
-#include "game/data/DataManager.h"
 #include "game/runner/Hurdles.h"
 #include "game/runner/Item.h"
 #include "game/runner/MyManualTranslate.h"
+#include "game/save/DataManager.h"
 
 namespace snackline {
 

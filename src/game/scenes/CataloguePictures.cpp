@@ -1,7 +1,7 @@
 // Photographs templates under a hidden parent (nothing wakes), and draws a few small textures.
 #include "game/scenes/CataloguePictures.h"
 
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
 #include "game/scenes/GameContext.h"
 #include "game/templates/TemplateLibrary.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/audio/SoundBank.h"
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
 #include "game/promo/PromoSettings.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/ads/SimulationConfig.h"

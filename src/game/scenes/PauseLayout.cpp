@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/ads/AdOverlay.h"
-#include "game/data/AccessSettings.h"
 #include "game/flow/GameManager.h"
+#include "game/save/AccessSettings.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/DragHint.h"

@@ -2,7 +2,7 @@
 #include "game/scenes/SandboxScene.h"
 #include "game/core/CourseGeometry.h"
 
-#include "game/data/SandboxLayout.h"
+#include "game/content/SandboxLayout.h"
 #include "game/runner/LevelGenerator.h"
 #include "game/runner/StayOnTrack.h"
 #include "game/runner/SwerveTest.h"

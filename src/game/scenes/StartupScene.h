@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ContentProblem.h"
+#include "game/content/ContentProblem.h"
 #include "platform/World.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/core/GameTypes.h"
-#include "game/data/GameData.h"
+#include "game/save/GameData.h"
 #include "game/shop/ItemButton.h"
 
 namespace snackline {

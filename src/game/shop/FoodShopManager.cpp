@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/TilePress.h"
 #include "platform/GameObject.h"

@@ -1,7 +1,7 @@
 // Hand and pan tiles: the two category tables and the refresh both share.
 #include "game/shop/HandPanItemButtons.h"
 
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "platform/World.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/GameData.h"
+#include "game/save/GameData.h"
 #include "game/shop/ItemButton.h"
 
 namespace snackline {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/audio/AudioSystem.h"
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/TilePress.h"
 #include "game/ui/Rewards.h"

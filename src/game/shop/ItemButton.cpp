@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "platform/World.h"

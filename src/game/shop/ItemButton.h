@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game/content/InGameData.h"
 #include "game/core/GameTypes.h"
-#include "game/data/GameData.h"
-#include "game/data/InGameData.h"
+#include "game/save/GameData.h"
 #include "platform/Component.h"
 
 namespace platform {

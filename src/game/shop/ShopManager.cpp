@@ -9,7 +9,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/core/BackPolicy.h"
 #include "game/core/Helpers.h"
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/shop/FoodShopManager.h"
 #include "game/shop/HandPanShopManager.h"
 #include "game/shop/ItemButton.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "game/content/InGameData.h"
 #include "game/core/Singleton.h"
-#include "game/data/InGameData.h"
 #include "platform/Sequence.h"
 #include "platform/UI.h"
 

@@ -2,7 +2,7 @@
 // pizza (a baked pizza of the equipped variation on a dynamic body with its drop pop), the serving plate
 // the stack stands on, and the table whose top is the floor a missed pizza lands on.
 #include "game/activity/StackItem.h"
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/templates/Build.h"
 #include "game/templates/TemplateLibrary.h"
 #include "platform/Physics2D.h"

@@ -1,7 +1,7 @@
 // The template table, assembled from every family once, and the view of it that content reading gets.
 #include "game/templates/TemplateLibrary.h"
 
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
 
 namespace snackline {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/TemplateLookup.h"
+#include "game/content/TemplateLookup.h"
 #include "platform/World.h"
 
 namespace snackline {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/data/AccessSettings.h"
-#include "game/data/PrefsManager.h"
+#include "game/save/AccessSettings.h"
+#include "game/save/PrefsManager.h"
 #include "platform/World.h"
 
 namespace snackline {

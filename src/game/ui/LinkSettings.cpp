@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "game/data/FileRead.h"
+#include "game/content/FileRead.h"
 #include "platform/Log.h"
 
 namespace snackline {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ContentProblem.h"
+#include "game/content/ContentProblem.h"
 
 namespace platform {
 class Log;

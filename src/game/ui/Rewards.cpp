@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/data/GameData.h"
+#include "game/save/GameData.h"
 #include "platform/Component.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"

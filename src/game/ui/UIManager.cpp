@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/audio/AudioSystem.h"
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/ui/DragHint.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIManagerHelpers.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/core/Singleton.h"
-#include "game/data/AccessSettings.h"
-#include "game/data/GearUnlock.h"
+#include "game/save/AccessSettings.h"
+#include "game/save/GearUnlock.h"
 #include "game/ui/LevelFlow.h"
 #include "game/ui/LinkSettings.h"
 #include "platform/Ref.h"

@@ -2,7 +2,7 @@
 // toggles kept in the preference store and applied at once, and the outside links (privacy policy, the
 // publisher's other games, rating this one).
 #include "game/audio/AudioSystem.h"
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/World.h"

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayBot.h"
-#include "game/data/DataManager.h"
-#include "game/data/GameSaver.h"
 #include "game/flow/GameManager.h"
+#include "game/save/DataManager.h"
+#include "game/save/GameSaver.h"
 #include "game/scenes/GameContext.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"

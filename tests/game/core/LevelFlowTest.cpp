@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "game/core/Helpers.h"
-#include "game/data/DataManager.h"
-#include "game/data/GameSaver.h"
-#include "game/data/SaveCodec.h"
 #include "game/flow/GameManager.h"
+#include "game/save/DataManager.h"
+#include "game/save/GameSaver.h"
+#include "game/save/SaveCodec.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include "game/content/InGameData.h"
 #include "game/core/CourseGeometry.h"
-#include "game/data/InGameData.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/GameContext.h"
 #include "game/templates/TemplateLibrary.h"

@@ -19,12 +19,12 @@
 #include <thread>
 #include <tuple>
 
-#include "game/data/AccessSettings.h"
-#include "game/data/DataManager.h"
-#include "game/data/GameSaver.h"
-#include "game/data/PrefsManager.h"
-#include "game/data/SaveCodec.h"
 #include "game/promo/PromoRig.h"
+#include "game/save/AccessSettings.h"
+#include "game/save/DataManager.h"
+#include "game/save/GameSaver.h"
+#include "game/save/PrefsManager.h"
+#include "game/save/SaveCodec.h"
 #include "platform/DataFile.h"
 #include "support/TempDir.h"
 

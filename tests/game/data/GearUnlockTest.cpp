@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/data/GearUnlock.h"
+#include "game/save/GearUnlock.h"
 
 namespace snackline {
 namespace {

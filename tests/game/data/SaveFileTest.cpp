@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/data/GameData.h"
-#include "game/data/GameSaver.h"
-#include "game/data/SaveCodec.h"
+#include "game/save/GameData.h"
+#include "game/save/GameSaver.h"
+#include "game/save/SaveCodec.h"
 
 namespace snackline {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <optional>
 
-#include "game/data/SaveCodec.h"
 #include "game/promo/PromoRig.h"
+#include "game/save/SaveCodec.h"
 #include "support/TempDir.h"
 
 using namespace snackline;

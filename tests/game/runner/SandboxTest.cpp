@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/SandboxLayout.h"
+#include "game/content/SandboxLayout.h"
 #include "game/runner/Chunk.h"
 #include "game/runner/LevelGenerator.h"
 #include "game/runner/SwerveTest.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/audio/AudioSystem.h"
-#include "game/data/DataManager.h"
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
+#include "game/save/DataManager.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "support/TempDir.h"

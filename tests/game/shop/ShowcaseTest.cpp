@@ -2,7 +2,7 @@
 // its set on top, as a run builds it), and nothing in the model runs while it turns in the preview.
 #include <gtest/gtest.h>
 
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
 #include "game/runner/FoodItems.h"
 #include "game/templates/TemplateLibrary.h"
 #include "platform/Pictures.h"

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "game/data/AccessSettings.h"
-#include "game/data/PrefsManager.h"
+#include "game/save/AccessSettings.h"
+#include "game/save/PrefsManager.h"
 #include "game/ui/PauseMenu.h"
 #include "support/GameFixture.h"
 

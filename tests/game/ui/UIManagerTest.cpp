@@ -21,10 +21,10 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/audio/AudioSystem.h"
-#include "game/data/AccessSettings.h"
-#include "game/data/DataManager.h"
-#include "game/data/GameSaver.h"
 #include "game/flow/GameManager.h"
+#include "game/save/AccessSettings.h"
+#include "game/save/DataManager.h"
+#include "game/save/GameSaver.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"

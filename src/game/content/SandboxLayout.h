@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ContentProblem.h"
+#include "game/content/ContentProblem.h"
 
 namespace snackline {
 

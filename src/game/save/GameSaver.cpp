@@ -2,7 +2,7 @@
 // flushed to disk and renamed over the target), so a full disk or a crash mid-write never leaves a
 // damaged save and a link planted in the folder is never written through; reads take only a regular
 // file. Files that could not be used are kept aside in a short rotation rather than overwritten.
-#include "game/data/GameSaver.h"
+#include "game/save/GameSaver.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "game/data/GameData.h"
-#include "game/data/SaveCodec.h"
+#include "game/save/GameData.h"
+#include "game/save/SaveCodec.h"
 #include "platform/DataFile.h"
 
 namespace snackline::GameSaver {

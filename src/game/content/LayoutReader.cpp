@@ -1,12 +1,12 @@
 // ReadLayout: a layout's fields, then each piece with its numbers clamped into their ranges, its
 // template and tag checked, and its count and step unrolled into placed entries.
-#include "game/data/LayoutReader.h"
+#include "game/content/LayoutReader.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "game/content/ContentReader.h"
 #include "game/core/TagsManager.h"
-#include "game/data/ContentReader.h"
 
 namespace snackline {
 

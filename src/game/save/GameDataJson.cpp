@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/GameData.h"
+#include "game/save/GameData.h"
 
 namespace snackline {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/content/ContentProblem.h"
 #include "game/core/GameTypes.h"
-#include "game/data/ContentProblem.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 

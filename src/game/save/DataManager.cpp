@@ -1,8 +1,8 @@
 // DataManager: load at creation, save at the save points and, for unsaved settings, on quit.
-#include "game/data/DataManager.h"
+#include "game/save/DataManager.h"
 
 #include "game/core/Helpers.h"
-#include "game/data/GameSaver.h"
+#include "game/save/GameSaver.h"
 
 namespace snackline {
 

@@ -1,9 +1,9 @@
 // The accessibility settings' table and their engine side.
-#include "game/data/AccessSettings.h"
+#include "game/save/AccessSettings.h"
 
 #include <array>
 
-#include "game/data/PrefsManager.h"
+#include "game/save/PrefsManager.h"
 
 namespace snackline {
 

@@ -1,9 +1,9 @@
 // Reading the sandbox's list of pieces.
-#include "game/data/SandboxLayout.h"
+#include "game/content/SandboxLayout.h"
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/FileRead.h"
+#include "game/content/FileRead.h"
 #include "game/templates/TemplateLibrary.h"
 
 namespace snackline {

@@ -1,14 +1,14 @@
 // CheckContent: the catalogue's lists, then each layout's track, zones and free stretch.
-#include "game/data/ContentRules.h"
+#include "game/content/ContentRules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 
+#include "game/content/FreeStretchCheck.h"
 #include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
-#include "game/data/FreeStretchCheck.h"
 
 namespace snackline {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "game/data/GameData.h"
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
+#include "game/save/GameData.h"
 
 namespace snackline {
 

@@ -1,5 +1,5 @@
 // Base64, UTF-8 checking and the binary string envelope of the save file.
-#include "game/data/SaveCodec.h"
+#include "game/save/SaveCodec.h"
 
 #include <array>
 #include <limits>

@@ -1,5 +1,5 @@
 // Gear lists by kind: hands and pans differ only in which record and catalogue lists they use.
-#include "game/data/GearUnlock.h"
+#include "game/save/GearUnlock.h"
 
 #include <algorithm>
 #include <cstdint>

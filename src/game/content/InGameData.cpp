@@ -1,12 +1,12 @@
 // Reading the catalogue: its four lists, and for each food type the layouts it names (each file read
 // once, however many food types list it).
-#include "game/data/InGameData.h"
+#include "game/content/InGameData.h"
 
 #include <filesystem>
 #include <map>
 
-#include "game/data/ContentReader.h"
-#include "game/data/LayoutReader.h"
+#include "game/content/ContentReader.h"
+#include "game/content/LayoutReader.h"
 
 namespace snackline {
 

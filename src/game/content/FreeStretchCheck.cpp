@@ -1,6 +1,6 @@
 // The free-stretch rule: every item of a layout may end up in the chain, and the chain rides ahead of
 // the runner at a fixed spacing, so its front reaches the finish that much before the runner does.
-#include "game/data/FreeStretchCheck.h"
+#include "game/content/FreeStretchCheck.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/InGameData.h"
-#include "game/data/TemplateLookup.h"
+#include "game/content/InGameData.h"
+#include "game/content/TemplateLookup.h"
 
 namespace snackline {
 

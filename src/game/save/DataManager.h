@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "game/content/InGameData.h"
 #include "game/core/Singleton.h"
-#include "game/data/GameData.h"
-#include "game/data/InGameData.h"
+#include "game/save/GameData.h"
 
 namespace snackline {
 

@@ -1,5 +1,5 @@
 // One line per content problem, whatever the content holds.
-#include "game/data/ContentProblem.h"
+#include "game/content/ContentProblem.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // ContentReader: the field readers every content file shares.
-#include "game/data/ContentReader.h"
+#include "game/content/ContentReader.h"
 
 #include <algorithm>
 
-#include "game/data/FileRead.h"
+#include "game/content/FileRead.h"
 
 namespace snackline {
 

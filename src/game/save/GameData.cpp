@@ -1,5 +1,5 @@
 // The starting values of the progress record for a new player.
-#include "game/data/GameData.h"
+#include "game/save/GameData.h"
 
 namespace snackline {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/content/ContentProblem.h"
+#include "game/content/InGameData.h"
+#include "game/content/TemplateLookup.h"
 #include "game/core/GameTypes.h"
-#include "game/data/ContentProblem.h"
-#include "game/data/InGameData.h"
-#include "game/data/TemplateLookup.h"
 
 namespace snackline {
 
