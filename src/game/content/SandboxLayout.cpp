@@ -4,23 +4,23 @@
 #include <nlohmann/json.hpp>
 
 #include "game/content/FileRead.h"
-#include "game/templates/TemplateLibrary.h"
+#include "game/content/TemplateLookup.h"
 
 namespace snackline {
 
 namespace {
 
 // Why a name cannot be laid; empty when it can.
-std::string PieceProblem(const std::string& name) {
-    const TemplateInfo* info = TemplateLibrary::Find(name);
+std::string PieceProblem(const TemplateLookup& templates, const std::string& name) {
+    const std::optional<TemplateFacts> info = templates.Find(name);
     if (!info) return "no template named \"" + name + "\" (the piece is left out)";
     if (info->kind != TemplateKind::Piece)
         return "the template " + name + " is not a track piece with start and end markers (it is left out)";
     return {};
 }
 
-void ReadChunks(const nlohmann::ordered_json& list, const std::string& file, SandboxLayout& layout,
-                std::vector<ContentProblem>& problems) {
+void ReadChunks(const nlohmann::ordered_json& list, const std::string& file, const TemplateLookup& templates,
+                SandboxLayout& layout, std::vector<ContentProblem>& problems) {
     if (!list.is_array()) {
         problems.push_back({file, "chunks", "must be a list of piece template names"});
         return;
@@ -37,7 +37,7 @@ void ReadChunks(const nlohmann::ordered_json& list, const std::string& file, San
             continue;
         }
         const std::string name = list[i].get<std::string>();
-        if (const std::string why = PieceProblem(name); !why.empty())
+        if (const std::string why = PieceProblem(templates, name); !why.empty())
             problems.push_back({file, where, why});
         else
             layout.chunks.push_back(name);
@@ -46,7 +46,8 @@ void ReadChunks(const nlohmann::ordered_json& list, const std::string& file, San
 
 }  // namespace
 
-SandboxLayout ReadSandboxLayout(const std::string& contentDir, std::vector<ContentProblem>& problems) {
+SandboxLayout ReadSandboxLayout(const std::string& contentDir, const TemplateLookup& templates,
+                                std::vector<ContentProblem>& problems) {
     SandboxLayout layout;
     const std::string file = contentDir + "/sandbox.json";
     std::string text, error;
@@ -70,7 +71,7 @@ SandboxLayout ReadSandboxLayout(const std::string& contentDir, std::vector<Conte
     for (const auto& item : root.items()) {
         if (item.key() == "chunks") {
             listed = true;
-            ReadChunks(item.value(), file, layout, problems);
+            ReadChunks(item.value(), file, templates, layout, problems);
         } else {
             problems.push_back({file, item.key(), "unknown key"});
         }

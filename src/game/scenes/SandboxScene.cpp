@@ -82,7 +82,7 @@ void Caption(World& world, Transform* canvas, const std::string& name, const std
 
 SandboxScene BuildSandboxScene(World& world, const std::string& contentDir) {
     std::vector<ContentProblem> problems;
-    const SandboxLayout layout = ReadSandboxLayout(contentDir, problems);
+    const SandboxLayout layout = ReadSandboxLayout(contentDir, TemplateLibrary::Lookup(), problems);
     for (const ContentProblem& p : problems) world.log.Error("Sandbox: " + p.ToString());
     if (!layout.found) world.log.Error("Sandbox: " + contentDir + "/sandbox.json is missing; no track is laid");
 

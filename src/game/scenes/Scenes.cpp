@@ -57,7 +57,7 @@ std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
     ReadAdsSimulation(contentDir + "/" + kAdsSimulationFile, simulation);
     add(std::move(simulation));
     ReadLinkSettings(contentDir, problems);
-    ReadSandboxLayout(contentDir, problems);
+    ReadSandboxLayout(contentDir, TemplateLibrary::Lookup(), problems);
     ReadPromoSettings(contentDir, problems);
     return problems;
 }

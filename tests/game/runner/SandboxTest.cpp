@@ -326,7 +326,7 @@ struct Sandbox {
 
 TEST(SandboxScene, LaysTheShippedPiecesAndTheTrackComesBackToTheCentreLine) {
     std::vector<ContentProblem> problems;
-    const SandboxLayout layout = ReadSandboxLayout(SNACKLINE_CONTENT_DIR, problems);
+    const SandboxLayout layout = ReadSandboxLayout(SNACKLINE_CONTENT_DIR, TemplateLibrary::Lookup(), problems);
     ASSERT_TRUE(problems.empty()) << problems.front().ToString();
     Sandbox s;
     ASSERT_EQ(s.track().childCount(), static_cast<int>(layout.chunks.size()));
@@ -398,7 +398,7 @@ TEST(SandboxLayout, EachProblemNamesTheFileAndThePlace) {
         TempDir dir;
         std::ofstream(dir.path / "sandbox.json") << c.text;
         std::vector<ContentProblem> problems;
-        const SandboxLayout layout = ReadSandboxLayout(dir.path.string(), problems);
+        const SandboxLayout layout = ReadSandboxLayout(dir.path.string(), TemplateLibrary::Lookup(), problems);
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].file, (dir.path / "sandbox.json").string());
         EXPECT_EQ(problems[0].where, c.where);
@@ -407,7 +407,7 @@ TEST(SandboxLayout, EachProblemNamesTheFileAndThePlace) {
     }
     TempDir none;
     std::vector<ContentProblem> problems;
-    EXPECT_FALSE(ReadSandboxLayout(none.path.string(), problems).found);
+    EXPECT_FALSE(ReadSandboxLayout(none.path.string(), TemplateLibrary::Lookup(), problems).found);
     EXPECT_TRUE(problems.empty()) << "a folder without a sandbox file is sound";
 }
 
