@@ -12,18 +12,9 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 apt_env=(env DEBIAN_FRONTEND=noninteractive)
 
 # Box2D ships only for the host: its source package needs a deb-src entry.
-SRC_LIST=/etc/apt/sources.list.d/snackline-src.sources
 updated=no
-if [ ! -f "$SRC_LIST" ]; then
-  echo "setup-web: adding the deb-src entry $SRC_LIST"
-  $SUDO tee "$SRC_LIST" >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  $SUDO "${apt_env[@]}" apt-get update -qq
+if [ ! -f /etc/apt/sources.list.d/snackline-src.sources ]; then
+  scripts/deb-src.sh setup-web
   updated=yes
 fi
 

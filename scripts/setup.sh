@@ -38,19 +38,7 @@ fi
 [ "${1:-}" = fuzz ] || exit 0
 DEPS=build/fuzz-deps
 if compgen -G "$DEPS/libspng-*/spng/spng.c" >/dev/null; then exit 0; fi
-# The same entry as scripts/setup-web.sh's: Debian's source packages for bookworm.
-SRC_LIST=/etc/apt/sources.list.d/snackline-src.sources
-if [ ! -f "$SRC_LIST" ]; then
-  echo "setup: adding the deb-src entry $SRC_LIST"
-  $SUDO tee "$SRC_LIST" >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  $SUDO "${apt_env[@]}" apt-get update -qq
-fi
+scripts/deb-src.sh setup
 if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q "install ok installed"; then
   $SUDO "${apt_env[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev
 fi
