@@ -156,11 +156,7 @@ TEST(DataManagerLife, ShortHandAndPanListsAreExtendedToTheCatalogue) {
     old.coins = 42;
     ASSERT_TRUE(GameSaver::Save(dir.path, "userData", old).ok);
     TestWorld tw;
-    tw.world.device.SetPersistentDataPath(dir.path);
-    tw.world.BeginBuild();
-    auto* dm = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
-    dm->dataSO = SmallCatalogue();
-    tw.world.EndBuild();
+    DataManager* dm = StartDataManager(tw, dir);
     EXPECT_EQ(dm->gameDta.coins, 42);
     EXPECT_EQ(dm->gameDta.handsData.size(), 3u);
     EXPECT_EQ(dm->gameDta.pansData.size(), 2u);
