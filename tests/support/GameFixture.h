@@ -13,7 +13,6 @@
 #include "game/runner/PlayerController.h"
 #include "game/save/DataManager.h"
 #include "game/scenes/MainSceneUi.h"
-#include "game/scenes/RunnerRig.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 #include "support/TempDir.h"
@@ -61,7 +60,7 @@ struct GameFixture {
         platform::GameObject* g = tw.world.CreateObject("GameManager");
         game = g->AddComponent<GameManager>();
         game->levelParent = tw.world.CreateObject("LevelParent");
-        runner = BuildRunner(tw.world);
+        runner = TemplateLibrary::Instantiate(tw.world, "RunnerRig")->GetComponentInChildren<PlayerController>();
         runner->gameManager = platform::Ref<GameManager>(game);
         game->playerController = runner;
         tw.world.EndBuild();  // the data manager loads (a fresh record) here

@@ -29,8 +29,11 @@ protected:
     // True (and reported) when the registration belongs to a component of another live world.
     bool HeldByAnotherWorld() {
         if (!instance_ || &instance_->world() == &this->world()) return false;
-        this->world().log.Error(std::string("A second live world registered an instance of ") + typeid(T).name() +
-                                "; the first world keeps it");
+        // Appended, not joined with +: GCC 12 takes the joined temporary for an overflow (-Warray-bounds)
+        // once it inlines this into a small unit.
+        std::string text = "A second live world registered an instance of ";
+        text.append(typeid(T).name()).append("; the first world keeps it");
+        this->world().log.Error(text);
         assert(!"one live world at a time registers instances");
         return true;
     }

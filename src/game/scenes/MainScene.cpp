@@ -1,4 +1,4 @@
-// Main scene layout: scene values of the runner, cameras and game manager live here.
+// Main scene layout: the game manager with its scene values, the runner rig from its template, and the interface.
 #include "game/scenes/MainScene.h"
 
 #include "game/flow/GameManager.h"
@@ -6,8 +6,8 @@
 #include "game/runner/PlayerController.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MainSceneUi.h"
-#include "game/scenes/RunnerRig.h"
 #include "game/templates/Build.h"
+#include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 
 namespace snackline {
@@ -23,14 +23,16 @@ void BuildMainScene(World& world, GameContext& context) {
     gm->levelParent = world.CreateObject("LevelParent");
     gmObject->AddComponent<LevelManager>();
 
-    PlayerController* pc = BuildRunner(world);
-    pc->gameManager = platform::Ref<GameManager>(gm);
-    gm->playerController = pc;
-    gm->uiManager = BuildMainSceneUi(world, gm,
-                                     pc->cashInHandValueTXT->gameObject().transform().parent()
-                                         ? &pc->cashInHandValueTXT->gameObject().transform().parent()->gameObject()
-                                         : nullptr,
-                                     context.contentDir);
+    GameObject* rig = TemplateLibrary::Instantiate(world, "RunnerRig");
+    PlayerController* pc = rig ? rig->GetComponentInChildren<PlayerController>() : nullptr;
+    GameObject* overhead = nullptr;
+    if (pc) {
+        pc->gameManager = platform::Ref<GameManager>(gm);
+        gm->playerController = pc;
+        if (pc->cashInHandValueTXT && pc->cashInHandValueTXT->gameObject().transform().parent())
+            overhead = &pc->cashInHandValueTXT->gameObject().transform().parent()->gameObject();
+    }
+    gm->uiManager = BuildMainSceneUi(world, gm, overhead, context.contentDir);
 }
 
 }  // namespace snackline

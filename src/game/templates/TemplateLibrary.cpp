@@ -53,6 +53,7 @@ const std::map<std::string, TemplateInfo>& TemplateLibrary::Table() {
         RegisterToolTemplates(t);
         RegisterPieceTemplates(t);
         RegisterStackingTemplates(t);
+        RegisterRunnerTemplates(t);
         return t;
     }();
     return table;
@@ -69,6 +70,22 @@ platform::Template TemplateLibrary::Get(const std::string& name) {
     if (!info) return {};
     TemplateFactory build = info->build;
     return [build](platform::World& w, platform::Transform* parent) { return build(w, parent, TemplateParams{}); };
+}
+
+platform::GameObject* TemplateLibrary::Instantiate(platform::World& world, const std::string& name,
+                                                   platform::Transform* parent) {
+    const platform::Template t = Get(name);
+    if (!t) {
+        world.log.Error("There is no template named \"" + name + "\"; nothing is built");
+        return nullptr;
+    }
+    return world.Instantiate(t, parent);
+}
+
+std::vector<std::string> TemplateLibrary::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, info] : Table()) names.push_back(name);
+    return names;
 }
 
 const TemplateLookup& TemplateLibrary::Lookup() {

@@ -41,6 +41,12 @@ public:
     static const TemplateInfo* Find(const std::string& name);
     // A parameterless template for the catalogue (empty when the name is unknown).
     static platform::Template Get(const std::string& name);
+    // Builds the named template without parameters under parent; an unknown name is logged as an error
+    // and builds nothing (null).
+    static platform::GameObject* Instantiate(platform::World& world, const std::string& name,
+                                             platform::Transform* parent = nullptr);
+    // Every name in the library, in name order.
+    static std::vector<std::string> Names();
     // The library as the content reader and rules see it (lives as long as the program).
     static const TemplateLookup& Lookup();
 
@@ -61,5 +67,6 @@ void RegisterZoneTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterToolTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterPieceTemplates(std::map<std::string, TemplateInfo>& table);
 void RegisterStackingTemplates(std::map<std::string, TemplateInfo>& table);
+void RegisterRunnerTemplates(std::map<std::string, TemplateInfo>& table);
 
 }  // namespace snackline

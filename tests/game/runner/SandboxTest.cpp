@@ -1,18 +1,14 @@
-// The level designers' sandbox: the level generator laying pieces end to end, the keyboard swerve rig
-// driven by scripted keys, the sandbox scene built from the shipped pieces file, and the check of that file.
+// The runner folder's part of the level designers' sandbox: the level generator laying pieces end to end,
+// and the keyboard swerve rig driven by scripted keys. The sandbox scene's tests are in scenes/, the
+// pieces' in templates/, the pieces file's in content/.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
 #include <vector>
 
-#include "game/content/SandboxLayout.h"
 #include "game/runner/Chunk.h"
 #include "game/runner/LevelGenerator.h"
 #include "game/runner/SwerveTest.h"
-#include "game/scenes/SandboxScene.h"
-#include "game/templates/TemplateLibrary.h"
-#include "support/TempDir.h"
+#include "support/Headings.h"
 #include "support/TestWorld.h"
 
 using namespace snackline;
@@ -20,22 +16,13 @@ using platform::GameObject;
 using platform::Key;
 using platform::Transform;
 using platform::Vector3;
-using testing_support::TempDir;
+using testing_support::Direction;
+using testing_support::Heading;
+using testing_support::kNear;
+using testing_support::Near;
 using testing_support::TestWorld;
 
 namespace {
-
-constexpr float kNear = 1e-3f;
-
-std::string Text(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
-testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tolerance) {
-    const Vector3 d = glm::abs(a - b);
-    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << Text(a) << " is not within " << tolerance << " of " << Text(b);
-}
 
 // A bare piece: a root with a Chunk whose end marker sits at endPos, turned endYaw degrees.
 platform::Template TestPiece(Vector3 endPos, float endYaw = 0.0f) {
@@ -49,15 +36,6 @@ platform::Template TestPiece(Vector3 endPos, float endYaw = 0.0f) {
         chunk->end = &end->transform();
         return root;
     };
-}
-
-// The heading of a transform as a unit direction on the ground.
-Vector3 Heading(const Transform& t) {
-    return t.forward();
-}
-
-Vector3 Direction(float yawDegrees) {
-    return platform::EulerDegrees({0.0f, yawDegrees, 0.0f}) * Vector3(0, 0, 1);
 }
 
 struct Generator {
@@ -163,33 +141,6 @@ TEST(LevelGenerator, APieceWithoutAnEndMarkerIsLaidAndTheNextStartsWhereItDid) {
     EXPECT_TRUE(Near(g.parent->GetChild(1)->position(), Vector3(0, 0, 10), kNear));
     EXPECT_TRUE(Near(g.parent->GetChild(2)->position(), Vector3(0, 0, 10), kNear));
     EXPECT_TRUE(g.tw.LogContains("LevelGenerator: the piece 'Bare' has no Chunk with an end marker"));
-}
-
-// The shipped pieces: each is a Piece whose end marker is where the next one attaches.
-TEST(LevelGenerator, TheShippedPiecesEndWhereTheirShapesDo) {
-    struct Case {
-        const char* name;
-        Vector3 end;
-        float endYaw;
-    } cases[] = {
-        {"TrackStraight", {0, 0, 10}, 0},
-        {"TrackTurnLeft", {-8, 0, 8}, -90},
-        {"TrackTurnRight", {8, 0, 8}, 90},
-        {"TrackRamp", {0, 2, 12}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TemplateInfo* info = TemplateLibrary::Find(c.name);
-        ASSERT_TRUE(info);
-        EXPECT_EQ(info->kind, TemplateKind::Piece);
-        TestWorld tw;
-        GameObject* piece = tw.world.Instantiate(TemplateLibrary::Get(c.name));
-        const Chunk* chunk = piece->GetComponent<Chunk>();
-        ASSERT_TRUE(chunk && chunk->start && chunk->end);
-        EXPECT_TRUE(Near(chunk->start->position(), Vector3(0.0f), kNear));
-        EXPECT_TRUE(Near(chunk->end->position(), c.end, kNear));
-        EXPECT_TRUE(Near(Heading(*chunk->end), Direction(c.endYaw), kNear));
-    }
 }
 
 // A rig (the turning, driving parent, carrying the component) with a kinematic 2D body as its child.
@@ -303,125 +254,6 @@ TEST(SwerveTest, ForwardIsTwiceAsFastAsSideways) {
         EXPECT_TRUE(Near(rig.RigAt() - rig0, c.rigMoves, 1e-3f));
         EXPECT_TRUE(Near(rig.BodyAt() - body0, c.bodyMoves, 1e-3f));
     }
-}
-
-// The sandbox scene built from the shipped pieces file, without the long-lived services.
-struct Sandbox {
-    TestWorld tw;
-    SandboxScene scene;
-    explicit Sandbox(const std::string& contentDir = SNACKLINE_CONTENT_DIR) {
-        tw.world.RegisterScene("Sandbox",
-                               [this, contentDir](platform::World& w) { scene = BuildSandboxScene(w, contentDir); });
-        tw.world.LoadSceneImmediately(0);
-        tw.Step();
-    }
-    Transform& track() const { return *scene.generator->levelParent; }
-    Transform& rig() const { return *scene.rig->parent; }
-    Transform* Piece(const std::string& name) const {
-        for (Transform* t : track().children())
-            if (t->gameObject().name == name) return t;
-        return nullptr;
-    }
-};
-
-TEST(SandboxScene, LaysTheShippedPiecesAndTheTrackComesBackToTheCentreLine) {
-    std::vector<ContentProblem> problems;
-    const SandboxLayout layout = ReadSandboxLayout(SNACKLINE_CONTENT_DIR, TemplateLibrary::Lookup(), problems);
-    ASSERT_TRUE(problems.empty()) << problems.front().ToString();
-    Sandbox s;
-    ASSERT_EQ(s.track().childCount(), static_cast<int>(layout.chunks.size()));
-    for (const char* name : {"TrackStraight", "TrackTurnLeft", "TrackTurnRight", "TrackRamp"})
-        EXPECT_TRUE(s.Piece(name)) << name;
-    // The side keys bound world x: the track ends heading along z on the centre line, as it begins.
-    EXPECT_NEAR(s.scene.generator->poser->position().x, 0.0f, kNear);
-    EXPECT_TRUE(Near(Heading(*s.scene.generator->poser), Direction(0), kNear));
-}
-
-TEST(SandboxScene, ScriptedKeysDriveTheRigAndTheCameraFollowsBehind) {
-    Sandbox s;
-    const Vector3 start = s.rig().position();
-    s.tw.backend.KeyAt(0, Key::Up, true);
-    s.tw.StepSeconds(1.0);
-    s.tw.backend.KeyAt(0, Key::Up, false);
-    s.tw.backend.KeyAt(0, Key::Right, true);
-    s.tw.StepSeconds(2.0);
-    s.tw.backend.KeyAt(0, Key::Right, false);
-    s.tw.Step();
-    const Vector3 body = s.scene.rig->rb->transform().position();
-    EXPECT_NEAR(s.rig().position().z - start.z, 10.0f, 0.2f);
-    EXPECT_NEAR(body.x, 3.5f, 5.0f / 60.0f + 1e-4f) << "swerved to maxX";
-    EXPECT_TRUE(Near(s.tw.world.cameras.position, body + Vector3(0, 10, -9), 1e-3f));
-
-    s.tw.backend.KeyAt(0, Key::D, true);
-    s.tw.Step();
-    s.tw.backend.KeyAt(0, Key::D, false);
-    s.tw.Step();
-    EXPECT_TRUE(Near(s.tw.world.cameras.position, s.scene.rig->rb->transform().position() + Vector3(-9, 10, 0), 1e-3f))
-        << "behind the new heading";
-}
-
-TEST(SandboxScene, TheRigDrivesUpTheRampOntoTheRaisedTrack) {
-    Sandbox s;
-    const Transform* ramp = s.Piece("TrackRamp");
-    ASSERT_TRUE(ramp);
-    s.rig().SetPosition(ramp->position() - Vector3(0, 0, 2));
-    s.tw.backend.KeyAt(0, Key::Up, true);
-    s.tw.StepSeconds(0.8);  // 8 units: two before the ramp, half way up its 12
-    EXPECT_NEAR(s.rig().position().y - ramp->position().y, 1.0f, 0.05f);
-    s.tw.StepSeconds(1.0);  // past its top
-    EXPECT_NEAR(s.rig().position().y - ramp->position().y, 2.0f, 1e-3f);
-}
-
-// A pieces file spoilt in every way the reader knows: each problem names the file and the place.
-TEST(SandboxLayout, EachProblemNamesTheFileAndThePlace) {
-    std::string many = "{\"chunks\":[";
-    for (size_t i = 0; i <= kMaxSandboxPieces; ++i) many += std::string(i ? "," : "") + "\"TrackStraight\"";
-    many += "]}";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string where;
-        std::string what;
-        size_t laid;
-    } cases[] = {
-        {"unknown template", R"({"chunks":["TrackStraight","Nope"]})", "chunks[1]", "no template named \"Nope\"", 1},
-        {"not a piece", R"({"chunks":["Gate","TrackRamp"]})", "chunks[0]", "not a track piece", 1},
-        {"not a name", R"({"chunks":[3]})", "chunks[0]", "not a template name", 0},
-        {"not a list", R"({"chunks":"TrackStraight"})", "chunks", "must be a list", 0},
-        {"no list", R"({})", "chunks", "missing", 0},
-        {"unknown key", R"({"chunks":["TrackStraight"],"speed":3})", "speed", "unknown key", 1},
-        {"not JSON", "{", "", "is not a readable JSON object", 0},
-        {"too many", many, "chunks[500]", "more than 500 pieces", kMaxSandboxPieces},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::ofstream(dir.path / "sandbox.json") << c.text;
-        std::vector<ContentProblem> problems;
-        const SandboxLayout layout = ReadSandboxLayout(dir.path.string(), TemplateLibrary::Lookup(), problems);
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0].file, (dir.path / "sandbox.json").string());
-        EXPECT_EQ(problems[0].where, c.where);
-        EXPECT_NE(problems[0].what.find(c.what), std::string::npos) << problems[0].what;
-        EXPECT_EQ(layout.chunks.size(), c.laid);
-    }
-    TempDir none;
-    std::vector<ContentProblem> problems;
-    EXPECT_FALSE(ReadSandboxLayout(none.path.string(), TemplateLibrary::Lookup(), problems).found);
-    EXPECT_TRUE(problems.empty()) << "a folder without a sandbox file is sound";
-}
-
-TEST(SandboxScene, LaysWhatItCanOfASpoiltFileAndSaysWhy) {
-    TempDir dir;
-    std::ofstream(dir.path / "sandbox.json") << R"({"chunks":["Nope","TrackStraight","Gate","TrackStraight"]})";
-    Sandbox s(dir.path.string());
-    EXPECT_EQ(s.track().childCount(), 2);
-    EXPECT_TRUE(s.tw.LogContains("Sandbox: " + (dir.path / "sandbox.json").string() +
-                                 ": chunks[0]: no template named \"Nope\""));
-    TempDir empty;
-    Sandbox bare(empty.path.string());
-    EXPECT_EQ(bare.track().childCount(), 0);
-    EXPECT_TRUE(bare.tw.LogContains("sandbox.json is missing; no track is laid"));
 }
 
 }  // namespace

@@ -1,21 +1,32 @@
-// The runner rig of the main scene: the runner with its look, hand-and-pan mount, first chain slot,
-// money bundle and over-head cash text, the chain parent, and the three cameras.
-#include "game/scenes/RunnerRig.h"
-
+// The runner rig of the main scene, one template: the runner with its look, hand-and-pan mount (the
+// controller equips the record's hand and pan there when the level is set up), first chain slot, money
+// bundle and over-head cash text, the chain parent, and the three cameras. The chain parent and the
+// cameras must not move with the runner, so they are its siblings under the rig's root.
 #include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
 #include "game/runner/MyManualTranslate.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/TouchSteering.h"
 #include "game/templates/Build.h"
+#include "game/templates/TemplateLibrary.h"
 
 namespace snackline {
 
 using namespace build;
 using platform::World;
 
-PlayerController* BuildRunner(World& world) {
-    GameObject* runner = world.CreateObject("Player");
+namespace {
+
+GameObject* BuildRunnerRig(World& world, Transform* parent, const TemplateParams&) {
+    // The root is a side object: its serial comes from the side range, so every object of the rig, and
+    // every one built after it, keeps the serial (and so the name in the events stream) it had before the
+    // rig had a root.
+    world.BeginSideObjects();
+    GameObject* rig = world.CreateObject("RunnerRig", parent);
+    world.EndSideObjects();
+    Transform* under = &rig->transform();
+
+    GameObject* runner = world.CreateObject("Player", under);
     runner->tag = TagsManager::player;
     auto* box = runner->AddComponent<platform::BoxCollider>();
     box->SetTrigger(true);
@@ -60,13 +71,13 @@ PlayerController* BuildRunner(World& world) {
     pc->cashInHandValueTXT =
         Label(world, &overhead->transform(), "Cash", "$0", Vector3(0.0f), 0.7f, Color::Hex(0x43E05A));
 
-    GameObject* chain = world.CreateObject("SeriesParent");
+    GameObject* chain = world.CreateObject("SeriesParent", under);
     chain->AddComponent<SeriesParent>();
     pc->parent = chain;
-    pc->unpickedParent = world.CreateObject("UnpickedParent");
+    pc->unpickedParent = world.CreateObject("UnpickedParent", under);
 
     auto camera = [&](const char* name, Vector3 offset, Vector3 look, float blend, bool active) {
-        GameObject* go = world.CreateObject(name);
+        GameObject* go = world.CreateObject(name, under);
         auto* cam = go->AddComponent<platform::VirtualCamera>();
         cam->SetFollow(&runner->transform());
         cam->SetLookAt(&runner->transform());
@@ -80,7 +91,13 @@ PlayerController* BuildRunner(World& world) {
     pc->distributionCamera =
         camera("DistributionCamera", Vector3(14.0f, 8.0f, -1.0f), Vector3(-1.5f, 1.0f, 2.5f), 1.0f, false);
     pc->moneyMeterCamera = camera("MoneyMeterCamera", Vector3(2.0f, 4.0f, -14.0f), Vector3(0, 2.0f, 0), 0.35f, false);
-    return pc;
+    return rig;
+}
+
+}  // namespace
+
+void RegisterRunnerTemplates(std::map<std::string, TemplateInfo>& table) {
+    table["RunnerRig"] = {BuildRunnerRig, {}};
 }
 
 }  // namespace snackline
