@@ -17,7 +17,7 @@ using platform::Transform;
 using platform::World;
 
 GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height) {
-    return platform::UiNode(w, parent, name, cx, cy, width, height);
+    return platform::UiNode(w, parent, {.name = name, .at = {cx, cy}, .size = {width, height}});
 }
 
 GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
