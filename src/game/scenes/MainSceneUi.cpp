@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "game/ads/AdOverlay.h"
 #include "game/flow/GameManager.h"
@@ -143,10 +144,10 @@ GameObject* CoinBurst(World& w, Transform* parent, const RectTransform* icon, co
     return burst;
 }
 
-void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
+void BuildStartPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = FullScreen(w, root, "StartPanel");
     Transform* p = &panel->transform();
-    ui->startPanel = panel;
+    c.startPanel = panel;
     Write(w, p,
           {.name = "Title",
            .text = "SNACKLINE",
@@ -154,7 +155,7 @@ void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
            .size = {1000.0f, 200.0f},
            .fontSize = 140.0f,
            .color = kYellow});
-    ui->startPanelCurrentLevelNo = LevelLine(w, p, "StartLevelNo", 500.0f, 70.0f);
+    c.startPanelCurrentLevelNo = LevelLine(w, p, "StartLevelNo", 500.0f, 70.0f);
 
     Picture(w, p,
             {.name = "LevelBar",
@@ -163,17 +164,17 @@ void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
              .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
              .radius = 32.0f,
              .outline = 6.0f});
-    ui->levelBarFill = Picture(
+    c.levelBarFill = Picture(
         w, p,
         {.name = "LevelBarFill", .at = {540.0f, 640.0f}, .size = {544.0f, 48.0f}, .color = kGreen, .radius = 24.0f});
-    ui->levelBarFill->fillMethod = platform::FillMethod::Horizontal;
+    c.levelBarFill->fillMethod = platform::FillMethod::Horizontal;
     Picture(w, p,
             {.name = "LevelBarLeftBack",
              .at = {210.0f, 640.0f},
              .size = {160.0f, 160.0f},
              .radius = 80.0f,
              .outline = 6.0f});
-    ui->levelBarLeftRender =
+    c.levelBarLeftRender =
         Picture(w, p, {.name = "LevelBarLeftRender", .at = {210.0f, 640.0f}, .size = {130.0f, 130.0f}});
     Picture(w, p,
             {.name = "LevelBarRightBack",
@@ -181,7 +182,7 @@ void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
              .size = {160.0f, 160.0f},
              .radius = 80.0f,
              .outline = 6.0f});
-    ui->levelBarRightRender =
+    c.levelBarRightRender =
         Picture(w, p, {.name = "LevelBarRightRender", .at = {870.0f, 640.0f}, .size = {130.0f, 130.0f}});
 
     PillButton(w, p,
@@ -218,10 +219,10 @@ void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
                 .onClick = Call(ui, &UIManager::OnSettingsClickedHandler)});
 }
 
-void BuildHud(World& w, Transform* root, UIManager* ui) {
+void BuildHud(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = FullScreen(w, root, "GamePanel");
     Transform* p = &panel->transform();
-    ui->gamePanel = panel;
+    c.gamePanel = panel;
     // The top centre and the middle of the screen show the track ahead, where the next choice lies: the
     // level sits beside the home button and the money texts float up from below the runner.
     const float top = TopBannerClearance();
@@ -231,13 +232,13 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
            .at = {310.0f, 70.0f + top},
            .size = {180.0f, 60.0f},
            .fontSize = 40.0f});
-    ui->gamePlayCurrentLevelNo = Write(w, p,
-                                       {.name = "HudLevelNo",
-                                        .text = "1",
-                                        .at = {310.0f, 145.0f + top},
-                                        .size = {180.0f, 90.0f},
-                                        .fontSize = 72.0f,
-                                        .color = kYellow});
+    c.gamePlayCurrentLevelNo = Write(w, p,
+                                     {.name = "HudLevelNo",
+                                      .text = "1",
+                                      .at = {310.0f, 145.0f + top},
+                                      .size = {180.0f, 90.0f},
+                                      .fontSize = 72.0f,
+                                      .color = kYellow});
     PillButton(w, p,
                {.name = "HomeButton",
                 .label = "HOME",
@@ -247,13 +248,13 @@ void BuildHud(World& w, Transform* root, UIManager* ui) {
                 .fontSize = 40.0f,
                 .onClick = Call(ui, &UIManager::OnHomeButonClickedHandler)});
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
-    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
-    ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 1700.0f, kRed, ui->UIMinusDollarAnimation);
+    c.plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
+    c.minusDollar_txt = MoneyText(w, p, "MinusDollar", 1700.0f, kRed, ui->UIMinusDollarAnimation);
     panel->SetActive(false);
 }
 
 // Stays on above every panel, so the payout can be watched on the win panel.
-void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
+void BuildCoinBar(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* bar = FullScreen(w, root, "CoinBar");
     Transform* p = &bar->transform();
     const float y = 100.0f + TopBannerClearance();
@@ -278,15 +279,15 @@ void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
            .size = {96.0f, 96.0f},
            .fontSize = 56.0f,
            .color = Color::Hex(0xB8860B)});
-    ui->coinsValue_txt =
+    c.coinsValue_txt =
         Write(w, p, {.name = "CoinsValue", .text = "0", .at = {920.0f, y}, .size = {230.0f, 90.0f}, .fontSize = 60.0f});
-    ui->coinsSpreadAnimation = CoinBurst(w, p, icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
+    c.coinsSpreadAnimation = CoinBurst(w, p, icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
 }
 
-void BuildSettings(World& w, Transform* root, UIManager* ui) {
+void BuildSettings(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = Modal(w, root, "SettingsPanel");
     Transform* p = &panel->transform();
-    ui->settingsPanel = panel;
+    c.settingsPanel = panel;
     // The card ends above the ad banner's strip along the bottom edge; the rows from 760 down to 1120 hold
     // the accessibility switches (built with the late layout).
     Picture(w, p,
@@ -303,11 +304,9 @@ void BuildSettings(World& w, Transform* root, UIManager* ui) {
            .size = {640.0f, 130.0f},
            .fontSize = 90.0f,
            .color = kYellow});
-    ui->musicToggle =
-        SwitchRow(w, p, "MusicToggle", "MUSIC", 400.0f, Call(ui, &UIManager::OnMusicToggleClickedHandler));
-    ui->soundToggle =
-        SwitchRow(w, p, "SoundToggle", "SOUND", 520.0f, Call(ui, &UIManager::OnSoundToggleClickedHandler));
-    ui->vibrationToggle =
+    c.musicToggle = SwitchRow(w, p, "MusicToggle", "MUSIC", 400.0f, Call(ui, &UIManager::OnMusicToggleClickedHandler));
+    c.soundToggle = SwitchRow(w, p, "SoundToggle", "SOUND", 520.0f, Call(ui, &UIManager::OnSoundToggleClickedHandler));
+    c.vibrationToggle =
         SwitchRow(w, p, "VibrationToggle", "VIBRATION", 640.0f, Call(ui, &UIManager::OnVibrationToggleClickedHandler));
     PillButton(w, p,
                {.name = "PrivacyPolicyButton",
@@ -343,10 +342,10 @@ void BuildSettings(World& w, Transform* root, UIManager* ui) {
                 .onClick = Call(ui, &UIManager::OnSettingsPanelClosedHandler)});
 }
 
-void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
+void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = Modal(w, root, "WinPanel");
     Transform* p = &panel->transform();
-    ui->winPanel = panel;
+    c.winPanel = panel;
     // The card ends above the ad banner's strip along the bottom edge.
     Picture(w, p,
             {.name = "Card",
@@ -362,44 +361,47 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
            .size = {940.0f, 130.0f},
            .fontSize = 88.0f,
            .color = kYellow});
-    ui->winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
-    BuildMultiplierDial(w, p, ui, {540.0f, 900.0f}, 330.0f);
+    c.winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
+    const DialNeedle needle = BuildMultiplierDial(
+        w, p, [ui] { ui->UpdateClaimCoins(); }, {540.0f, 900.0f}, 330.0f);
+    c.spinner = needle.needle;
+    c.spinnerMotion = needle.motion;
 
-    ui->claim5xButton = PillButton(w, p,
-                                   {.name = "ClaimButton",
-                                    .at = {540.0f, 1130.0f},
-                                    .size = {640.0f, 170.0f},
-                                    .color = kOrange,
-                                    .onClick = Call(ui, &UIManager::OnClaim5XHandler)});
-    Transform* claim = &ui->claim5xButton->transform();
+    c.claim5xButton = PillButton(w, p,
+                                 {.name = "ClaimButton",
+                                  .at = {540.0f, 1130.0f},
+                                  .size = {640.0f, 170.0f},
+                                  .color = kOrange,
+                                  .onClick = Call(ui, &UIManager::OnClaim5XHandler)});
+    Transform* claim = &c.claim5xButton->transform();
     VideoIcon(w, claim, 100.0f, 85.0f);
-    ui->claimMultiplierValue = Write(w, claim,
-                                     {.name = "ClaimMultiplier",
-                                      .text = MultiplierLabel(ui->multiplier),
-                                      .at = {235.0f, 85.0f},
-                                      .size = {150.0f, 120.0f},
-                                      .fontSize = 72.0f,
-                                      .color = kYellow});
-    ui->claim5xValue =
+    c.claimMultiplierValue = Write(w, claim,
+                                   {.name = "ClaimMultiplier",
+                                    .text = MultiplierLabel(ui->multiplier),
+                                    .at = {235.0f, 85.0f},
+                                    .size = {150.0f, 120.0f},
+                                    .fontSize = 72.0f,
+                                    .color = kYellow});
+    c.claim5xValue =
         Write(w, claim,
               {.name = "ClaimValue", .text = "0", .at = {460.0f, 85.0f}, .size = {300.0f, 120.0f}, .fontSize = 80.0f});
 
-    ui->getButton = PillButton(w, p,
-                               {.name = "GetButton",
-                                .at = {540.0f, 1330.0f},
-                                .size = {520.0f, 140.0f},
-                                .color = kGreen,
-                                .onClick = Call(ui, &UIManager::OnGetClickedHandler)});
-    Transform* get = &ui->getButton->transform();
+    c.getButton = PillButton(w, p,
+                             {.name = "GetButton",
+                              .at = {540.0f, 1330.0f},
+                              .size = {520.0f, 140.0f},
+                              .color = kGreen,
+                              .onClick = Call(ui, &UIManager::OnGetClickedHandler)});
+    Transform* get = &c.getButton->transform();
     Write(w, get,
           {.name = "GetLabel", .text = "COLLECT", .at = {190.0f, 70.0f}, .size = {300.0f, 100.0f}, .fontSize = 56.0f});
-    ui->getCoinsValue = Write(w, get,
-                              {.name = "GetValue",
-                               .text = "0",
-                               .at = {430.0f, 70.0f},
-                               .size = {160.0f, 100.0f},
-                               .fontSize = 56.0f,
-                               .color = kYellow});
+    c.getCoinsValue = Write(w, get,
+                            {.name = "GetValue",
+                             .text = "0",
+                             .at = {430.0f, 70.0f},
+                             .size = {160.0f, 100.0f},
+                             .fontSize = 56.0f,
+                             .color = kYellow});
 
     Write(w, p,
           {.name = "NextFoodLabel",
@@ -410,39 +412,39 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
     Picture(
         w, p,
         {.name = "NextFoodBack", .at = {380.0f, 1630.0f}, .size = {210.0f, 210.0f}, .radius = 105.0f, .outline = 6.0f});
-    ui->winRewardRender = Picture(w, p,
-                                  {.name = "NextFoodShadow",
-                                   .at = {380.0f, 1630.0f},
-                                   .size = {180.0f, 180.0f},
-                                   .color = Color(0.3f, 0.3f, 0.35f, 1)});
-    ui->winRewardFill = Picture(w, p, {.name = "NextFoodFill", .at = {380.0f, 1630.0f}, .size = {180.0f, 180.0f}});
-    ui->winRewardFill->fillMethod = platform::FillMethod::Vertical;
-    ui->winRewardFill->fillAmount = 0.0f;
-    ui->rewardPercent = Write(w, p,
-                              {.name = "NextFoodPercent",
-                               .text = "0%",
-                               .at = {680.0f, 1630.0f},
-                               .size = {300.0f, 120.0f},
-                               .fontSize = 90.0f,
-                               .color = kYellow});
+    c.winRewardRender = Picture(w, p,
+                                {.name = "NextFoodShadow",
+                                 .at = {380.0f, 1630.0f},
+                                 .size = {180.0f, 180.0f},
+                                 .color = Color(0.3f, 0.3f, 0.35f, 1)});
+    c.winRewardFill = Picture(w, p, {.name = "NextFoodFill", .at = {380.0f, 1630.0f}, .size = {180.0f, 180.0f}});
+    c.winRewardFill->fillMethod = platform::FillMethod::Vertical;
+    c.winRewardFill->fillAmount = 0.0f;
+    c.rewardPercent = Write(w, p,
+                            {.name = "NextFoodPercent",
+                             .text = "0%",
+                             .at = {680.0f, 1630.0f},
+                             .size = {300.0f, 120.0f},
+                             .fontSize = 90.0f,
+                             .color = kYellow});
 }
 
-void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
+void BuildConfirmation(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = VideoQuestion(
         w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); },
-        &ui->videoQuestionText);
-    ui->watchVideoConfirmationPanel = panel;
+        &c.videoQuestionText);
+    c.watchVideoConfirmationPanel = panel;
     VideoIcon(w, &panel->transform(), 540.0f, 730.0f);
 }
 
-void BuildNotice(World& w, Transform* root, UIManager* ui) {
-    ui->rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
+void BuildNotice(World& w, Transform* root, MainControls& c) {
+    c.rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
 }
 
-void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {
+void BuildRewardPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = Modal(w, root, "RewardPanel");
     Transform* p = &panel->transform();
-    ui->rewardPanel = panel;
+    c.rewardPanel = panel;
     Picture(w, p,
             {.name = "Card",
              .at = {540.0f, 960.0f},
@@ -466,7 +468,7 @@ void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {
     Picture(
         w, p,
         {.name = "RewardBack", .at = {540.0f, 880.0f}, .size = {460.0f, 460.0f}, .radius = 230.0f, .outline = 8.0f});
-    ui->rewardRender = Picture(w, p, {.name = "RewardRender", .at = {540.0f, 880.0f}, .size = {400.0f, 400.0f}});
+    c.rewardRender = Picture(w, p, {.name = "RewardRender", .at = {540.0f, 880.0f}, .size = {400.0f, 400.0f}});
     platform::Button* claim = PillButton(w, p,
                                          {.name = "RewardClaimButton",
                                           .at = {540.0f, 1250.0f},
@@ -486,10 +488,10 @@ void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {
                 .onClick = Call(ui, &UIManager::OnRewardLooseClickedHandler)});
 }
 
-void BuildCountdown(World& w, Transform* root, UIManager* ui) {
+void BuildCountdown(World& w, Transform* root, MainControls& c) {
     GameObject* panel = FullScreen(w, root, "LoadingAdPanel");
     Paint(panel, {.color = Color(0.0f, 0.0f, 0.0f, 0.7f), .blocksTaps = true});
-    ui->loadingAdPanel = panel;
+    c.loadingAdPanel = panel;
     Text* digit = Write(w, &panel->transform(),
                         {.name = "ThreeTwoOne",
                          .text = "3",
@@ -504,7 +506,7 @@ void BuildCountdown(World& w, Transform* root, UIManager* ui) {
     pop->duration = 0.15f;
     pop->loops = 2;
     pop->loopType = platform::LoopType::Yoyo;
-    ui->three21TXT = digit;
+    c.three21TXT = digit;
     digit->gameObject().SetActive(false);
     panel->SetActive(false);
 }
@@ -524,20 +526,21 @@ UIManager* BuildMainSceneUi(World& world, GameManager* gameManager, GameObject* 
 
     // Sibling order is draw order: later panels lie on top.
     Transform* r = &root->transform();
-    BuildStartPanel(world, r, ui);
-    BuildHud(world, r, ui);
-    BuildWinPanel(world, r, ui);
-    BuildRewardPanel(world, r, ui);
-    BuildSettings(world, r, ui);
-    BuildCoinBar(world, r, ui);
-    BuildConfirmation(world, r, ui);
-    BuildNotice(world, r, ui);
-    BuildCountdown(world, r, ui);
-    BuildPauseLayer(world, r, ui, gameManager);
+    MainControls c;
+    BuildStartPanel(world, r, ui, c);
+    BuildHud(world, r, ui, c);
+    BuildWinPanel(world, r, ui, c);
+    BuildRewardPanel(world, r, ui, c);
+    BuildSettings(world, r, ui, c);
+    BuildCoinBar(world, r, ui, c);
+    BuildConfirmation(world, r, ui, c);
+    BuildNotice(world, r, c);
+    BuildCountdown(world, r, c);
+    BuildPauseLayer(world, r, ui, c, gameManager);
     // Under a banner at the top, these panels' pieces would reach into its strip (the gear, or the cards
     // under the moved coin counter): they move down whole, into the strip left free at the bottom.
-    for (GameObject* panel : {ui->startPanel, ui->settingsPanel, ui->winPanel})
-        MovePiecesDown(panel, TopBannerClearance());
+    for (GameObject* panel : {c.startPanel, c.settingsPanel, c.winPanel}) MovePiecesDown(panel, TopBannerClearance());
+    ui->TakeControls(std::move(c));
     return ui;
 }
 

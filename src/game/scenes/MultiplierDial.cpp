@@ -12,7 +12,6 @@
 #include "game/scenes/UiWidgets.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
-#include "game/ui/UIManager.h"
 #include "platform/GameObject.h"
 
 namespace snackline {
@@ -169,13 +168,6 @@ DialNeedle BuildMultiplierDial(World& w, Transform* parent, std::function<void()
                                float radius) {
     BuildFace(w, parent, centre, radius);
     return BuildNeedle(w, parent, std::move(onMoved), centre, radius);
-}
-
-void BuildMultiplierDial(World& w, Transform* parent, UIManager* ui, Vector2 centre, float radius) {
-    const DialNeedle parts = BuildMultiplierDial(
-        w, parent, [ui] { ui->UpdateClaimCoins(); }, centre, radius);
-    ui->spinner = parts.needle;
-    ui->spinnerMotion = parts.motion;
 }
 
 }  // namespace snackline

@@ -46,10 +46,10 @@ GameObject* Find(Transform* t, const std::string& name) {
     return nullptr;
 }
 
-void BuildPause(World& w, Transform* root, UIManager* ui, PauseMenu* menu) {
+void BuildPause(World& w, Transform* root, UIManager* ui, MainControls& c, PauseMenu* menu) {
     menu->ui = ui;
-    ui->pauseMenu = menu;
-    Transform* hud = &ui->gamePanel->transform();
+    c.pauseMenu = menu;
+    Transform* hud = &c.gamePanel->transform();
     // Under the home button (which a banner at the top moves down), clear of the level number and of the
     // track ahead.
     menu->pauseButton = &PillButton(w, hud,
@@ -132,9 +132,9 @@ void BuildPause(World& w, Transform* root, UIManager* ui, PauseMenu* menu) {
 
 // A pointing hand of rounded pieces with arrows either side, and the words under it: below the runner and
 // its chain, above the ad banner's strip along the bottom edge.
-void BuildHint(World& w, UIManager* ui) {
+void BuildHint(World& w, MainControls& c) {
     GameObject* hint =
-        Node(w, &ui->gamePanel->transform(), {.name = "DragHint", .at = {540.0f, 1640.0f}, .size = {1080.0f, 260.0f}});
+        Node(w, &c.gamePanel->transform(), {.name = "DragHint", .at = {540.0f, 1640.0f}, .size = {1080.0f, 260.0f}});
     Transform* h = &hint->transform();
     Write(w, h,
           {.name = "HintText",
@@ -166,26 +166,26 @@ void BuildHint(World& w, UIManager* ui) {
              .outline = 5.0f});
     auto* drag = hint->AddComponent<DragHint>();
     drag->hand = hand->GetComponent<RectTransform>();
-    ui->dragHint = drag;
+    c.dragHint = drag;
     hint->SetActive(false);
 }
 
 }  // namespace
 
-void BuildPauseLayer(World& world, Transform* root, UIManager* ui, GameManager* game) {
+void BuildPauseLayer(World& world, Transform* root, UIManager* ui, MainControls& c, GameManager* game) {
     world.BeginSideObjects();
     world.BeginBuild();
-    Transform* settings = &ui->settingsPanel->transform();
+    Transform* settings = &c.settingsPanel->transform();
     float row = 760.0f;
     for (const AccessSettingInfo& info : AccessSettingTable()) {
         const AccessSetting s = info.setting;
         platform::Toggle* toggle = SwitchRow(world, settings, std::string(info.name) + "-toggle", info.label, row,
                                              [ui, s] { ui->OnAccessToggleClickedHandler(s); });
-        ui->accessToggles.emplace_back(s, toggle);
+        c.accessToggles.emplace_back(s, toggle);
         row += 120.0f;
     }
-    BuildPause(world, root, ui, root->gameObject().AddComponent<PauseMenu>());
-    BuildHint(world, ui);
+    BuildPause(world, root, ui, c, root->gameObject().AddComponent<PauseMenu>());
+    BuildHint(world, c);
 
     auto* handed = root->gameObject().AddComponent<HandedLayout>();
     for (const char* name : {"SettingsButton", "HomeButton", "PauseButton", "HudLevelLabel", "HudLevelNo", "CoinPill",
