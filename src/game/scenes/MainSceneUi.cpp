@@ -34,19 +34,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// A red rounded "play" badge: the sign for "with a video".
-void VideoIcon(World& w, Transform* parent, float cx, float cy) {
-    Image* badge = Picture(w, parent,
-                           {.name = "VideoIcon",
-                            .at = {cx, cy},
-                            .size = {110.0f, 80.0f},
-                            .color = Color::Hex(0xE53935),
-                            .radius = 20.0f,
-                            .outline = 5.0f});
-    Write(w, &badge->transform(),
-          {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
-}
-
 // "LEVEL" and the number beside it; returns the number text.
 Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size) {
     const float gap = size * 0.3f;
@@ -258,30 +245,9 @@ void BuildCoinBar(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* bar = FullScreen(w, root, "CoinBar");
     Transform* p = &bar->transform();
     const float y = 100.0f + TopBannerClearance();
-    Picture(w, p,
-            {.name = "CoinPill",
-             .at = {890.0f, y},
-             .size = {330.0f, 100.0f},
-             .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
-             .radius = 50.0f,
-             .outline = 5.0f});
-    Image* icon = Picture(w, p,
-                          {.name = "CoinIcon",
-                           .at = {760.0f, y},
-                           .size = {96.0f, 96.0f},
-                           .color = kGold,
-                           .radius = 48.0f,
-                           .outline = 5.0f});
-    Write(w, &icon->transform(),
-          {.name = "CoinSign",
-           .text = "$",
-           .at = {48.0f, 48.0f},
-           .size = {96.0f, 96.0f},
-           .fontSize = 56.0f,
-           .color = Color::Hex(0xB8860B)});
-    c.coinsValue_txt =
-        Write(w, p, {.name = "CoinsValue", .text = "0", .at = {920.0f, y}, .size = {230.0f, 90.0f}, .fontSize = 60.0f});
-    c.coinsSpreadAnimation = CoinBurst(w, p, icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
+    const CoinDisplay coins = BuildCoinDisplay(w, p, y);
+    c.coinsValue_txt = coins.value;
+    c.coinsSpreadAnimation = CoinBurst(w, p, coins.icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
 }
 
 void BuildSettings(World& w, Transform* root, UIManager* ui, MainControls& c) {
@@ -374,7 +340,7 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
                                   .color = kOrange,
                                   .onClick = Call(ui, &UIManager::OnClaim5XHandler)});
     Transform* claim = &c.claim5xButton->transform();
-    VideoIcon(w, claim, 100.0f, 85.0f);
+    VideoIcon(w, claim, {100.0f, 85.0f});
     c.claimMultiplierValue = Write(w, claim,
                                    {.name = "ClaimMultiplier",
                                     .text = MultiplierLabel(ui->multiplier),
@@ -434,7 +400,7 @@ void BuildConfirmation(World& w, Transform* root, UIManager* ui, MainControls& c
         w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); },
         &c.videoQuestionText);
     c.watchVideoConfirmationPanel = panel;
-    VideoIcon(w, &panel->transform(), 540.0f, 730.0f);
+    VideoIcon(w, &panel->transform(), {540.0f, 730.0f});
 }
 
 void BuildNotice(World& w, Transform* root, MainControls& c) {
@@ -475,7 +441,7 @@ void BuildRewardPanel(World& w, Transform* root, UIManager* ui, MainControls& c)
                                           .size = {600.0f, 170.0f},
                                           .color = kOrange,
                                           .onClick = Call(ui, &UIManager::OnRewardClaimClickedHandler)});
-    VideoIcon(w, &claim->transform(), 130.0f, 85.0f);
+    VideoIcon(w, &claim->transform(), {130.0f, 85.0f});
     Write(w, &claim->transform(),
           {.name = "ClaimLabel", .text = "CLAIM", .at = {360.0f, 85.0f}, .size = {360.0f, 120.0f}, .fontSize = 80.0f});
     PillButton(w, p,

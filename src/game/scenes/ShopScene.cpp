@@ -137,6 +137,19 @@ Transform* PageStrip(World& w, Transform* parent, int pages, float top, float he
     return &strip->transform();
 }
 
+// What the detail area shows in place of the buttons for what is equipped already.
+GameObject* EquippedNote(World& w, Transform* p) {
+    GameObject* benefit = Node(w, p, {.name = "ButtonBenefit", .at = {540.0f, kDetailY}, .size = {700.0f, 150.0f}});
+    Paint(benefit, {.color = kGreen, .radius = 75.0f, .outline = 6.0f});
+    Write(w, &benefit->transform(),
+          {.name = "BenefitText",
+           .text = "EQUIPPED \u2713",
+           .at = {350.0f, 75.0f},
+           .size = {680.0f, 120.0f},
+           .fontSize = 64.0f});
+    return benefit;
+}
+
 void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
     GameObject* panel = FullScreen(w, card, "EatablePanel");
     shop->eatablePanel = panel;
@@ -205,15 +218,7 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
                                          .size = {380.0f, 150.0f},
                                          .color = kOrange,
                                          .onClick = Call(shop, &ShopManager::OnEatablesFreeClickedHandler)});
-    Image* play = Picture(w, &free->transform(),
-                          {.name = "VideoIcon",
-                           .at = {90.0f, 75.0f},
-                           .size = {110.0f, 80.0f},
-                           .color = kRed,
-                           .radius = 20.0f,
-                           .outline = 5.0f});
-    Write(w, &play->transform(),
-          {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
+    VideoIcon(w, &free->transform(), {90.0f, 75.0f}, kRed);
     Write(w, &free->transform(),
           {.name = "FreeCoins",
            .text = "+" + std::to_string(shop->coinsOnRewardVideo),
@@ -221,15 +226,7 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
            .size = {200.0f, 120.0f},
            .fontSize = 64.0f,
            .color = kYellow});
-    GameObject* benefit = Node(w, p, {.name = "ButtonBenefit", .at = {540.0f, kDetailY}, .size = {700.0f, 150.0f}});
-    Paint(benefit, {.color = kGreen, .radius = 75.0f, .outline = 6.0f});
-    Write(w, &benefit->transform(),
-          {.name = "BenefitText",
-           .text = "EQUIPPED \u2713",
-           .at = {350.0f, 75.0f},
-           .size = {680.0f, 120.0f},
-           .fontSize = 64.0f});
-    shop->buttonBenefit = benefit;
+    shop->buttonBenefit = EquippedNote(w, p);
 }
 
 HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, bool hands, int tiles) {
@@ -265,26 +262,10 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
                                          .size = {560.0f, 150.0f},
                                          .color = kOrange,
                                          .onClick = Call(m, &HandPanShopManager::OnFreeButtonClicked)});
-    Image* play = Picture(w, &free->transform(),
-                          {.name = "VideoIcon",
-                           .at = {100.0f, 75.0f},
-                           .size = {110.0f, 80.0f},
-                           .color = kRed,
-                           .radius = 20.0f,
-                           .outline = 5.0f});
-    Write(w, &play->transform(),
-          {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
+    VideoIcon(w, &free->transform(), {100.0f, 75.0f}, kRed);
     Write(w, &free->transform(),
           {.name = "FreeLabel", .text = "UNLOCK", .at = {340.0f, 75.0f}, .size = {360.0f, 120.0f}, .fontSize = 64.0f});
-    GameObject* benefit = Node(w, p, {.name = "ButtonBenefit", .at = {540.0f, kDetailY}, .size = {700.0f, 150.0f}});
-    Paint(benefit, {.color = kGreen, .radius = 75.0f, .outline = 6.0f});
-    Write(w, &benefit->transform(),
-          {.name = "BenefitText",
-           .text = "EQUIPPED \u2713",
-           .at = {350.0f, 75.0f},
-           .size = {680.0f, 120.0f},
-           .fontSize = 64.0f});
-    m->buttonBenefit = benefit;
+    m->buttonBenefit = EquippedNote(w, p);
     panel->SetActive(false);
     return m;
 }
@@ -368,30 +349,7 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
                 .color = kRed,
                 .fontSize = 64.0f,
                 .onClick = Call(shop, &ShopManager::OnShopClosedClickedHandler)});
-    Picture(world, r,
-            {.name = "CoinPill",
-             .at = {890.0f, barY},
-             .size = {330.0f, 100.0f},
-             .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
-             .radius = 50.0f,
-             .outline = 5.0f});
-    Image* icon = Picture(world, r,
-                          {.name = "CoinIcon",
-                           .at = {760.0f, barY},
-                           .size = {96.0f, 96.0f},
-                           .color = kGold,
-                           .radius = 48.0f,
-                           .outline = 5.0f});
-    Write(world, &icon->transform(),
-          {.name = "CoinSign",
-           .text = "$",
-           .at = {48.0f, 48.0f},
-           .size = {96.0f, 96.0f},
-           .fontSize = 56.0f,
-           .color = Color::Hex(0xB8860B)});
-    shop->coinsValueText =
-        Write(world, r,
-              {.name = "CoinsValue", .text = "0", .at = {920.0f, barY}, .size = {230.0f, 90.0f}, .fontSize = 60.0f});
+    shop->coinsValueText = BuildCoinDisplay(world, r, barY).value;
 
     GameObject* card = Node(world, r, {.name = "ShopCard", .at = {540.0f, 1400.0f}, .size = {1080.0f, 1040.0f}});
     Paint(card, {.color = Color::Hex(0x3B3F8F), .radius = 60.0f, .outline = 8.0f, .blocksTaps = true});

@@ -193,15 +193,7 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m, Sta
                                   .color = kOrange,
                                   .onClick = Call(m, &StackingActivityManager::OnClaim5XHandler)});
     Transform* claim = &c.claim5xButton->transform();
-    Image* badge = Picture(w, claim,
-                           {.name = "VideoIcon",
-                            .at = {100.0f, 85.0f},
-                            .size = {110.0f, 80.0f},
-                            .color = Color::Hex(0xE53935),
-                            .radius = 20.0f,
-                            .outline = 5.0f});
-    Write(w, &badge->transform(),
-          {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
+    VideoIcon(w, claim, {100.0f, 85.0f});
     c.claimMultiplierValue = Write(w, claim,
                                    {.name = "ClaimMultiplier",
                                     .text = MultiplierLabel(m->multiplier),
@@ -260,29 +252,7 @@ void BuildCoinBar(World& w, Transform* root, StackingControls& c) {
     // A banner at the top would cover the counter: it moves down into the count's row, to the right of the
     // count, rather than push the title and the count down over the swinging plate under them.
     const float y = TopBannerClearance() > 0.0f ? kCountY : 100.0f;
-    Picture(w, p,
-            {.name = "CoinPill",
-             .at = {890.0f, y},
-             .size = {330.0f, 100.0f},
-             .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
-             .radius = 50.0f,
-             .outline = 5.0f});
-    Image* icon = Picture(w, p,
-                          {.name = "CoinIcon",
-                           .at = {760.0f, y},
-                           .size = {96.0f, 96.0f},
-                           .color = kGold,
-                           .radius = 48.0f,
-                           .outline = 5.0f});
-    Write(w, &icon->transform(),
-          {.name = "CoinSign",
-           .text = "$",
-           .at = {48.0f, 48.0f},
-           .size = {96.0f, 96.0f},
-           .fontSize = 56.0f,
-           .color = Color::Hex(0xB8860B)});
-    c.coinsValue_txt =
-        Write(w, p, {.name = "CoinsValue", .text = "0", .at = {920.0f, y}, .size = {230.0f, 90.0f}, .fontSize = 60.0f});
+    c.coinsValue_txt = BuildCoinDisplay(w, p, y).value;
     c.coinsSpreadAnimation = CoinBurst(w, p, {760.0f, y});
 }
 

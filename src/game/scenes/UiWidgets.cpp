@@ -178,6 +178,41 @@ platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* par
     return panel;
 }
 
+void VideoIcon(World& w, Transform* parent, platform::Vector2 at, Color color) {
+    Image* badge = Picture(
+        w, parent,
+        {.name = "VideoIcon", .at = at, .size = {110.0f, 80.0f}, .color = color, .radius = 20.0f, .outline = 5.0f});
+    Write(w, &badge->transform(),
+          {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
+}
+
+CoinDisplay BuildCoinDisplay(World& w, Transform* parent, float y) {
+    Picture(w, parent,
+            {.name = "CoinPill",
+             .at = {890.0f, y},
+             .size = {330.0f, 100.0f},
+             .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
+             .radius = 50.0f,
+             .outline = 5.0f});
+    Image* icon = Picture(w, parent,
+                          {.name = "CoinIcon",
+                           .at = {760.0f, y},
+                           .size = {96.0f, 96.0f},
+                           .color = kGold,
+                           .radius = 48.0f,
+                           .outline = 5.0f});
+    Write(w, &icon->transform(),
+          {.name = "CoinSign",
+           .text = "$",
+           .at = {48.0f, 48.0f},
+           .size = {96.0f, 96.0f},
+           .fontSize = 56.0f,
+           .color = Color::Hex(0xB8860B)});
+    Text* value = Write(
+        w, parent, {.name = "CoinsValue", .text = "0", .at = {920.0f, y}, .size = {230.0f, 90.0f}, .fontSize = 60.0f});
+    return {icon, value};
+}
+
 void FollowImageAlpha::LateUpdate() {
     if (!source || !text) return;
     text->color.a = source->color.a;

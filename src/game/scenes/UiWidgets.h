@@ -103,6 +103,19 @@ platform::GameObject* Question(platform::World& w, platform::Transform* parent, 
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
                                     std::function<void()> onNo, platform::Text** questionText = nullptr);
 
+// The sign for "with a video": a rounded badge with a "play" mark, centred at `at` (the main scene's and the
+// stacking game's are a deep red, the shop's the palette's red).
+inline constexpr platform::Color kVideoRed = platform::Color::Hex(0xE53935);
+void VideoIcon(platform::World& w, platform::Transform* parent, platform::Vector2 at,
+               platform::Color color = kVideoRed);
+
+// The coin counter at the top right, centred on height y: a dark pill, the gold coin and the number.
+struct CoinDisplay {
+    platform::Image* icon = nullptr;  // where coins fly to
+    platform::Text* value = nullptr;
+};
+CoinDisplay BuildCoinDisplay(platform::World& w, platform::Transform* parent, float y);
+
 // Keeps a notice's text exactly as opaque as its image, so the notice fades as one piece.
 class FollowImageAlpha : public platform::Component {
 public:

@@ -35,6 +35,17 @@ struct LeftOut {
     std::string refusal;
 };
 
+// Hands the controller its own controls less what each case leaves out.
+template <class Controller, class Controls>
+void ExpectRefusals(Controller& controller, const std::vector<LeftOut<Controls>>& cases) {
+    for (const LeftOut<Controls>& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controls controls = controller.controls();
+        c.leaveOut(controls);
+        EXPECT_EQ(Refusal([&] { controller.TakeControls(controls); }), c.refusal);
+    }
+}
+
 TEST(ControlsCheck, TheMainSceneRefusesALayoutWithAControlLeftOutAndKeepsItsOwn) {
     testing_support::GameFixture f;
     f.BuildUi();
@@ -57,12 +68,7 @@ TEST(ControlsCheck, TheMainSceneRefusesALayoutWithAControlLeftOutAndKeepsItsOwn)
          },
          "UIManager: the layout built no startPanel, getButton, rewardRender"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        MainControls controls = ui.controls();
-        c.leaveOut(controls);
-        EXPECT_EQ(Refusal([&] { ui.TakeControls(controls); }), c.refusal);
-    }
+    ExpectRefusals(ui, cases);
     // Every refused hand-over left the controls as the layout built them: setting up touches them all.
     f.data->gameDta.coins = 321;
     ui.SetUI();
@@ -88,12 +94,7 @@ TEST(ControlsCheck, TheStackingGameRefusesALayoutWithAPieceLeftOutAndKeepsItsOwn
          },
          "StackingActivityManager: the layout built no stackedCount, rewardNAImg"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        StackingControls controls = m.controls();
-        c.leaveOut(controls);
-        EXPECT_EQ(Refusal([&] { m.TakeControls(controls); }), c.refusal);
-    }
+    ExpectRefusals(m, cases);
     // The game goes on with the pieces it had: a swipe drops the hanging pizza onto the counted stack.
     m.OnSwiped();
     tw.StepSeconds(0.5);
