@@ -153,15 +153,16 @@ bool AutoplayBot::AnswerLeaveQuestions() {
 
 void AutoplayBot::ChooseOnWinPanel(bool video) {
     // One choice per win panel, made when it first shows with a video on offer.
-    UIManager* ui = UIManager::Instance();
-    if (!ui || !ui->winPanel || !ui->winPanel->activeInHierarchy()) {
+    const UIManager* ui = UIManager::Instance();
+    platform::GameObject* panel = ui ? ui->controls().winPanel : nullptr;
+    if (!panel || !panel->activeInHierarchy()) {
         winPanelSeen_ = nullptr;
         return;
     }
-    if (winPanelSeen_ == ui->winPanel) return;
+    if (winPanelSeen_ == panel) return;
     claim_ = false;
     if (!video) return;
-    winPanelSeen_ = ui->winPanel;
+    winPanelSeen_ = panel;
     claim_ = Chance(claimRate);
 }
 

@@ -14,9 +14,9 @@ GameObject* UiCanvas(World& world, const std::string& name, int sortingOrder) {
     return root;
 }
 
-GameObject* UiNode(World& world, Transform* parent, const std::string& name, float cx, float cy, float w, float h) {
-    GameObject* go = world.CreateObject(name, parent);
-    go->AddComponent<RectTransform>()->Place(cx, cy, w, h);
+GameObject* UiNode(World& world, Transform* parent, const UiNodeParams& params) {
+    GameObject* go = world.CreateObject(params.name, parent);
+    go->AddComponent<RectTransform>()->Place(params.at.x, params.at.y, params.size.x, params.size.y);
     return go;
 }
 
@@ -34,14 +34,14 @@ Image* UiPaint(GameObject* go, Color color, float cornerRadius, bool blocksTaps)
     return image;
 }
 
-Text* UiLabel(World& world, Transform* parent, const std::string& name, const std::string& text, float cx, float cy,
-              float w, float h, float fontSize, Color color) {
-    auto* t = UiNode(world, parent, name, cx, cy, w, h)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
+Text* UiLabel(World& world, Transform* parent, const UiLabelParams& params) {
+    auto* t = UiNode(world, parent, {.name = params.name, .at = params.at, .size = params.size})->AddComponent<Text>();
+    t->text = params.text;
+    t->fontSize = params.fontSize;
+    t->color = params.color;
+    t->alignment = params.align;
     t->outlineColor = Color::Hex(0x1B1B2F);
-    t->outlineWidth = std::max(3.0f, fontSize / 14.0f);
+    t->outlineWidth = std::max(3.0f, params.fontSize / 14.0f);
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/core/Helpers.h"
 #include "game/save/DataManager.h"
+#include "game/ui/ControlsCheck.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
 #include "game/ui/Rewards.h"
@@ -40,22 +41,49 @@ platform::TweenAnimation* PizzaTween(platform::GameObject& pizza) {
 
 }  // namespace
 
+void StackingActivityManager::TakeControls(StackingControls controls) {
+    const StackingControls& c = controls;
+    RequireControls("StackingActivityManager", {{"topPlate", c.topPlate},
+                                                {"allStackedConfeti", c.allStackedConfeti},
+                                                {"gamePanel", c.gamePanel},
+                                                {"stackedCount", c.stackedCount},
+                                                {"handAnimation", c.handAnimation},
+                                                {"winMsg", c.winMsg},
+                                                {"partialWinMsg", c.partialWinMsg},
+                                                {"winPanel", c.winPanel},
+                                                {"winCount", c.winCount},
+                                                {"spinner", c.spinner},
+                                                {"spinnerMotion", c.spinnerMotion},
+                                                {"claim5xButton", c.claim5xButton},
+                                                {"claim5xValue", c.claim5xValue},
+                                                {"claimMultiplierValue", c.claimMultiplierValue},
+                                                {"getButton", c.getButton},
+                                                {"getCoinsValue", c.getCoinsValue},
+                                                {"coinsValue_txt", c.coinsValue_txt},
+                                                {"coinsSpreadAnimation", c.coinsSpreadAnimation},
+                                                {"watchVideoConfirmationPanel", c.watchVideoConfirmationPanel},
+                                                {"videoQuestionText", c.videoQuestionText},
+                                                {"leaveConfirmPanel", c.leaveConfirmPanel},
+                                                {"rewardNAImg", c.rewardNAImg}});
+    controls_ = controls;
+}
+
 void StackingActivityManager::Start() {
-    if (const GameData* d = DataManager::Record()) SetText(coinsValue_txt, d->coins);
+    if (const GameData* d = DataManager::Record()) SetText(*controls_.coinsValue_txt, d->coins);
     SetResultButtons(false);
     xLocationTOMoveTo = plateMin;
     SpawnNewPizza();
 }
 
-void StackingActivityManager::SetCountText(platform::Text* text) const {
-    if (text) text->text = std::to_string(stackItems.size()) + "/" + std::to_string(maxItemsOfStack);
+void StackingActivityManager::SetCountText(platform::Text& text) const {
+    text.text = std::to_string(stackItems.size()) + "/" + std::to_string(maxItemsOfStack);
 }
 
 void StackingActivityManager::SpawnNewPizza() {
     isFalling = false;
-    SetCountText(stackedCount);
-    if (!itemToSpawn || !topPlate) return;
-    platform::GameObject* pizza = world().Instantiate(itemToSpawn, topPlate);
+    SetCountText(*controls_.stackedCount);
+    if (!itemToSpawn) return;
+    platform::GameObject* pizza = world().Instantiate(itemToSpawn, controls_.topPlate);
     if (!pizza) return;
     pizza->transform().SetLocalPosition(platform::Vector3(0.0f));
     pizza->transform().SetLocalRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
@@ -68,11 +96,11 @@ void StackingActivityManager::SpawnNewPizza() {
 }
 
 void StackingActivityManager::OnSwiped() {
-    if (handAnimation && handAnimation->isActiveAndEnabled()) {
-        handAnimation->SetEnabled(false);
-        handAnimation->gameObject().SetActive(false);
+    if (platform::TweenAnimation& hint = *controls_.handAnimation; hint.isActiveAndEnabled()) {
+        hint.SetEnabled(false);
+        hint.gameObject().SetActive(false);
     }
-    if (isGameFinished || isFalling || (leaveConfirmPanel && leaveConfirmPanel->activeSelf())) return;
+    if (isGameFinished || isFalling || controls_.leaveConfirmPanel->activeSelf()) return;
     platform::GameObject* pizza = itemSpawned.Get();
     if (!pizza) return;
     Sfx(&AudioSystem::swipeClip);
@@ -93,7 +121,7 @@ void StackingActivityManager::OnSwiped() {
         StartSequence(NewPizzaSpawnSequence());
         return;
     }
-    if (allStackedConfeti) allStackedConfeti->Play();
+    controls_.allStackedConfeti->Play();
     FinishGame();
 }
 
@@ -106,39 +134,37 @@ platform::Sequence StackingActivityManager::NewPizzaSpawnSequence() {
 void StackingActivityManager::FinishGame() {
     if (gameFinished) return;
     gameFinished = true;
-    SetCountText(winCount);
+    SetCountText(*controls_.winCount);
     const bool complete = static_cast<int>(stackItems.size()) >= maxItemsOfStack;
     Sfx(complete ? &AudioSystem::winStackClip : &AudioSystem::fellClip);
-    Show(complete ? winMsg : partialWinMsg, true);
+    (complete ? controls_.winMsg : controls_.partialWinMsg)->SetActive(true);
     world().events.Emit("stack_end", {{"stacked", static_cast<int>(stackItems.size())}, {"max", maxItemsOfStack}});
     isGameFinished = true;
     StartSequence(OnGameWinHandler());
 }
 
 platform::Sequence StackingActivityManager::OnGameWinHandler() {
-    Show(gamePanel, false);
+    controls_.gamePanel->SetActive(false);
     co_await WaitSeconds(3.0f);
     GameData* d = DataManager::Record();
     if (!d) co_return;
     // Every value is set before the panel shows, and its buttons answer from the frame it does.
     d->currentLevelCoins = Helpers::Saturate(int64_t{2} * static_cast<int64_t>(stackItems.size()));
-    SetText(getCoinsValue, d->currentLevelCoins);
+    SetText(*controls_.getCoinsValue, d->currentLevelCoins);
     UpdateClaimCoins();
-    Show(winPanel, true);
+    controls_.winPanel->SetActive(true);
     SetResultButtons(true);
-    if (spinnerMotion) spinnerMotion->Play();
+    controls_.spinnerMotion->Play();
 }
 
 void StackingActivityManager::SetResultButtons(bool tappable) {
-    for (platform::Button* b : {getButton, claim5xButton})
-        if (b) b->interactable = tappable;
+    for (platform::Button* b : {controls_.getButton, controls_.claim5xButton}) b->interactable = tappable;
 }
 
 void StackingActivityManager::UpdateClaimCoins() {
-    if (spinner)
-        if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
-    if (DataManager::Record()) SetText(claim5xValue, ClaimCoins());
-    if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
+    if (const int m = BandMultiplier(NeedleAngle(*controls_.spinner))) multiplier = m;
+    if (DataManager::Record()) SetText(*controls_.claim5xValue, ClaimCoins());
+    controls_.claimMultiplierValue->text = MultiplierLabel(multiplier);
 }
 
 int StackingActivityManager::ClaimCoins() const {
@@ -148,17 +174,17 @@ int StackingActivityManager::ClaimCoins() const {
 
 void StackingActivityManager::OnGetClickedHandler() {
     ClickSound();
-    if (spinnerMotion) spinnerMotion->Stop();
+    controls_.spinnerMotion->Stop();
     if (const GameData* d = DataManager::Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
 }
 
 BackScreen StackingActivityManager::Screen() const {
-    const auto shown = [](const platform::GameObject* go) { return go && go->activeSelf(); };
-    if (shown(watchVideoConfirmationPanel)) return BackScreen::VideoQuestion;
-    if (shown(leaveConfirmPanel)) return BackScreen::StackingLeaveQuestion;
+    const StackingControls& c = controls_;
+    if (c.watchVideoConfirmationPanel->activeSelf()) return BackScreen::VideoQuestion;
+    if (c.leaveConfirmPanel->activeSelf()) return BackScreen::StackingLeaveQuestion;
     if (!gameFinished) return BackScreen::Stacking;
-    const bool getReady = winPanel && winPanel->activeInHierarchy() && getButton &&
-                          getButton->gameObject().activeInHierarchy() && getButton->interactable;
+    const bool getReady =
+        c.winPanel->activeInHierarchy() && c.getButton->gameObject().activeInHierarchy() && c.getButton->interactable;
     return getReady ? BackScreen::StackingResult : BackScreen::StackingResultBusy;
 }
 
@@ -184,10 +210,10 @@ bool StackingActivityManager::OnBackRequested() {
 }
 
 void StackingActivityManager::AskLeave() {
-    if (!leaveConfirmPanel || leaveConfirmPanel->activeSelf()) return;
+    if (controls_.leaveConfirmPanel->activeSelf()) return;
     ClickSound();
     world().SetPaused(true);
-    Show(leaveConfirmPanel, true);
+    controls_.leaveConfirmPanel->SetActive(true);
 }
 
 void StackingActivityManager::OnLeaveYesClickedHandler() {
@@ -198,13 +224,13 @@ void StackingActivityManager::OnLeaveYesClickedHandler() {
 
 void StackingActivityManager::OnLeaveNoClickedHandler() {
     ClickSound();
-    Show(leaveConfirmPanel, false);
+    controls_.leaveConfirmPanel->SetActive(false);
     world().SetPaused(false);
 }
 
 void StackingActivityManager::OnDestroy() {
     // The world outlives the scene: a question left open must not leave it frozen.
-    if (leaveConfirmPanel && leaveConfirmPanel->activeSelf()) world().SetPaused(false);
+    if (controls_.leaveConfirmPanel->activeSelf()) world().SetPaused(false);
     StaticInstance<StackingActivityManager>::OnDestroy();
 }
 
@@ -216,9 +242,9 @@ void StackingActivityManager::OnClaim5XHandler() {
         return;
     }
     // Stopped at once: the multiplier the button showed is the one the video pays.
-    if (spinnerMotion) spinnerMotion->Stop();
-    if (videoQuestionText) videoQuestionText->text = MultiplierVideoQuestion(multiplier, ClaimCoins());
-    Show(watchVideoConfirmationPanel, true);
+    controls_.spinnerMotion->Stop();
+    controls_.videoQuestionText->text = MultiplierVideoQuestion(multiplier, ClaimCoins());
+    controls_.watchVideoConfirmationPanel->SetActive(true);
 }
 
 void StackingActivityManager::OnWatchVideoYesClickedHandler() {
@@ -235,26 +261,26 @@ void StackingActivityManager::OnWatchVideoYesClickedHandler() {
         StackingActivityManager* m = self.Get();
         if (!m) return;
         if (DataManager::Record()) m->StartSequence(m->CoinsSequence(m->ClaimCoins()));
-        Show(m->watchVideoConfirmationPanel, false);
+        m->controls_.watchVideoConfirmationPanel->SetActive(false);
     });
 }
 
 void StackingActivityManager::OnWatchVideoNoClickedHandler() {
     ClickSound();
-    Show(watchVideoConfirmationPanel, false);
+    controls_.watchVideoConfirmationPanel->SetActive(false);
 }
 
 void StackingActivityManager::RewardNADialogue() {
-    FlashNotice(*this, rewardNAImg, "RewardNAHide");
+    FlashNotice(*this, controls_.rewardNAImg, "RewardNAHide");
 }
 
 platform::Sequence StackingActivityManager::CoinsSequence(int coins) {
     SetResultButtons(false);
-    if (!PayCoins(coins, coinsValue_txt)) co_return;
+    if (!PayCoins(coins, controls_.coinsValue_txt)) co_return;
     // Kept at once: a quit before the next level's save must not take the payout back.
     if (DataManager* dm = DataManager::Instance()) dm->SaveData();
-    Show(coinsSpreadAnimation, true);
-    PlayState(coinsSpreadAnimation, "CoinsAnimation2");
+    controls_.coinsSpreadAnimation->SetActive(true);
+    PlayState(*controls_.coinsSpreadAnimation, "CoinsAnimation2");
     if (AudioSystem* a = AudioSystem::Instance()) a->PlayUISingle(a->coinClip);
     co_await WaitSeconds(0.6f);
     world().LoadScene("Main");

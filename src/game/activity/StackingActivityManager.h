@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "game/activity/StackingControls.h"
 #include "game/core/BackPolicy.h"
 #include "game/core/Singleton.h"
 #include "platform/Render.h"
@@ -17,36 +18,12 @@
 
 namespace snackline {
 
-class NeedleSpinner;
-
 class StackingActivityManager : public StaticInstance<StackingActivityManager> {
 public:
     platform::Template itemToSpawn;                   // the pizza template
     platform::Transform* instantiatingPos = nullptr;  // not used
     int maxItemsOfStack = 10;
-    platform::Transform* topPlate = nullptr;                  // new pizzas hang from it and move with it
     float plateMin = 0.0f, plateMax = 0.0f, moveTime = 0.0f;  // only plateMin is read
-    platform::ParticleSystem* allStackedConfeti = nullptr;
-    platform::Text* stackedCount = nullptr;  // "{dropped}/{max}"
-    platform::GameObject* gamePanel = nullptr;
-    platform::TweenAnimation* handAnimation = nullptr;  // the swipe hint
-    platform::GameObject* winPanel = nullptr;
-    platform::GameObject* partialWinMsg = nullptr;
-    platform::GameObject* winMsg = nullptr;
-    platform::Transform* spinner = nullptr;  // the needle; its angle picks the multiplier
-    NeedleSpinner* spinnerMotion = nullptr;  // what swings it
-    platform::Text* getCoinsValue = nullptr;
-    platform::Text* claim5xValue = nullptr;
-    platform::Text* claimMultiplierValue = nullptr;  // "×3" on the claim button, when the layout has one
-    platform::Button* claim5xButton = nullptr;
-    platform::Button* getButton = nullptr;
-    platform::Text* winCount = nullptr;  // "{dropped}/{max}" on the result panel
-    platform::Text* coinsValue_txt = nullptr;
-    platform::Image* rewardNAImg = nullptr;
-    platform::GameObject* coinsSpreadAnimation = nullptr;
-    platform::GameObject* watchVideoConfirmationPanel = nullptr;
-    platform::GameObject* leaveConfirmPanel = nullptr;  // back during the game asks before the stack is lost
-    platform::Text* videoQuestionText = nullptr;        // the confirmation's question: what the video gives
 
     platform::Ref<platform::GameObject> itemSpawned;              // the pizza hanging now
     std::vector<platform::Ref<platform::GameObject>> stackItems;  // every dropped pizza, in drop order
@@ -55,6 +32,11 @@ public:
     bool isGameFinished = false;                                  // swipes are ignored
     bool gameFinished = false;                                    // the finishing step has run
     int multiplier = 2;                                           // the needle's multiplier
+
+    // Takes the pieces the layout built, once, before the scene's first frame. Throws std::logic_error
+    // naming every one that is missing.
+    void TakeControls(StackingControls controls);
+    const StackingControls& controls() const { return controls_; }
 
     // Bound to the swipe gesture: drops the hanging pizza (ignored while one falls or after the end).
     void OnSwiped();
@@ -83,12 +65,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    StackingControls controls_;
     void SpawnNewPizza();
     platform::Sequence NewPizzaSpawnSequence();
     platform::Sequence OnGameWinHandler();
     platform::Sequence CoinsSequence(int coins);
     void RewardNADialogue();
-    void SetCountText(platform::Text* text) const;
+    void SetCountText(platform::Text& text) const;
     // The result's buttons answer taps exactly while they are on screen.
     void SetResultButtons(bool tappable);
 };

@@ -134,44 +134,78 @@ AdOverlay* BuildAdOverlay(platform::World& world, std::shared_ptr<platform::ads:
     Transform* r = &root->transform();
 
     // The banner: a light strip with the ad's text and a small "AD" mark; it takes the taps that land on it.
-    overlay->banner = UiNode(world, r, "AdBanner", kReferenceWidth / 2.0f, kReferenceHeight - kBannerStripHeight / 2.0f,
-                             kReferenceWidth, kBannerStripHeight);
+    overlay->banner = UiNode(world, r,
+                             {.name = "AdBanner",
+                              .at = {kReferenceWidth / 2.0f, kReferenceHeight - kBannerStripHeight / 2.0f},
+                              .size = {kReferenceWidth, kBannerStripHeight}});
     UiPaint(overlay->banner, Color::Hex(0xF4F6FA), 0.0f, true);
     Transform* b = &overlay->banner->transform();
-    UiPaint(UiNode(world, b, "AdBannerEdge", kReferenceWidth / 2.0f, 3.0f, kReferenceWidth, 6.0f),
+    UiPaint(UiNode(world, b,
+                   {.name = "AdBannerEdge", .at = {kReferenceWidth / 2.0f, 3.0f}, .size = {kReferenceWidth, 6.0f}}),
             Color::Hex(0x9AA4B2));
-    UiPaint(UiNode(world, b, "AdBannerMark", 80.0f, kBannerStripHeight / 2.0f, 90.0f, 56.0f), Color::Hex(0xFFC83D),
-            10.0f);
-    UiLabel(world, b, "AdBannerMarkText", "AD", 80.0f, kBannerStripHeight / 2.0f, 90.0f, 56.0f, 36.0f);
-    UiLabel(world, b, "AdBannerText", "Test ad - Banner", 560.0f, kBannerStripHeight / 2.0f, 800.0f, 100.0f, 52.0f,
-            Color::Hex(0x2FA8FF));
+    UiPaint(
+        UiNode(world, b, {.name = "AdBannerMark", .at = {80.0f, kBannerStripHeight / 2.0f}, .size = {90.0f, 56.0f}}),
+        Color::Hex(0xFFC83D), 10.0f);
+    UiLabel(world, b,
+            {.name = "AdBannerMarkText",
+             .text = "AD",
+             .at = {80.0f, kBannerStripHeight / 2.0f},
+             .size = {90.0f, 56.0f},
+             .fontSize = 36.0f});
+    UiLabel(world, b,
+            {.name = "AdBannerText",
+             .text = "Test ad - Banner",
+             .at = {560.0f, kBannerStripHeight / 2.0f},
+             .size = {800.0f, 100.0f},
+             .fontSize = 52.0f,
+             .color = Color::Hex(0x2FA8FF)});
     overlay->banner->SetActive(false);
 
     // The full-screen ad.
     overlay->fullScreen = UiStretched(world, r, "AdFullScreen");
     overlay->backdrop = UiPaint(overlay->fullScreen, Color::Hex(0x10304A), 0.0f, true);
     Transform* f = &overlay->fullScreen->transform();
-    UiPaint(UiNode(world, f, "AdMark", 110.0f, 110.0f, 120.0f, 72.0f), Color::Hex(0xFFC83D), 14.0f);
-    UiLabel(world, f, "AdMarkText", "AD", 110.0f, 110.0f, 120.0f, 72.0f, 46.0f);
-    overlay->card = UiPaint(UiNode(world, f, "AdCard", 540.0f, 900.0f, 900.0f, 1060.0f), Color::Hex(0x2FA8FF), 60.0f);
-    overlay->title = UiLabel(world, f, "AdTitle", "", 540.0f, 480.0f, 860.0f, 150.0f, 58.0f);
-    UiPaint(UiNode(world, f, "AdPictureRing", 540.0f, 830.0f, 420.0f, 420.0f), Color(1, 1, 1, 0.9f), 210.0f);
-    UiPaint(UiNode(world, f, "AdPicture", 540.0f, 830.0f, 340.0f, 340.0f), Color::Hex(0xFFD23F), 170.0f);
-    UiLabel(world, f, "AdPictureText", "YOUR AD HERE", 540.0f, 830.0f, 320.0f, 200.0f, 50.0f);
-    UiPaint(UiNode(world, f, "AdProgressTrack", 540.0f, 1190.0f, kBarWidth + 16.0f, 56.0f), Color(0, 0, 0, 0.35f),
-            28.0f);
+    UiPaint(UiNode(world, f, {.name = "AdMark", .at = {110.0f, 110.0f}, .size = {120.0f, 72.0f}}), Color::Hex(0xFFC83D),
+            14.0f);
+    UiLabel(world, f,
+            {.name = "AdMarkText", .text = "AD", .at = {110.0f, 110.0f}, .size = {120.0f, 72.0f}, .fontSize = 46.0f});
+    overlay->card = UiPaint(UiNode(world, f, {.name = "AdCard", .at = {540.0f, 900.0f}, .size = {900.0f, 1060.0f}}),
+                            Color::Hex(0x2FA8FF), 60.0f);
+    overlay->title =
+        UiLabel(world, f, {.name = "AdTitle", .at = {540.0f, 480.0f}, .size = {860.0f, 150.0f}, .fontSize = 58.0f});
+    UiPaint(UiNode(world, f, {.name = "AdPictureRing", .at = {540.0f, 830.0f}, .size = {420.0f, 420.0f}}),
+            Color(1, 1, 1, 0.9f), 210.0f);
+    UiPaint(UiNode(world, f, {.name = "AdPicture", .at = {540.0f, 830.0f}, .size = {340.0f, 340.0f}}),
+            Color::Hex(0xFFD23F), 170.0f);
+    UiLabel(world, f,
+            {.name = "AdPictureText",
+             .text = "YOUR AD HERE",
+             .at = {540.0f, 830.0f},
+             .size = {320.0f, 200.0f},
+             .fontSize = 50.0f});
+    UiPaint(UiNode(world, f, {.name = "AdProgressTrack", .at = {540.0f, 1190.0f}, .size = {kBarWidth + 16.0f, 56.0f}}),
+            Color(0, 0, 0, 0.35f), 28.0f);
     overlay->progressFill =
-        UiPaint(UiNode(world, f, "AdProgressFill", 540.0f, 1190.0f, kBarWidth, 40.0f), Color::Hex(0xFFD23F), 20.0f);
+        UiPaint(UiNode(world, f, {.name = "AdProgressFill", .at = {540.0f, 1190.0f}, .size = {kBarWidth, 40.0f}}),
+                Color::Hex(0xFFD23F), 20.0f);
     overlay->progressFill->fillMethod = FillMethod::Horizontal;
     overlay->progressFill->fillAmount = 0.0f;
-    overlay->countdown = UiLabel(world, f, "AdCountdown", "", 540.0f, 1300.0f, 860.0f, 100.0f, 60.0f);
-    overlay->hint = UiLabel(world, f, "AdHint", "", 540.0f, 1560.0f, 1000.0f, 80.0f, 44.0f, Color::Hex(0xFFD23F));
+    overlay->countdown = UiLabel(
+        world, f, {.name = "AdCountdown", .at = {540.0f, 1300.0f}, .size = {860.0f, 100.0f}, .fontSize = 60.0f});
+    overlay->hint = UiLabel(world, f,
+                            {.name = "AdHint",
+                             .at = {540.0f, 1560.0f},
+                             .size = {1000.0f, 80.0f},
+                             .fontSize = 44.0f,
+                             .color = Color::Hex(0xFFD23F)});
 
-    GameObject* close = UiNode(world, f, "AdCloseButton", 970.0f, 110.0f, 130.0f, 130.0f);
+    GameObject* close = UiNode(world, f, {.name = "AdCloseButton", .at = {970.0f, 110.0f}, .size = {130.0f, 130.0f}});
     Image* face = UiPaint(close, Color(0, 0, 0, 0.55f), 65.0f, true);
     face->outlineColor = Color(1, 1, 1, 1);
     face->outlineWidth = 6.0f;
-    UiLabel(world, &close->transform(), "AdCloseLabel", "\u2715", 65.0f, 65.0f, 130.0f, 130.0f, 70.0f);
+    UiLabel(
+        world, &close->transform(),
+        {.name = "AdCloseLabel", .text = "\u2715", .at = {65.0f, 65.0f}, .size = {130.0f, 130.0f}, .fontSize = 70.0f});
     overlay->closeButton = close->AddComponent<Button>();
     AdOverlay* self = overlay;
     overlay->closeButton->AddListener([self] {

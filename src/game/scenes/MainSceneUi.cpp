@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "game/ads/AdOverlay.h"
 #include "game/flow/GameManager.h"
@@ -33,32 +34,24 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-using Handler = void (UIManager::*)();
-
-platform::Button* MakeButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
-                             float cy, float width, float height, Color color, float fontSize, UIManager* ui,
-                             Handler handler) {
-    return PillButton(w, parent, name, label, cx, cy, width, height, color, fontSize,
-                      [ui, handler] { (ui->*handler)(); });
-}
-
-platform::Toggle* MakeToggle(World& w, Transform* parent, const std::string& name, const std::string& label, float cy,
-                             UIManager* ui, Handler handler) {
-    return SwitchRow(w, parent, name, label, cy, [ui, handler] { (ui->*handler)(); });
-}
-
-// A red rounded "play" badge: the sign for "with a video".
-void VideoIcon(World& w, Transform* parent, float cx, float cy) {
-    Image* badge = Picture(w, parent, "VideoIcon", cx, cy, 110.0f, 80.0f, Color::Hex(0xE53935), 20.0f, 5.0f);
-    Write(w, &badge->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
-}
-
 // "LEVEL" and the number beside it; returns the number text.
 Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size) {
     const float gap = size * 0.3f;
-    Write(w, parent, name + "Label", "LEVEL", 390.0f - gap / 2, cy, 300.0f, size * 1.4f, size, kWhite,
-          TextAlign::Right);
-    return Write(w, parent, name, "1", 690.0f + gap / 2, cy, 300.0f, size * 1.4f, size, kYellow, TextAlign::Left);
+    Write(w, parent,
+          {.name = name + "Label",
+           .text = "LEVEL",
+           .at = {390.0f - gap / 2, cy},
+           .size = {300.0f, size * 1.4f},
+           .fontSize = size,
+           .align = TextAlign::Right});
+    return Write(w, parent,
+                 {.name = name,
+                  .text = "1",
+                  .at = {690.0f + gap / 2, cy},
+                  .size = {300.0f, size * 1.4f},
+                  .fontSize = size,
+                  .color = kYellow,
+                  .align = TextAlign::Left});
 }
 
 // A float-up-and-fade state for a money text placed at `base`.
@@ -82,7 +75,8 @@ platform::AnimatorState FloatAway(Vector2 base) {
 }
 
 Text* MoneyText(World& w, Transform* parent, const std::string& name, float cy, Color color, const std::string& state) {
-    Text* text = Write(w, parent, name, "", 540.0f, cy, 520.0f, 130.0f, 96.0f, color);
+    Text* text = Write(w, parent,
+                       {.name = name, .at = {540.0f, cy}, .size = {520.0f, 130.0f}, .fontSize = 96.0f, .color = color});
     text->color.a = 0.0f;
     text->outlineColor.a = 0.0f;
     text->gameObject().AddComponent<platform::Animator>()->states[state] = FloatAway({540.0f, cy});
@@ -95,7 +89,13 @@ GameObject* CoinBurst(World& w, Transform* parent, const RectTransform* icon, co
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     constexpr int kCoins = 10;
     for (int i = 0; i < kCoins; ++i) {
-        Image* coin = Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
+        Image* coin = Picture(w, &burst->transform(),
+                              {.name = "Coin",
+                               .at = {540.0f, 960.0f},
+                               .size = {70.0f, 70.0f},
+                               .color = kGold,
+                               .radius = 35.0f,
+                               .outline = 4.0f});
         coin->color.a = 0.0f;
         coin->outlineColor.a = 0.0f;
     }
@@ -131,149 +131,340 @@ GameObject* CoinBurst(World& w, Transform* parent, const RectTransform* icon, co
     return burst;
 }
 
-void BuildStartPanel(World& w, Transform* root, UIManager* ui) {
+void BuildStartPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = FullScreen(w, root, "StartPanel");
     Transform* p = &panel->transform();
-    ui->startPanel = panel;
-    Write(w, p, "Title", "SNACKLINE", 540.0f, 330.0f, 1000.0f, 200.0f, 140.0f, kYellow);
-    ui->startPanelCurrentLevelNo = LevelLine(w, p, "StartLevelNo", 500.0f, 70.0f);
+    c.startPanel = panel;
+    Write(w, p,
+          {.name = "Title",
+           .text = "SNACKLINE",
+           .at = {540.0f, 330.0f},
+           .size = {1000.0f, 200.0f},
+           .fontSize = 140.0f,
+           .color = kYellow});
+    c.startPanelCurrentLevelNo = LevelLine(w, p, "StartLevelNo", 500.0f, 70.0f);
 
-    Picture(w, p, "LevelBar", 540.0f, 640.0f, 560.0f, 64.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 32.0f, 6.0f);
-    ui->levelBarFill = Picture(w, p, "LevelBarFill", 540.0f, 640.0f, 544.0f, 48.0f, kGreen, 24.0f);
-    ui->levelBarFill->fillMethod = platform::FillMethod::Horizontal;
-    Picture(w, p, "LevelBarLeftBack", 210.0f, 640.0f, 160.0f, 160.0f, kWhite, 80.0f, 6.0f);
-    ui->levelBarLeftRender = Picture(w, p, "LevelBarLeftRender", 210.0f, 640.0f, 130.0f, 130.0f, kWhite);
-    Picture(w, p, "LevelBarRightBack", 870.0f, 640.0f, 160.0f, 160.0f, kWhite, 80.0f, 6.0f);
-    ui->levelBarRightRender = Picture(w, p, "LevelBarRightRender", 870.0f, 640.0f, 130.0f, 130.0f, kWhite);
+    Picture(w, p,
+            {.name = "LevelBar",
+             .at = {540.0f, 640.0f},
+             .size = {560.0f, 64.0f},
+             .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
+             .radius = 32.0f,
+             .outline = 6.0f});
+    c.levelBarFill = Picture(
+        w, p,
+        {.name = "LevelBarFill", .at = {540.0f, 640.0f}, .size = {544.0f, 48.0f}, .color = kGreen, .radius = 24.0f});
+    c.levelBarFill->fillMethod = platform::FillMethod::Horizontal;
+    Picture(w, p,
+            {.name = "LevelBarLeftBack",
+             .at = {210.0f, 640.0f},
+             .size = {160.0f, 160.0f},
+             .radius = 80.0f,
+             .outline = 6.0f});
+    c.levelBarLeftRender =
+        Picture(w, p, {.name = "LevelBarLeftRender", .at = {210.0f, 640.0f}, .size = {130.0f, 130.0f}});
+    Picture(w, p,
+            {.name = "LevelBarRightBack",
+             .at = {870.0f, 640.0f},
+             .size = {160.0f, 160.0f},
+             .radius = 80.0f,
+             .outline = 6.0f});
+    c.levelBarRightRender =
+        Picture(w, p, {.name = "LevelBarRightRender", .at = {870.0f, 640.0f}, .size = {130.0f, 130.0f}});
 
-    MakeButton(w, p, "StartButton", "START", 540.0f, 1400.0f, 620.0f, 200.0f, kGreen, 110.0f, ui,
-               &UIManager::OnGameStartClickedHandler);
-    MakeButton(w, p, "ShopButton", "SHOP", 290.0f, 1650.0f, 400.0f, 150.0f, kBlue, 66.0f, ui,
-               &UIManager::OnShopButtonClickedHandler);
-    MakeButton(w, p, "StackingButton", "PIZZA STACK", 790.0f, 1650.0f, 400.0f, 150.0f, kPurple, 46.0f, ui,
-               &UIManager::OnStackingActivityClicked);
-    MakeButton(w, p, "SettingsButton", "\u2699", 110.0f, 110.0f, 150.0f, 130.0f, kGrey, 84.0f, ui,
-               &UIManager::OnSettingsClickedHandler);
+    PillButton(w, p,
+               {.name = "StartButton",
+                .label = "START",
+                .at = {540.0f, 1400.0f},
+                .size = {620.0f, 200.0f},
+                .color = kGreen,
+                .fontSize = 110.0f,
+                .onClick = Call(ui, &UIManager::OnGameStartClickedHandler)});
+    PillButton(w, p,
+               {.name = "ShopButton",
+                .label = "SHOP",
+                .at = {290.0f, 1650.0f},
+                .size = {400.0f, 150.0f},
+                .color = kBlue,
+                .fontSize = 66.0f,
+                .onClick = Call(ui, &UIManager::OnShopButtonClickedHandler)});
+    PillButton(w, p,
+               {.name = "StackingButton",
+                .label = "PIZZA STACK",
+                .at = {790.0f, 1650.0f},
+                .size = {400.0f, 150.0f},
+                .color = kPurple,
+                .fontSize = 46.0f,
+                .onClick = Call(ui, &UIManager::OnStackingActivityClicked)});
+    PillButton(w, p,
+               {.name = "SettingsButton",
+                .label = "\u2699",
+                .at = {110.0f, 110.0f},
+                .size = {150.0f, 130.0f},
+                .color = kGrey,
+                .fontSize = 84.0f,
+                .onClick = Call(ui, &UIManager::OnSettingsClickedHandler)});
 }
 
-void BuildHud(World& w, Transform* root, UIManager* ui) {
+void BuildHud(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = FullScreen(w, root, "GamePanel");
     Transform* p = &panel->transform();
-    ui->gamePanel = panel;
+    c.gamePanel = panel;
     // The top centre and the middle of the screen show the track ahead, where the next choice lies: the
     // level sits beside the home button and the money texts float up from below the runner.
     const float top = TopBannerClearance();
-    Write(w, p, "HudLevelLabel", "LEVEL", 310.0f, 70.0f + top, 180.0f, 60.0f, 40.0f);
-    ui->gamePlayCurrentLevelNo = Write(w, p, "HudLevelNo", "1", 310.0f, 145.0f + top, 180.0f, 90.0f, 72.0f, kYellow);
-    MakeButton(w, p, "HomeButton", "HOME", 110.0f, 110.0f + top, 160.0f, 120.0f, kBlue, 40.0f, ui,
-               &UIManager::OnHomeButonClickedHandler);
+    Write(w, p,
+          {.name = "HudLevelLabel",
+           .text = "LEVEL",
+           .at = {310.0f, 70.0f + top},
+           .size = {180.0f, 60.0f},
+           .fontSize = 40.0f});
+    c.gamePlayCurrentLevelNo = Write(w, p,
+                                     {.name = "HudLevelNo",
+                                      .text = "1",
+                                      .at = {310.0f, 145.0f + top},
+                                      .size = {180.0f, 90.0f},
+                                      .fontSize = 72.0f,
+                                      .color = kYellow});
+    PillButton(w, p,
+               {.name = "HomeButton",
+                .label = "HOME",
+                .at = {110.0f, 110.0f + top},
+                .size = {160.0f, 120.0f},
+                .color = kBlue,
+                .fontSize = 40.0f,
+                .onClick = Call(ui, &UIManager::OnHomeButonClickedHandler)});
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
-    ui->plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
-    ui->minusDollar_txt = MoneyText(w, p, "MinusDollar", 1700.0f, kRed, ui->UIMinusDollarAnimation);
+    c.plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
+    c.minusDollar_txt = MoneyText(w, p, "MinusDollar", 1700.0f, kRed, ui->UIMinusDollarAnimation);
     panel->SetActive(false);
 }
 
 // Stays on above every panel, so the payout can be watched on the win panel.
-void BuildCoinBar(World& w, Transform* root, UIManager* ui) {
+void BuildCoinBar(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* bar = FullScreen(w, root, "CoinBar");
     Transform* p = &bar->transform();
     const float y = 100.0f + TopBannerClearance();
-    Picture(w, p, "CoinPill", 890.0f, y, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
-    Image* icon = Picture(w, p, "CoinIcon", 760.0f, y, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
-    Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
-    ui->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, y, 230.0f, 90.0f, 60.0f);
-    ui->coinsSpreadAnimation = CoinBurst(w, p, icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
+    const CoinDisplay coins = BuildCoinDisplay(w, p, y);
+    c.coinsValue_txt = coins.value;
+    c.coinsSpreadAnimation = CoinBurst(w, p, coins.icon->GetComponent<RectTransform>(), ui->UICoinsAnimation);
 }
 
-void BuildSettings(World& w, Transform* root, UIManager* ui) {
+void BuildSettings(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = Modal(w, root, "SettingsPanel");
     Transform* p = &panel->transform();
-    ui->settingsPanel = panel;
+    c.settingsPanel = panel;
     // The card ends above the ad banner's strip along the bottom edge; the rows from 760 down to 1120 hold
     // the accessibility switches (built with the late layout).
-    Picture(w, p, "Card", 540.0f, 950.0f, 900.0f, 1560.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Write(w, p, "Title", "SETTINGS", 540.0f, 270.0f, 640.0f, 130.0f, 90.0f, kYellow);
-    ui->musicToggle = MakeToggle(w, p, "MusicToggle", "MUSIC", 400.0f, ui, &UIManager::OnMusicToggleClickedHandler);
-    ui->soundToggle = MakeToggle(w, p, "SoundToggle", "SOUND", 520.0f, ui, &UIManager::OnSoundToggleClickedHandler);
-    ui->vibrationToggle =
-        MakeToggle(w, p, "VibrationToggle", "VIBRATION", 640.0f, ui, &UIManager::OnVibrationToggleClickedHandler);
-    MakeButton(w, p, "PrivacyPolicyButton", "PRIVACY POLICY", 540.0f, 1290.0f, 640.0f, 110.0f, kBlue, 48.0f, ui,
-               &UIManager::OnPrivacyPolicyHandler);
-    MakeButton(w, p, "MoreGamesButton", "MORE GAMES", 540.0f, 1430.0f, 640.0f, 110.0f, kPurple, 48.0f, ui,
-               &UIManager::OnMoreGameHandler);
-    MakeButton(w, p, "RateUsButton", "RATE US", 540.0f, 1570.0f, 640.0f, 110.0f, kOrange, 48.0f, ui,
-               &UIManager::OnRateUsHandler);
-    MakeButton(w, p, "SettingsCloseButton", "\u2715", 920.0f, 250.0f, 120.0f, 120.0f, kRed, 64.0f, ui,
-               &UIManager::OnSettingsPanelClosedHandler);
+    Picture(w, p,
+            {.name = "Card",
+             .at = {540.0f, 950.0f},
+             .size = {900.0f, 1560.0f},
+             .color = Color::Hex(0x3B3F8F),
+             .radius = 60.0f,
+             .outline = 8.0f});
+    Write(w, p,
+          {.name = "Title",
+           .text = "SETTINGS",
+           .at = {540.0f, 270.0f},
+           .size = {640.0f, 130.0f},
+           .fontSize = 90.0f,
+           .color = kYellow});
+    c.musicToggle = SwitchRow(w, p, "MusicToggle", "MUSIC", 400.0f, Call(ui, &UIManager::OnMusicToggleClickedHandler));
+    c.soundToggle = SwitchRow(w, p, "SoundToggle", "SOUND", 520.0f, Call(ui, &UIManager::OnSoundToggleClickedHandler));
+    c.vibrationToggle =
+        SwitchRow(w, p, "VibrationToggle", "VIBRATION", 640.0f, Call(ui, &UIManager::OnVibrationToggleClickedHandler));
+    PillButton(w, p,
+               {.name = "PrivacyPolicyButton",
+                .label = "PRIVACY POLICY",
+                .at = {540.0f, 1290.0f},
+                .size = {640.0f, 110.0f},
+                .color = kBlue,
+                .fontSize = 48.0f,
+                .onClick = Call(ui, &UIManager::OnPrivacyPolicyHandler)});
+    PillButton(w, p,
+               {.name = "MoreGamesButton",
+                .label = "MORE GAMES",
+                .at = {540.0f, 1430.0f},
+                .size = {640.0f, 110.0f},
+                .color = kPurple,
+                .fontSize = 48.0f,
+                .onClick = Call(ui, &UIManager::OnMoreGameHandler)});
+    PillButton(w, p,
+               {.name = "RateUsButton",
+                .label = "RATE US",
+                .at = {540.0f, 1570.0f},
+                .size = {640.0f, 110.0f},
+                .color = kOrange,
+                .fontSize = 48.0f,
+                .onClick = Call(ui, &UIManager::OnRateUsHandler)});
+    PillButton(w, p,
+               {.name = "SettingsCloseButton",
+                .label = "\u2715",
+                .at = {920.0f, 250.0f},
+                .size = {120.0f, 120.0f},
+                .color = kRed,
+                .fontSize = 64.0f,
+                .onClick = Call(ui, &UIManager::OnSettingsPanelClosedHandler)});
 }
 
-void BuildWinPanel(World& w, Transform* root, UIManager* ui) {
+void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = Modal(w, root, "WinPanel");
     Transform* p = &panel->transform();
-    ui->winPanel = panel;
+    c.winPanel = panel;
     // The card ends above the ad banner's strip along the bottom edge.
-    Picture(w, p, "Card", 540.0f, 1010.0f, 960.0f, 1500.0f, kCard, 60.0f, 8.0f);
-    Write(w, p, "Title", "LEVEL COMPLETE", 540.0f, 370.0f, 940.0f, 130.0f, 88.0f, kYellow);
-    ui->winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
-    BuildMultiplierDial(w, p, ui, {540.0f, 900.0f}, 330.0f);
+    Picture(w, p,
+            {.name = "Card",
+             .at = {540.0f, 1010.0f},
+             .size = {960.0f, 1500.0f},
+             .color = kCard,
+             .radius = 60.0f,
+             .outline = 8.0f});
+    Write(w, p,
+          {.name = "Title",
+           .text = "LEVEL COMPLETE",
+           .at = {540.0f, 370.0f},
+           .size = {940.0f, 130.0f},
+           .fontSize = 88.0f,
+           .color = kYellow});
+    c.winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
+    const DialNeedle needle = BuildMultiplierDial(
+        w, p, [ui] { ui->UpdateClaimCoins(); }, {540.0f, 900.0f}, 330.0f);
+    c.spinner = needle.needle;
+    c.spinnerMotion = needle.motion;
 
-    ui->claim5xButton = MakeButton(w, p, "ClaimButton", "", 540.0f, 1130.0f, 640.0f, 170.0f, kOrange, 0.0f, ui,
-                                   &UIManager::OnClaim5XHandler);
-    Transform* claim = &ui->claim5xButton->transform();
-    VideoIcon(w, claim, 100.0f, 85.0f);
-    ui->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(ui->multiplier), 235.0f, 85.0f,
-                                     150.0f, 120.0f, 72.0f, kYellow);
-    ui->claim5xValue = Write(w, claim, "ClaimValue", "0", 460.0f, 85.0f, 300.0f, 120.0f, 80.0f);
+    c.claim5xButton = PillButton(w, p,
+                                 {.name = "ClaimButton",
+                                  .at = {540.0f, 1130.0f},
+                                  .size = {640.0f, 170.0f},
+                                  .color = kOrange,
+                                  .onClick = Call(ui, &UIManager::OnClaim5XHandler)});
+    Transform* claim = &c.claim5xButton->transform();
+    VideoIcon(w, claim, {100.0f, 85.0f});
+    c.claimMultiplierValue = Write(w, claim,
+                                   {.name = "ClaimMultiplier",
+                                    .text = MultiplierLabel(ui->multiplier),
+                                    .at = {235.0f, 85.0f},
+                                    .size = {150.0f, 120.0f},
+                                    .fontSize = 72.0f,
+                                    .color = kYellow});
+    c.claim5xValue =
+        Write(w, claim,
+              {.name = "ClaimValue", .text = "0", .at = {460.0f, 85.0f}, .size = {300.0f, 120.0f}, .fontSize = 80.0f});
 
-    ui->getButton = MakeButton(w, p, "GetButton", "", 540.0f, 1330.0f, 520.0f, 140.0f, kGreen, 0.0f, ui,
-                               &UIManager::OnGetClickedHandler);
-    Transform* get = &ui->getButton->transform();
-    Write(w, get, "GetLabel", "COLLECT", 190.0f, 70.0f, 300.0f, 100.0f, 56.0f);
-    ui->getCoinsValue = Write(w, get, "GetValue", "0", 430.0f, 70.0f, 160.0f, 100.0f, 56.0f, kYellow);
+    c.getButton = PillButton(w, p,
+                             {.name = "GetButton",
+                              .at = {540.0f, 1330.0f},
+                              .size = {520.0f, 140.0f},
+                              .color = kGreen,
+                              .onClick = Call(ui, &UIManager::OnGetClickedHandler)});
+    Transform* get = &c.getButton->transform();
+    Write(w, get,
+          {.name = "GetLabel", .text = "COLLECT", .at = {190.0f, 70.0f}, .size = {300.0f, 100.0f}, .fontSize = 56.0f});
+    c.getCoinsValue = Write(w, get,
+                            {.name = "GetValue",
+                             .text = "0",
+                             .at = {430.0f, 70.0f},
+                             .size = {160.0f, 100.0f},
+                             .fontSize = 56.0f,
+                             .color = kYellow});
 
-    Write(w, p, "NextFoodLabel", "NEXT FOOD", 540.0f, 1480.0f, 600.0f, 80.0f, 48.0f);
-    Picture(w, p, "NextFoodBack", 380.0f, 1630.0f, 210.0f, 210.0f, kWhite, 105.0f, 6.0f);
-    ui->winRewardRender = Picture(w, p, "NextFoodShadow", 380.0f, 1630.0f, 180.0f, 180.0f, Color(0.3f, 0.3f, 0.35f, 1));
-    ui->winRewardFill = Picture(w, p, "NextFoodFill", 380.0f, 1630.0f, 180.0f, 180.0f, kWhite);
-    ui->winRewardFill->fillMethod = platform::FillMethod::Vertical;
-    ui->winRewardFill->fillAmount = 0.0f;
-    ui->rewardPercent = Write(w, p, "NextFoodPercent", "0%", 680.0f, 1630.0f, 300.0f, 120.0f, 90.0f, kYellow);
+    Write(w, p,
+          {.name = "NextFoodLabel",
+           .text = "NEXT FOOD",
+           .at = {540.0f, 1480.0f},
+           .size = {600.0f, 80.0f},
+           .fontSize = 48.0f});
+    Picture(
+        w, p,
+        {.name = "NextFoodBack", .at = {380.0f, 1630.0f}, .size = {210.0f, 210.0f}, .radius = 105.0f, .outline = 6.0f});
+    c.winRewardRender = Picture(w, p,
+                                {.name = "NextFoodShadow",
+                                 .at = {380.0f, 1630.0f},
+                                 .size = {180.0f, 180.0f},
+                                 .color = Color(0.3f, 0.3f, 0.35f, 1)});
+    c.winRewardFill = Picture(w, p, {.name = "NextFoodFill", .at = {380.0f, 1630.0f}, .size = {180.0f, 180.0f}});
+    c.winRewardFill->fillMethod = platform::FillMethod::Vertical;
+    c.winRewardFill->fillAmount = 0.0f;
+    c.rewardPercent = Write(w, p,
+                            {.name = "NextFoodPercent",
+                             .text = "0%",
+                             .at = {680.0f, 1630.0f},
+                             .size = {300.0f, 120.0f},
+                             .fontSize = 90.0f,
+                             .color = kYellow});
 }
 
-void BuildConfirmation(World& w, Transform* root, UIManager* ui) {
+void BuildConfirmation(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = VideoQuestion(
         w, root, [ui] { ui->OnWatchVideoYesClickedHandler(); }, [ui] { ui->OnWatchVideoNoClickedHandler(); },
-        &ui->videoQuestionText);
-    ui->watchVideoConfirmationPanel = panel;
-    VideoIcon(w, &panel->transform(), 540.0f, 730.0f);
+        &c.videoQuestionText);
+    c.watchVideoConfirmationPanel = panel;
+    VideoIcon(w, &panel->transform(), {540.0f, 730.0f});
 }
 
-void BuildNotice(World& w, Transform* root, UIManager* ui) {
-    ui->rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
+void BuildNotice(World& w, Transform* root, MainControls& c) {
+    c.rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
 }
 
-void BuildRewardPanel(World& w, Transform* root, UIManager* ui) {
+void BuildRewardPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
     GameObject* panel = Modal(w, root, "RewardPanel");
     Transform* p = &panel->transform();
-    ui->rewardPanel = panel;
-    Picture(w, p, "Card", 540.0f, 960.0f, 900.0f, 1200.0f, kCard, 60.0f, 8.0f);
-    Write(w, p, "Title", "NEW GEAR!", 540.0f, 470.0f, 800.0f, 130.0f, 96.0f, kYellow);
-    Write(w, p, "Subtitle", "UNLOCK IT WITH A VIDEO", 540.0f, 570.0f, 840.0f, 70.0f, 46.0f);
-    Picture(w, p, "RewardBack", 540.0f, 880.0f, 460.0f, 460.0f, kWhite, 230.0f, 8.0f);
-    ui->rewardRender = Picture(w, p, "RewardRender", 540.0f, 880.0f, 400.0f, 400.0f, kWhite);
-    platform::Button* claim = MakeButton(w, p, "RewardClaimButton", "", 540.0f, 1250.0f, 600.0f, 170.0f, kOrange, 0.0f,
-                                         ui, &UIManager::OnRewardClaimClickedHandler);
-    VideoIcon(w, &claim->transform(), 130.0f, 85.0f);
-    Write(w, &claim->transform(), "ClaimLabel", "CLAIM", 360.0f, 85.0f, 360.0f, 120.0f, 80.0f);
-    MakeButton(w, p, "RewardLooseButton", "NO THANKS", 540.0f, 1440.0f, 420.0f, 110.0f, kGrey, 46.0f, ui,
-               &UIManager::OnRewardLooseClickedHandler);
+    c.rewardPanel = panel;
+    Picture(w, p,
+            {.name = "Card",
+             .at = {540.0f, 960.0f},
+             .size = {900.0f, 1200.0f},
+             .color = kCard,
+             .radius = 60.0f,
+             .outline = 8.0f});
+    Write(w, p,
+          {.name = "Title",
+           .text = "NEW GEAR!",
+           .at = {540.0f, 470.0f},
+           .size = {800.0f, 130.0f},
+           .fontSize = 96.0f,
+           .color = kYellow});
+    Write(w, p,
+          {.name = "Subtitle",
+           .text = "UNLOCK IT WITH A VIDEO",
+           .at = {540.0f, 570.0f},
+           .size = {840.0f, 70.0f},
+           .fontSize = 46.0f});
+    Picture(
+        w, p,
+        {.name = "RewardBack", .at = {540.0f, 880.0f}, .size = {460.0f, 460.0f}, .radius = 230.0f, .outline = 8.0f});
+    c.rewardRender = Picture(w, p, {.name = "RewardRender", .at = {540.0f, 880.0f}, .size = {400.0f, 400.0f}});
+    platform::Button* claim = PillButton(w, p,
+                                         {.name = "RewardClaimButton",
+                                          .at = {540.0f, 1250.0f},
+                                          .size = {600.0f, 170.0f},
+                                          .color = kOrange,
+                                          .onClick = Call(ui, &UIManager::OnRewardClaimClickedHandler)});
+    VideoIcon(w, &claim->transform(), {130.0f, 85.0f});
+    Write(w, &claim->transform(),
+          {.name = "ClaimLabel", .text = "CLAIM", .at = {360.0f, 85.0f}, .size = {360.0f, 120.0f}, .fontSize = 80.0f});
+    PillButton(w, p,
+               {.name = "RewardLooseButton",
+                .label = "NO THANKS",
+                .at = {540.0f, 1440.0f},
+                .size = {420.0f, 110.0f},
+                .color = kGrey,
+                .fontSize = 46.0f,
+                .onClick = Call(ui, &UIManager::OnRewardLooseClickedHandler)});
 }
 
-void BuildCountdown(World& w, Transform* root, UIManager* ui) {
+void BuildCountdown(World& w, Transform* root, MainControls& c) {
     GameObject* panel = FullScreen(w, root, "LoadingAdPanel");
-    Paint(panel, Color(0.0f, 0.0f, 0.0f, 0.7f), 0.0f, 0.0f, true);
-    ui->loadingAdPanel = panel;
-    Text* digit = Write(w, &panel->transform(), "ThreeTwoOne", "3", 540.0f, 900.0f, 600.0f, 420.0f, 320.0f, kYellow);
+    Paint(panel, {.color = Color(0.0f, 0.0f, 0.0f, 0.7f), .blocksTaps = true});
+    c.loadingAdPanel = panel;
+    Text* digit = Write(w, &panel->transform(),
+                        {.name = "ThreeTwoOne",
+                         .text = "3",
+                         .at = {540.0f, 900.0f},
+                         .size = {600.0f, 420.0f},
+                         .fontSize = 320.0f,
+                         .color = kYellow});
     digit->outlineWidth = 12.0f;
     auto* pop = digit->gameObject().AddComponent<platform::TweenAnimation>();
     pop->type = platform::TweenAnimation::Type::Scale;
@@ -281,7 +472,7 @@ void BuildCountdown(World& w, Transform* root, UIManager* ui) {
     pop->duration = 0.15f;
     pop->loops = 2;
     pop->loopType = platform::LoopType::Yoyo;
-    ui->three21TXT = digit;
+    c.three21TXT = digit;
     digit->gameObject().SetActive(false);
     panel->SetActive(false);
 }
@@ -301,20 +492,21 @@ UIManager* BuildMainSceneUi(World& world, GameManager* gameManager, GameObject* 
 
     // Sibling order is draw order: later panels lie on top.
     Transform* r = &root->transform();
-    BuildStartPanel(world, r, ui);
-    BuildHud(world, r, ui);
-    BuildWinPanel(world, r, ui);
-    BuildRewardPanel(world, r, ui);
-    BuildSettings(world, r, ui);
-    BuildCoinBar(world, r, ui);
-    BuildConfirmation(world, r, ui);
-    BuildNotice(world, r, ui);
-    BuildCountdown(world, r, ui);
-    BuildPauseLayer(world, r, ui, gameManager);
+    MainControls c;
+    BuildStartPanel(world, r, ui, c);
+    BuildHud(world, r, ui, c);
+    BuildWinPanel(world, r, ui, c);
+    BuildRewardPanel(world, r, ui, c);
+    BuildSettings(world, r, ui, c);
+    BuildCoinBar(world, r, ui, c);
+    BuildConfirmation(world, r, ui, c);
+    BuildNotice(world, r, c);
+    BuildCountdown(world, r, c);
+    BuildPauseLayer(world, r, ui, c, gameManager);
     // Under a banner at the top, these panels' pieces would reach into its strip (the gear, or the cards
     // under the moved coin counter): they move down whole, into the strip left free at the bottom.
-    for (GameObject* panel : {ui->startPanel, ui->settingsPanel, ui->winPanel})
-        MovePiecesDown(panel, TopBannerClearance());
+    for (GameObject* panel : {c.startPanel, c.settingsPanel, c.winPanel}) MovePiecesDown(panel, TopBannerClearance());
+    ui->TakeControls(std::move(c));
     return ui;
 }
 

@@ -13,9 +13,10 @@ class GameManager;
 class UIManager;
 
 // Builds the canvas in the active scene and returns its controller (owned by the canvas object, so it
-// lives as long as the scene). Wires the controller and the game manager to each other and reads the
-// outside links from contentDir. Objects carry stable names ("StartButton", "GetButton", ...) so that
-// tests and the bot can find and tap them. Start state: start panel shown, every other panel hidden.
+// lives as long as the scene), which takes every control it drives from here (UIManager::TakeControls).
+// Wires the controller and the game manager to each other and reads the outside links from contentDir. Objects carry
+// stable names ("StartButton", "GetButton", ...) so that tests and the bot can find and tap them. Start state: start
+// panel shown, every other panel hidden.
 UIManager* BuildMainSceneUi(platform::World& world, GameManager* gameManager,
                             platform::GameObject* playerOverheadCanvas, const std::string& contentDir);
 

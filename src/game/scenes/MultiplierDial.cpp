@@ -12,7 +12,6 @@
 #include "game/scenes/UiWidgets.h"
 #include "game/ui/MultiplierBands.h"
 #include "game/ui/NeedleSpinner.h"
-#include "game/ui/UIManager.h"
 #include "platform/GameObject.h"
 
 namespace snackline {
@@ -95,24 +94,44 @@ void BuildFace(World& w, Transform* p, Vector2 c, float radius) {
     const std::vector<DialSector>& sectors = DialSectors();
     const float d = 2.0f * radius;
     for (const Layer& layer : SliceLayers(sectors)) {
-        Image* slice = Picture(w, p, "DialSector", c.x, c.y, d, d, DialColor(sectors[layer.sector].multiplier), radius);
+        Image* slice = Picture(w, p,
+                               {.name = "DialSector",
+                                .at = {c.x, c.y},
+                                .size = {d, d},
+                                .color = DialColor(sectors[layer.sector].multiplier),
+                                .radius = radius});
         slice->fillMethod = platform::FillMethod::Radial360;
         slice->fillAmount = layer.upTo / 360.0f;
     }
-    Picture(w, p, "DialRim", c.x, c.y, d, d, Color(0, 0, 0, 0), radius, 8.0f);
-    Picture(w, p, "DialCover", c.x, c.y + radius / 2.0f + 6.0f, d + 40.0f, radius + 8.0f, kCard);
-    Picture(w, p, "DialBase", c.x, c.y, d + 20.0f, 12.0f, kInk, 6.0f);
+    Picture(w, p,
+            {.name = "DialRim",
+             .at = {c.x, c.y},
+             .size = {d, d},
+             .color = Color(0, 0, 0, 0),
+             .radius = radius,
+             .outline = 8.0f});
+    Picture(w, p,
+            {.name = "DialCover",
+             .at = {c.x, c.y + radius / 2.0f + 6.0f},
+             .size = {d + 40.0f, radius + 8.0f},
+             .color = kCard});
+    Picture(w, p, {.name = "DialBase", .at = {c.x, c.y}, .size = {d + 20.0f, 12.0f}, .color = kInk, .radius = 6.0f});
     for (const DialSector& s : sectors) {
         if (s.multiplier == 0 || s.to - s.from < kDialLabelMinDegrees) continue;
         const float a = -(s.from + s.to) / 2.0f * kPi / 180.0f;
         const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
-        Write(w, p, "DialLabel", MultiplierLabel(s.multiplier), pos.x, pos.y, 130.0f, 70.0f, 50.0f);
+        Write(w, p,
+              {.name = "DialLabel",
+               .text = MultiplierLabel(s.multiplier),
+               .at = {pos.x, pos.y},
+               .size = {130.0f, 70.0f},
+               .fontSize = 50.0f});
     }
 }
 
 // The needle the spinner turns, the dots that draw it, and the hub over its foot.
 DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Vector2 c, float radius) {
-    GameObject* needle = Node(w, p, "SpinnerNeedle", c.x, c.y, 24.0f, radius * 1.8f);
+    GameObject* needle = Node(w, p, {.name = "SpinnerNeedle", .at = {c.x, c.y}, .size = {24.0f, radius * 1.8f}});
     needle->transform().SetLocalEulerAngles({0.0f, 0.0f, 270.0f});
     DialNeedle parts{&needle->transform(), needle->AddComponent<NeedleSpinner>()};
     parts.motion->onMoved = std::move(onMoved);
@@ -124,14 +143,22 @@ DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Ve
     constexpr int kDots = 9;
     for (int i = 0; i < kDots; ++i) {
         const float size = 44.0f - 3.0f * static_cast<float>(i);
-        Image* dot = Picture(w, &dotsObject->transform(), "NeedleDot", c.x, c.y, size, size, kInk, size / 2.0f);
+        Image* dot = Picture(
+            w, &dotsObject->transform(),
+            {.name = "NeedleDot", .at = {c.x, c.y}, .size = {size, size}, .color = kInk, .radius = size / 2.0f});
         dot->outlineColor = kWhite;
         dot->outlineWidth = 3.0f;
         dots->dots.push_back(dot->gameObject().GetComponent<RectTransform>());
         dots->radii.push_back(radius * (0.12f + 0.1f * static_cast<float>(i)));
     }
     dots->Place();
-    Picture(w, p, "DialHub", c.x, c.y, 80.0f, 80.0f, kGold, 40.0f, 6.0f);
+    Picture(w, p,
+            {.name = "DialHub",
+             .at = {c.x, c.y},
+             .size = {80.0f, 80.0f},
+             .color = kGold,
+             .radius = 40.0f,
+             .outline = 6.0f});
     return parts;
 }
 
@@ -141,13 +168,6 @@ DialNeedle BuildMultiplierDial(World& w, Transform* parent, std::function<void()
                                float radius) {
     BuildFace(w, parent, centre, radius);
     return BuildNeedle(w, parent, std::move(onMoved), centre, radius);
-}
-
-void BuildMultiplierDial(World& w, Transform* parent, UIManager* ui, Vector2 centre, float radius) {
-    const DialNeedle parts = BuildMultiplierDial(
-        w, parent, [ui] { ui->UpdateClaimCoins(); }, centre, radius);
-    ui->spinner = parts.needle;
-    ui->spinnerMotion = parts.motion;
 }
 
 }  // namespace snackline

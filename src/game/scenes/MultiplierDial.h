@@ -9,7 +9,6 @@
 namespace snackline {
 
 class NeedleSpinner;
-class UIManager;
 
 struct DialNeedle {
     platform::Transform* needle = nullptr;
@@ -19,10 +18,5 @@ struct DialNeedle {
 // Builds the dial centred at `centre` under `parent`; onMoved runs after every move of the needle.
 DialNeedle BuildMultiplierDial(platform::World& w, platform::Transform* parent, std::function<void()> onMoved,
                                platform::Vector2 centre, float radius);
-
-// Builds the dial centred at `centre` under `parent` and hands its needle (ui->spinner, ui->spinnerMotion)
-// to the controller, whose multiplier follows every move.
-void BuildMultiplierDial(platform::World& w, platform::Transform* parent, UIManager* ui, platform::Vector2 centre,
-                         float radius);
 
 }  // namespace snackline

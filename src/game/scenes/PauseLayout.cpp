@@ -46,78 +46,146 @@ GameObject* Find(Transform* t, const std::string& name) {
     return nullptr;
 }
 
-using MenuHandler = void (PauseMenu::*)();
-
-GameObject* MenuButton(World& w, Transform* p, const std::string& name, const std::string& label, float cy, Color color,
-                       PauseMenu* menu, MenuHandler handler, float cx = 540.0f, float width = 600.0f) {
-    return &PillButton(w, p, name, label, cx, cy, width, 150.0f, color, 64.0f, [menu, handler] {
-                (menu->*handler)();
-            })->gameObject();
-}
-
-void BuildPause(World& w, Transform* root, UIManager* ui, PauseMenu* menu) {
+void BuildPause(World& w, Transform* root, UIManager* ui, MainControls& c, PauseMenu* menu) {
     menu->ui = ui;
-    ui->pauseMenu = menu;
-    Transform* hud = &ui->gamePanel->transform();
+    c.pauseMenu = menu;
+    Transform* hud = &c.gamePanel->transform();
     // Under the home button (which a banner at the top moves down), clear of the level number and of the
     // track ahead.
-    menu->pauseButton = MenuButton(w, hud, "PauseButton", "II", 250.0f + TopBannerClearance(), kGrey, menu,
-                                   &PauseMenu::OnPauseClickedHandler, 110.0f, 160.0f);
+    menu->pauseButton = &PillButton(w, hud,
+                                    {.name = "PauseButton",
+                                     .label = "II",
+                                     .at = {110.0f, 250.0f + TopBannerClearance()},
+                                     .size = {160.0f, 150.0f},
+                                     .color = kGrey,
+                                     .fontSize = 64.0f,
+                                     .onClick = Call(menu, &PauseMenu::OnPauseClickedHandler)})
+                             ->gameObject();
 
     GameObject* panel = Modal(w, root, "PausePanel");
     Transform* p = &panel->transform();
     menu->pausePanel = panel;
-    Picture(w, p, "Card", 540.0f, 960.0f, 840.0f, 1060.0f, Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Write(w, p, "Title", "PAUSED", 540.0f, 540.0f, 700.0f, 130.0f, 100.0f, kYellow);
-    MenuButton(w, p, "ResumeButton", "RESUME", 720.0f, kGreen, menu, &PauseMenu::OnResumeClickedHandler);
-    MenuButton(w, p, "PauseSettingsButton", "SETTINGS", 900.0f, kBlue, menu, &PauseMenu::OnPauseSettingsClickedHandler);
-    MenuButton(w, p, "PauseHomeButton", "HOME", 1080.0f, kOrange, menu, &PauseMenu::OnPauseHomeClickedHandler);
-    menu->quitButton = MenuButton(w, p, "QuitButton", "QUIT", 1260.0f, kRed, menu, &PauseMenu::OnQuitClickedHandler);
+    Picture(w, p,
+            {.name = "Card",
+             .at = {540.0f, 960.0f},
+             .size = {840.0f, 1060.0f},
+             .color = Color::Hex(0x3B3F8F),
+             .radius = 60.0f,
+             .outline = 8.0f});
+    Write(w, p,
+          {.name = "Title",
+           .text = "PAUSED",
+           .at = {540.0f, 540.0f},
+           .size = {700.0f, 130.0f},
+           .fontSize = 100.0f,
+           .color = kYellow});
+    PillButton(w, p,
+               {.name = "ResumeButton",
+                .label = "RESUME",
+                .at = {540.0f, 720.0f},
+                .size = {600.0f, 150.0f},
+                .color = kGreen,
+                .fontSize = 64.0f,
+                .onClick = Call(menu, &PauseMenu::OnResumeClickedHandler)});
+    PillButton(w, p,
+               {.name = "PauseSettingsButton",
+                .label = "SETTINGS",
+                .at = {540.0f, 900.0f},
+                .size = {600.0f, 150.0f},
+                .color = kBlue,
+                .fontSize = 64.0f,
+                .onClick = Call(menu, &PauseMenu::OnPauseSettingsClickedHandler)});
+    PillButton(w, p,
+               {.name = "PauseHomeButton",
+                .label = "HOME",
+                .at = {540.0f, 1080.0f},
+                .size = {600.0f, 150.0f},
+                .color = kOrange,
+                .fontSize = 64.0f,
+                .onClick = Call(menu, &PauseMenu::OnPauseHomeClickedHandler)});
+    menu->quitButton = &PillButton(w, p,
+                                   {.name = "QuitButton",
+                                    .label = "QUIT",
+                                    .at = {540.0f, 1260.0f},
+                                    .size = {600.0f, 150.0f},
+                                    .color = kRed,
+                                    .fontSize = 64.0f,
+                                    .onClick = Call(menu, &PauseMenu::OnQuitClickedHandler)})
+                            ->gameObject();
 
-    menu->homeConfirmPanel = Question(
-        w, root, "HomeConfirm", "LEAVE THIS RUN?", "THE FOOD AND CASH OF THIS RUN ARE LOST",
-        [menu] { menu->OnHomeYesClickedHandler(); }, [menu] { menu->OnHomeNoClickedHandler(); });
+    menu->homeConfirmPanel = Question(w, root,
+                                      {.name = "HomeConfirm",
+                                       .question = "LEAVE THIS RUN?",
+                                       .detail = "THE FOOD AND CASH OF THIS RUN ARE LOST",
+                                       .onYes = Call(menu, &PauseMenu::OnHomeYesClickedHandler),
+                                       .onNo = Call(menu, &PauseMenu::OnHomeNoClickedHandler)});
     // Asked from the pause panel and, in a window, by back on the start panel: PauseMenu sets its words.
-    menu->quitConfirmPanel = Question(
-        w, root, "QuitConfirm", "QUIT THE GAME?", "THIS RUN IS LOST", [menu] { menu->OnQuitYesClickedHandler(); },
-        [menu] { menu->OnQuitNoClickedHandler(); }, &menu->quitQuestion, &menu->quitDetail);
+    menu->quitConfirmPanel = Question(w, root,
+                                      {.name = "QuitConfirm",
+                                       .question = "QUIT THE GAME?",
+                                       .detail = "THIS RUN IS LOST",
+                                       .onYes = Call(menu, &PauseMenu::OnQuitYesClickedHandler),
+                                       .onNo = Call(menu, &PauseMenu::OnQuitNoClickedHandler),
+                                       .questionText = &menu->quitQuestion,
+                                       .detailText = &menu->quitDetail});
 }
 
 // A pointing hand of rounded pieces with arrows either side, and the words under it: below the runner and
 // its chain, above the ad banner's strip along the bottom edge.
-void BuildHint(World& w, UIManager* ui) {
-    GameObject* hint = Node(w, &ui->gamePanel->transform(), "DragHint", 540.0f, 1640.0f, 1080.0f, 260.0f);
+void BuildHint(World& w, MainControls& c) {
+    GameObject* hint =
+        Node(w, &c.gamePanel->transform(), {.name = "DragHint", .at = {540.0f, 1640.0f}, .size = {1080.0f, 260.0f}});
     Transform* h = &hint->transform();
-    Write(w, h, "HintText", "DRAG TO STEER", 540.0f, 225.0f, 900.0f, 70.0f, 56.0f, kYellow);
-    Write(w, h, "HintLeft", "\u25C0", 140.0f, 90.0f, 120.0f, 120.0f, 90.0f);
-    Write(w, h, "HintRight", "\u25B6", 940.0f, 90.0f, 120.0f, 120.0f, 90.0f);
-    GameObject* hand = Node(w, h, "HintHand", 540.0f, 90.0f, 140.0f, 180.0f);
+    Write(w, h,
+          {.name = "HintText",
+           .text = "DRAG TO STEER",
+           .at = {540.0f, 225.0f},
+           .size = {900.0f, 70.0f},
+           .fontSize = 56.0f,
+           .color = kYellow});
+    Write(w, h,
+          {.name = "HintLeft", .text = "\u25C0", .at = {140.0f, 90.0f}, .size = {120.0f, 120.0f}, .fontSize = 90.0f});
+    Write(w, h,
+          {.name = "HintRight", .text = "\u25B6", .at = {940.0f, 90.0f}, .size = {120.0f, 120.0f}, .fontSize = 90.0f});
+    GameObject* hand = Node(w, h, {.name = "HintHand", .at = {540.0f, 90.0f}, .size = {140.0f, 180.0f}});
     Transform* hd = &hand->transform();
     const Color skin = Color::Hex(0xFFE0C2);
-    Picture(w, hd, "Finger", 50.0f, 45.0f, 40.0f, 90.0f, skin, 20.0f, 5.0f);
-    Picture(w, hd, "Palm", 70.0f, 125.0f, 120.0f, 100.0f, skin, 36.0f, 5.0f);
+    Picture(w, hd,
+            {.name = "Finger",
+             .at = {50.0f, 45.0f},
+             .size = {40.0f, 90.0f},
+             .color = skin,
+             .radius = 20.0f,
+             .outline = 5.0f});
+    Picture(w, hd,
+            {.name = "Palm",
+             .at = {70.0f, 125.0f},
+             .size = {120.0f, 100.0f},
+             .color = skin,
+             .radius = 36.0f,
+             .outline = 5.0f});
     auto* drag = hint->AddComponent<DragHint>();
     drag->hand = hand->GetComponent<RectTransform>();
-    ui->dragHint = drag;
+    c.dragHint = drag;
     hint->SetActive(false);
 }
 
 }  // namespace
 
-void BuildPauseLayer(World& world, Transform* root, UIManager* ui, GameManager* game) {
+void BuildPauseLayer(World& world, Transform* root, UIManager* ui, MainControls& c, GameManager* game) {
     world.BeginSideObjects();
     world.BeginBuild();
-    Transform* settings = &ui->settingsPanel->transform();
+    Transform* settings = &c.settingsPanel->transform();
     float row = 760.0f;
     for (const AccessSettingInfo& info : AccessSettingTable()) {
         const AccessSetting s = info.setting;
         platform::Toggle* toggle = SwitchRow(world, settings, std::string(info.name) + "-toggle", info.label, row,
                                              [ui, s] { ui->OnAccessToggleClickedHandler(s); });
-        ui->accessToggles.emplace_back(s, toggle);
+        c.accessToggles.emplace_back(s, toggle);
         row += 120.0f;
     }
-    BuildPause(world, root, ui, root->gameObject().AddComponent<PauseMenu>());
-    BuildHint(world, ui);
+    BuildPause(world, root, ui, c, root->gameObject().AddComponent<PauseMenu>());
+    BuildHint(world, c);
 
     auto* handed = root->gameObject().AddComponent<HandedLayout>();
     for (const char* name : {"SettingsButton", "HomeButton", "PauseButton", "HudLevelLabel", "HudLevelNo", "CoinPill",

@@ -9,10 +9,13 @@
 namespace snackline {
 
 class GameManager;
+struct MainControls;
 class UIManager;
 
-// Builds under root, the canvas that holds ui, after the rest of the interface; the stored accessibility
-// settings are applied to the scene when the interface is set up (UIManager::SetUI) and on every change.
-void BuildPauseLayer(platform::World& world, platform::Transform* root, UIManager* ui, GameManager* game);
+// Builds under root, the canvas that holds ui, after the rest of the interface (whose panels `controls`
+// holds already), and adds its own pieces to `controls`; the stored accessibility settings are applied to
+// the scene when the interface is set up (UIManager::SetUI) and on every change.
+void BuildPauseLayer(platform::World& world, platform::Transform* root, UIManager* ui, MainControls& controls,
+                     GameManager* game);
 
 }  // namespace snackline

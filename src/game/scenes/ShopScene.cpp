@@ -55,43 +55,78 @@ void RegisterTabPictures(World& w) {
 // A tile: card, picture, price strip, highlight frame, equipped badge, lock mark.
 template <class Tile>
 Tile* MakeTile(World& w, Transform* parent, const std::string& name, float cx, float cy, float size) {
-    GameObject* go = Node(w, parent, name, cx, cy, size, size);
-    Paint(go, kCard, 30.0f, 6.0f, true);
+    GameObject* go = Node(w, parent, {.name = name, .at = {cx, cy}, .size = {size, size}});
+    Paint(go, {.color = kCard, .radius = 30.0f, .outline = 6.0f, .blocksTaps = true});
     go->AddComponent<platform::Button>();
     auto* tile = go->AddComponent<Tile>();
     Transform* t = &go->transform();
-    tile->render = Picture(w, t, "Render", size / 2, size / 2 - 10.0f, size * 0.8f, size * 0.8f, kWhite);
-    GameObject* bar = Node(w, t, "PriceBar", size / 2, size - 28.0f, size * 0.8f, 56.0f);
-    Paint(bar, kGreen, 28.0f, 5.0f);
+    tile->render =
+        Picture(w, t, {.name = "Render", .at = {size / 2, size / 2 - 10.0f}, .size = {size * 0.8f, size * 0.8f}});
+    GameObject* bar = Node(w, t, {.name = "PriceBar", .at = {size / 2, size - 28.0f}, .size = {size * 0.8f, 56.0f}});
+    Paint(bar, {.color = kGreen, .radius = 28.0f, .outline = 5.0f});
     tile->priceBar = bar;
-    tile->unlockPriceText = Write(w, &bar->transform(), "PriceText", "", size * 0.4f, 28.0f, size * 0.8f, 56.0f, 40.0f);
-    Image* frame = Picture(w, t, "Selected", size / 2, size / 2, size + 16.0f, size + 16.0f, Color(0, 0, 0, 0), 36.0f);
+    tile->unlockPriceText =
+        Write(w, &bar->transform(),
+              {.name = "PriceText", .at = {size * 0.4f, 28.0f}, .size = {size * 0.8f, 56.0f}, .fontSize = 40.0f});
+    Image* frame = Picture(w, t,
+                           {.name = "Selected",
+                            .at = {size / 2, size / 2},
+                            .size = {size + 16.0f, size + 16.0f},
+                            .color = Color(0, 0, 0, 0),
+                            .radius = 36.0f});
     frame->outlineColor = kYellow;
     frame->outlineWidth = 12.0f;
     tile->selectedIndicator = frame;
-    Image* badge = Picture(w, t, "Equiped", size - 30.0f, 30.0f, 76.0f, 76.0f, kGreen, 38.0f, 5.0f);
-    Write(w, &badge->transform(), "Check", "\u2713", 38.0f, 38.0f, 76.0f, 76.0f, 52.0f);
+    Image* badge = Picture(w, t,
+                           {.name = "Equiped",
+                            .at = {size - 30.0f, 30.0f},
+                            .size = {76.0f, 76.0f},
+                            .color = kGreen,
+                            .radius = 38.0f,
+                            .outline = 5.0f});
+    Write(w, &badge->transform(),
+          {.name = "Check", .text = "\u2713", .at = {38.0f, 38.0f}, .size = {76.0f, 76.0f}, .fontSize = 52.0f});
     tile->equipedIndicator = badge;
-    Image* lock = Picture(w, t, "Locked", size / 2, size / 2, size, size, Color(0.1f, 0.1f, 0.2f, 0.55f), 30.0f);
+    Image* lock = Picture(w, t,
+                          {.name = "Locked",
+                           .at = {size / 2, size / 2},
+                           .size = {size, size},
+                           .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
+                           .radius = 30.0f});
     Transform* l = &lock->transform();
-    Image* shackle = Picture(w, l, "Shackle", size / 2, size / 2 - 30.0f, 70.0f, 80.0f, Color(0, 0, 0, 0), 35.0f);
+    Image* shackle = Picture(w, l,
+                             {.name = "Shackle",
+                              .at = {size / 2, size / 2 - 30.0f},
+                              .size = {70.0f, 80.0f},
+                              .color = Color(0, 0, 0, 0),
+                              .radius = 35.0f});
     shackle->outlineColor = kGrey;
     shackle->outlineWidth = 12.0f;
-    Picture(w, l, "LockBody", size / 2, size / 2 + 20.0f, 100.0f, 76.0f, kGold, 14.0f, 5.0f);
+    Picture(w, l,
+            {.name = "LockBody",
+             .at = {size / 2, size / 2 + 20.0f},
+             .size = {100.0f, 76.0f},
+             .color = kGold,
+             .radius = 14.0f,
+             .outline = 5.0f});
     tile->lockedIndicator = lock;
     return tile;
 }
 
 // A strip of `pages` pages under parent, with a page dot per page; returns the strip's transform.
 Transform* PageStrip(World& w, Transform* parent, int pages, float top, float height, float dotsY) {
-    GameObject* strip = Node(w, parent, "PageStrip", kReferenceWidth * pages / 2.0f, top + height / 2.0f,
-                             kReferenceWidth * pages, height);
-    Paint(strip, Color(1, 1, 1, 0.01f), 0.0f, 0.0f, true);  // catches the drags between the tiles
+    GameObject* strip = Node(w, parent,
+                             {.name = "PageStrip",
+                              .at = {kReferenceWidth * pages / 2.0f, top + height / 2.0f},
+                              .size = {kReferenceWidth * pages, height}});
+    Paint(strip, {.color = Color(1, 1, 1, 0.01f), .blocksTaps = true});  // catches the drags between the tiles
     auto* swiper = strip->AddComponent<PageSwiper>();
     swiper->totalPages = pages;
     for (int p = 0; p < pages && pages > 1; ++p) {
-        GameObject* dot = Node(w, parent, "PageDot", 540.0f + (p - (pages - 1) / 2.0f) * 60.0f, dotsY, 36.0f, 36.0f);
-        Image* image = Paint(dot, p == 0 ? kYellow : kGrey, 18.0f, 4.0f);
+        GameObject* dot =
+            Node(w, parent,
+                 {.name = "PageDot", .at = {540.0f + (p - (pages - 1) / 2.0f) * 60.0f, dotsY}, .size = {36.0f, 36.0f}});
+        Image* image = Paint(dot, {.color = p == 0 ? kYellow : kGrey, .radius = 18.0f, .outline = 4.0f});
         auto* toggle = dot->AddComponent<platform::Toggle>();
         toggle->interactable = false;
         toggle->SetEnabled(false);  // a mark, not a control: painted by its listener, never pressed
@@ -100,6 +135,19 @@ Transform* PageStrip(World& w, Transform* parent, int pages, float top, float he
         swiper->indicators.push_back(toggle);
     }
     return &strip->transform();
+}
+
+// What the detail area shows in place of the buttons for what is equipped already.
+GameObject* EquippedNote(World& w, Transform* p) {
+    GameObject* benefit = Node(w, p, {.name = "ButtonBenefit", .at = {540.0f, kDetailY}, .size = {700.0f, 150.0f}});
+    Paint(benefit, {.color = kGreen, .radius = 75.0f, .outline = 6.0f});
+    Write(w, &benefit->transform(),
+          {.name = "BenefitText",
+           .text = "EQUIPPED \u2713",
+           .at = {350.0f, 75.0f},
+           .size = {680.0f, 120.0f},
+           .fontSize = 64.0f});
+    return benefit;
 }
 
 void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
@@ -116,8 +164,13 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
         FoodShopManager* m = managers[f];
         m->shopManager = shop;
         const float x0 = kReferenceWidth * f;
-        Write(w, strip, std::string("Title") + kFoodTitles[f], kFoodTitles[f], x0 + 540.0f, 40.0f, 600.0f, 80.0f, 56.0f,
-              kYellow);
+        Write(w, strip,
+              {.name = std::string("Title") + kFoodTitles[f],
+               .text = kFoodTitles[f],
+               .at = {x0 + 540.0f, 40.0f},
+               .size = {600.0f, 80.0f},
+               .fontSize = 56.0f,
+               .color = kYellow});
         for (int i = 0; i < 4; ++i) {
             const float cx = x0 + 165.0f + 250.0f * i;
             const std::string name = std::string(kFoodTitles[f]) + "Tile" + std::to_string(i);
@@ -143,24 +196,37 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
         }
     }
     // The detail area.
-    GameObject* msg = Node(w, p, "UnlockAtMsg", 540.0f, kDetailY, 860.0f, 150.0f);
-    Paint(msg, Color(0.1f, 0.1f, 0.2f, 0.7f), 40.0f, 5.0f);
+    GameObject* msg = Node(w, p, {.name = "UnlockAtMsg", .at = {540.0f, kDetailY}, .size = {860.0f, 150.0f}});
+    Paint(msg, {.color = Color(0.1f, 0.1f, 0.2f, 0.7f), .radius = 40.0f, .outline = 5.0f});
     shop->unlockAtMsg = msg;
-    shop->unlockAtText = Write(w, &msg->transform(), "UnlockAtText", "", 430.0f, 75.0f, 840.0f, 120.0f, 54.0f);
+    shop->unlockAtText =
+        Write(w, &msg->transform(),
+              {.name = "UnlockAtText", .at = {430.0f, 75.0f}, .size = {840.0f, 120.0f}, .fontSize = 54.0f});
     GameObject* buttons = FullScreen(w, p, "UnlockButtons");
     shop->unlockButtons = buttons;
-    shop->buyButton = PillButton(w, &buttons->transform(), "BuyButton", "BUY", 330.0f, kDetailY, 380.0f, 150.0f, kGreen,
-                                 72.0f, [shop] { shop->OnEatablesBuyButtonClickedHandler(); });
-    platform::Button* free = PillButton(w, &buttons->transform(), "FreeButton", "", 750.0f, kDetailY, 380.0f, 150.0f,
-                                        kOrange, 0.0f, [shop] { shop->OnEatablesFreeClickedHandler(); });
-    Image* play = Picture(w, &free->transform(), "VideoIcon", 90.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
-    Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
-    Write(w, &free->transform(), "FreeCoins", "+" + std::to_string(shop->coinsOnRewardVideo), 250.0f, 75.0f, 200.0f,
-          120.0f, 64.0f, kYellow);
-    GameObject* benefit = Node(w, p, "ButtonBenefit", 540.0f, kDetailY, 700.0f, 150.0f);
-    Paint(benefit, kGreen, 75.0f, 6.0f);
-    Write(w, &benefit->transform(), "BenefitText", "EQUIPPED \u2713", 350.0f, 75.0f, 680.0f, 120.0f, 64.0f);
-    shop->buttonBenefit = benefit;
+    shop->buyButton = PillButton(w, &buttons->transform(),
+                                 {.name = "BuyButton",
+                                  .label = "BUY",
+                                  .at = {330.0f, kDetailY},
+                                  .size = {380.0f, 150.0f},
+                                  .color = kGreen,
+                                  .fontSize = 72.0f,
+                                  .onClick = Call(shop, &ShopManager::OnEatablesBuyButtonClickedHandler)});
+    platform::Button* free = PillButton(w, &buttons->transform(),
+                                        {.name = "FreeButton",
+                                         .at = {750.0f, kDetailY},
+                                         .size = {380.0f, 150.0f},
+                                         .color = kOrange,
+                                         .onClick = Call(shop, &ShopManager::OnEatablesFreeClickedHandler)});
+    VideoIcon(w, &free->transform(), {90.0f, 75.0f}, kRed);
+    Write(w, &free->transform(),
+          {.name = "FreeCoins",
+           .text = "+" + std::to_string(shop->coinsOnRewardVideo),
+           .at = {250.0f, 75.0f},
+           .size = {200.0f, 120.0f},
+           .fontSize = 64.0f,
+           .color = kYellow});
+    shop->buttonBenefit = EquippedNote(w, p);
 }
 
 HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, bool hands, int tiles) {
@@ -172,7 +238,13 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
     m->shopManager = shop;
     const int pages = std::max(1, (tiles + 2) / 3);
     Transform* strip = PageStrip(w, p, pages, kTilesTop, 620.0f, 1555.0f);
-    Write(w, strip, "Title", hands ? "HANDS" : "PANS", 540.0f, 40.0f, 600.0f, 80.0f, 56.0f, kYellow);
+    Write(w, strip,
+          {.name = "Title",
+           .text = hands ? "HANDS" : "PANS",
+           .at = {540.0f, 40.0f},
+           .size = {600.0f, 80.0f},
+           .fontSize = 56.0f,
+           .color = kYellow});
     for (int i = 0; i < tiles; ++i) {
         const int page = i / 3;
         const float cx = kReferenceWidth * static_cast<float>(page) + 200.0f + 340.0f * (i % 3);
@@ -184,15 +256,16 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
     }
     GameObject* unlock = FullScreen(w, p, "UnlockButtons");
     m->unlockButtons = unlock;
-    platform::Button* free = PillButton(w, &unlock->transform(), "FreeButton", "", 540.0f, kDetailY, 560.0f, 150.0f,
-                                        kOrange, 0.0f, [m] { m->OnFreeButtonClicked(); });
-    Image* play = Picture(w, &free->transform(), "VideoIcon", 100.0f, 75.0f, 110.0f, 80.0f, kRed, 20.0f, 5.0f);
-    Write(w, &play->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
-    Write(w, &free->transform(), "FreeLabel", "UNLOCK", 340.0f, 75.0f, 360.0f, 120.0f, 64.0f);
-    GameObject* benefit = Node(w, p, "ButtonBenefit", 540.0f, kDetailY, 700.0f, 150.0f);
-    Paint(benefit, kGreen, 75.0f, 6.0f);
-    Write(w, &benefit->transform(), "BenefitText", "EQUIPPED \u2713", 350.0f, 75.0f, 680.0f, 120.0f, 64.0f);
-    m->buttonBenefit = benefit;
+    platform::Button* free = PillButton(w, &unlock->transform(),
+                                        {.name = "FreeButton",
+                                         .at = {540.0f, kDetailY},
+                                         .size = {560.0f, 150.0f},
+                                         .color = kOrange,
+                                         .onClick = Call(m, &HandPanShopManager::OnFreeButtonClicked)});
+    VideoIcon(w, &free->transform(), {100.0f, 75.0f}, kRed);
+    Write(w, &free->transform(),
+          {.name = "FreeLabel", .text = "UNLOCK", .at = {340.0f, 75.0f}, .size = {360.0f, 120.0f}, .fontSize = 64.0f});
+    m->buttonBenefit = EquippedNote(w, p);
     panel->SetActive(false);
     return m;
 }
@@ -205,8 +278,15 @@ void BuildConfirmation(World& w, Transform* root, ShopManager* shop) {
 
 // A ring of coins that pops out of the counter's icon, at height y.
 GameObject* CoinBurst(World& w, Transform* root, float y, const std::string& state) {
-    GameObject* burst = Node(w, root, "CoinsBurst", 760.0f, y, 10.0f, 10.0f);
-    for (int i = 0; i < 8; ++i) Picture(w, &burst->transform(), "Coin", 5.0f, 5.0f, 56.0f, 56.0f, kGold, 28.0f, 4.0f);
+    GameObject* burst = Node(w, root, {.name = "CoinsBurst", .at = {760.0f, y}, .size = {10.0f, 10.0f}});
+    for (int i = 0; i < 8; ++i)
+        Picture(w, &burst->transform(),
+                {.name = "Coin",
+                 .at = {5.0f, 5.0f},
+                 .size = {56.0f, 56.0f},
+                 .color = kGold,
+                 .radius = 28.0f,
+                 .outline = 4.0f});
     platform::AnimatorState pop;
     pop.length = 0.6f;
     pop.apply = [length = pop.length](Transform& t, float time, const Vector3&, const Vector3&) {
@@ -251,22 +331,39 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
 
     // The top bar: below the banner's strip when the banner is at the top, over the top of the preview.
     const float barY = 100.0f + TopBannerClearance();
-    Picture(world, r, "TopBar", 540.0f, barY, 1080.0f, 200.0f, Color(0.1f, 0.1f, 0.2f, 0.55f));
-    Write(world, r, "Title", "SHOP", 540.0f, barY, 400.0f, 120.0f, 90.0f, kYellow);
-    PillButton(world, r, "CloseButton", "\u2715", 110.0f, barY, 130.0f, 130.0f, kRed, 64.0f,
-               [shop] { shop->OnShopClosedClickedHandler(); });
-    Picture(world, r, "CoinPill", 890.0f, barY, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
-    Image* icon = Picture(world, r, "CoinIcon", 760.0f, barY, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
-    Write(world, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
-    shop->coinsValueText = Write(world, r, "CoinsValue", "0", 920.0f, barY, 230.0f, 90.0f, 60.0f);
+    Picture(
+        world, r,
+        {.name = "TopBar", .at = {540.0f, barY}, .size = {1080.0f, 200.0f}, .color = Color(0.1f, 0.1f, 0.2f, 0.55f)});
+    Write(world, r,
+          {.name = "Title",
+           .text = "SHOP",
+           .at = {540.0f, barY},
+           .size = {400.0f, 120.0f},
+           .fontSize = 90.0f,
+           .color = kYellow});
+    PillButton(world, r,
+               {.name = "CloseButton",
+                .label = "\u2715",
+                .at = {110.0f, barY},
+                .size = {130.0f, 130.0f},
+                .color = kRed,
+                .fontSize = 64.0f,
+                .onClick = Call(shop, &ShopManager::OnShopClosedClickedHandler)});
+    shop->coinsValueText = BuildCoinDisplay(world, r, barY).value;
 
-    GameObject* card = Node(world, r, "ShopCard", 540.0f, 1400.0f, 1080.0f, 1040.0f);
-    Paint(card, Color::Hex(0x3B3F8F), 60.0f, 8.0f, true);
+    GameObject* card = Node(world, r, {.name = "ShopCard", .at = {540.0f, 1400.0f}, .size = {1080.0f, 1040.0f}});
+    Paint(card, {.color = Color::Hex(0x3B3F8F), .radius = 60.0f, .outline = 8.0f, .blocksTaps = true});
     GameObject* tabs = FullScreen(world, r, "Tabs");
     Transform* cardT = r;  // panels are laid out in screen coordinates over the card
     auto tab = [&](const char* name, const char* label, float cx, void (ShopManager::*handler)()) {
-        platform::Button* b = PillButton(world, &tabs->transform(), name, label, cx, 945.0f, 320.0f, 110.0f, kWhite,
-                                         56.0f, [shop, handler] { (shop->*handler)(); });
+        platform::Button* b = PillButton(world, &tabs->transform(),
+                                         {.name = name,
+                                          .label = label,
+                                          .at = {cx, 945.0f},
+                                          .size = {320.0f, 110.0f},
+                                          .color = kWhite,
+                                          .fontSize = 56.0f,
+                                          .onClick = Call(shop, handler)});
         b->GetComponent<Image>()->sprite = shop->tabButtonNotSelectedSprite;
         return b;
     };

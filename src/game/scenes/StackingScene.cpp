@@ -47,7 +47,13 @@ public:
 GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     for (int i = 0; i < 8; ++i) {
-        Image* coin = Picture(w, &burst->transform(), "Coin", 540.0f, 960.0f, 70.0f, 70.0f, kGold, 35.0f, 4.0f);
+        Image* coin = Picture(w, &burst->transform(),
+                              {.name = "Coin",
+                               .at = {540.0f, 960.0f},
+                               .size = {70.0f, 70.0f},
+                               .color = kGold,
+                               .radius = 35.0f,
+                               .outline = 4.0f});
         coin->color.a = 0.0f;
         coin->outlineColor.a = 0.0f;
     }
@@ -71,7 +77,7 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
     return burst;
 }
 
-void BuildStage(World& w, StackingActivityManager* m, const StackingSceneValues& v) {
+void BuildStage(World& w, StackingActivityManager* m, StackingControls& c, const StackingSceneValues& v) {
     using namespace build;
     Part(w, nullptr, "Wall", PrimitiveType::Cube, Color::Hex(0xFCE7C8), Vector3(0, 4.0f, 7.0f),
          Vector3(40.0f, 30.0f, 0.2f));
@@ -91,14 +97,14 @@ void BuildStage(World& w, StackingActivityManager* m, const StackingSceneValues&
     swing->loops = -1;
     swing->loopType = platform::LoopType::Yoyo;
     swing->autoPlay = true;
-    m->topPlate = &plate->transform();
+    c.topPlate = &plate->transform();
     m->plateMin = -v.swingAmplitude;
     m->plateMax = v.swingAmplitude;
     m->moveTime = v.swingPeriod / 2.0f;
 
-    m->allStackedConfeti = Burst(w, nullptr, "AllStackedConfetti", Color::Hex(0xFF5FA2), Vector3(0, 3.5f, -0.5f), 48);
-    m->allStackedConfeti->duration = 1.4f;
-    m->allStackedConfeti->speed = 5.0f;
+    c.allStackedConfeti = Burst(w, nullptr, "AllStackedConfetti", Color::Hex(0xFF5FA2), Vector3(0, 3.5f, -0.5f), 48);
+    c.allStackedConfeti->duration = 1.4f;
+    c.allStackedConfeti->speed = 5.0f;
 
     auto* camera = w.CreateObject("StackingCamera")->AddComponent<platform::VirtualCamera>();
     camera->SetFollow(&Marker(w, nullptr, "CameraSpot", Vector3(0, 5.0f, -11.5f))->transform());
@@ -107,19 +113,40 @@ void BuildStage(World& w, StackingActivityManager* m, const StackingSceneValues&
     camera->blendTime = 0.0f;
 }
 
-void BuildGamePanel(World& w, Transform* root, StackingActivityManager* m) {
+void BuildGamePanel(World& w, Transform* root, StackingControls& c) {
     GameObject* panel = FullScreen(w, root, "GamePanel");
     Transform* p = &panel->transform();
-    m->gamePanel = panel;
-    Write(w, p, "StackTitle", "PIZZA STACK", 540.0f, 250.0f, 900.0f, 120.0f, 86.0f, kYellow);
+    c.gamePanel = panel;
+    Write(w, p,
+          {.name = "StackTitle",
+           .text = "PIZZA STACK",
+           .at = {540.0f, 250.0f},
+           .size = {900.0f, 120.0f},
+           .fontSize = 86.0f,
+           .color = kYellow});
     // Beside the coin counter when a banner at the top sends the counter into this row.
     const float countX = TopBannerClearance() > 0.0f ? 490.0f : 540.0f;
-    Picture(w, p, "CountPill", countX, kCountY, 330.0f, 120.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 60.0f, 5.0f);
-    m->stackedCount = Write(w, p, "StackedCount", "0/0", countX, kCountY, 320.0f, 110.0f, 80.0f);
+    Picture(w, p,
+            {.name = "CountPill",
+             .at = {countX, kCountY},
+             .size = {330.0f, 120.0f},
+             .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
+             .radius = 60.0f,
+             .outline = 5.0f});
+    c.stackedCount = Write(
+        w, p,
+        {.name = "StackedCount", .text = "0/0", .at = {countX, kCountY}, .size = {320.0f, 110.0f}, .fontSize = 80.0f});
 
-    GameObject* hint = Node(w, p, "SwipeHint", 540.0f, 1560.0f, 700.0f, 300.0f);
-    Write(w, &hint->transform(), "SwipeHand", "\u261D", 350.0f, 110.0f, 200.0f, 200.0f, 150.0f, kWhite);
-    Write(w, &hint->transform(), "SwipeText", "SWIPE TO DROP", 350.0f, 250.0f, 700.0f, 90.0f, 64.0f, kWhite);
+    GameObject* hint = Node(w, p, {.name = "SwipeHint", .at = {540.0f, 1560.0f}, .size = {700.0f, 300.0f}});
+    Write(
+        w, &hint->transform(),
+        {.name = "SwipeHand", .text = "\u261D", .at = {350.0f, 110.0f}, .size = {200.0f, 200.0f}, .fontSize = 150.0f});
+    Write(w, &hint->transform(),
+          {.name = "SwipeText",
+           .text = "SWIPE TO DROP",
+           .at = {350.0f, 250.0f},
+           .size = {700.0f, 90.0f},
+           .fontSize = 64.0f});
     auto* pulse = hint->AddComponent<platform::TweenAnimation>();
     pulse->type = platform::TweenAnimation::Type::Scale;
     pulse->endValue = Vector3(1.12f);
@@ -127,72 +154,122 @@ void BuildGamePanel(World& w, Transform* root, StackingActivityManager* m) {
     pulse->loops = -1;
     pulse->loopType = platform::LoopType::Yoyo;
     pulse->autoPlay = true;
-    m->handAnimation = pulse;
+    c.handAnimation = pulse;
 }
 
-void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m) {
+void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m, StackingControls& c) {
     GameObject* panel = Modal(w, root, "StackResultPanel");
     Transform* p = &panel->transform();
-    m->winPanel = panel;
-    Picture(w, p, "Card", 540.0f, 1000.0f, 960.0f, 1300.0f, kCard, 60.0f, 8.0f);
-    Write(w, p, "StackedLabel", "STACKED", 540.0f, 530.0f, 600.0f, 90.0f, 60.0f);
-    m->winCount = Write(w, p, "WinCount", "0/0", 540.0f, 620.0f, 400.0f, 110.0f, 90.0f, kYellow);
+    c.winPanel = panel;
+    Picture(w, p,
+            {.name = "Card",
+             .at = {540.0f, 1000.0f},
+             .size = {960.0f, 1300.0f},
+             .color = kCard,
+             .radius = 60.0f,
+             .outline = 8.0f});
+    Write(w, p,
+          {.name = "StackedLabel",
+           .text = "STACKED",
+           .at = {540.0f, 530.0f},
+           .size = {600.0f, 90.0f},
+           .fontSize = 60.0f});
+    c.winCount = Write(w, p,
+                       {.name = "WinCount",
+                        .text = "0/0",
+                        .at = {540.0f, 620.0f},
+                        .size = {400.0f, 110.0f},
+                        .fontSize = 90.0f,
+                        .color = kYellow});
     const DialNeedle needle = BuildMultiplierDial(
         w, p, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
-    m->spinner = needle.needle;
-    m->spinnerMotion = needle.motion;
+    c.spinner = needle.needle;
+    c.spinnerMotion = needle.motion;
 
-    m->claim5xButton = PillButton(w, p, "ClaimButton", "", 540.0f, 1200.0f, 640.0f, 170.0f, kOrange, 0.0f,
-                                  [m] { m->OnClaim5XHandler(); });
-    Transform* claim = &m->claim5xButton->transform();
-    Image* badge = Picture(w, claim, "VideoIcon", 100.0f, 85.0f, 110.0f, 80.0f, Color::Hex(0xE53935), 20.0f, 5.0f);
-    Write(w, &badge->transform(), "Play", "\u25B6", 55.0f, 40.0f, 110.0f, 80.0f, 44.0f);
-    m->claimMultiplierValue = Write(w, claim, "ClaimMultiplier", MultiplierLabel(m->multiplier), 235.0f, 85.0f, 150.0f,
-                                    120.0f, 72.0f, kYellow);
-    m->claim5xValue = Write(w, claim, "ClaimValue", "0", 445.0f, 85.0f, 330.0f, 120.0f, 80.0f);
+    c.claim5xButton = PillButton(w, p,
+                                 {.name = "ClaimButton",
+                                  .at = {540.0f, 1200.0f},
+                                  .size = {640.0f, 170.0f},
+                                  .color = kOrange,
+                                  .onClick = Call(m, &StackingActivityManager::OnClaim5XHandler)});
+    Transform* claim = &c.claim5xButton->transform();
+    VideoIcon(w, claim, {100.0f, 85.0f});
+    c.claimMultiplierValue = Write(w, claim,
+                                   {.name = "ClaimMultiplier",
+                                    .text = MultiplierLabel(m->multiplier),
+                                    .at = {235.0f, 85.0f},
+                                    .size = {150.0f, 120.0f},
+                                    .fontSize = 72.0f,
+                                    .color = kYellow});
+    c.claim5xValue =
+        Write(w, claim,
+              {.name = "ClaimValue", .text = "0", .at = {445.0f, 85.0f}, .size = {330.0f, 120.0f}, .fontSize = 80.0f});
 
-    m->getButton = PillButton(w, p, "GetButton", "", 540.0f, 1400.0f, 520.0f, 140.0f, kGreen, 0.0f,
-                              [m] { m->OnGetClickedHandler(); });
-    Transform* get = &m->getButton->transform();
-    Write(w, get, "GetLabel", "COLLECT", 200.0f, 70.0f, 320.0f, 100.0f, 56.0f);
-    m->getCoinsValue = Write(w, get, "GetValue", "0", 420.0f, 70.0f, 180.0f, 100.0f, 56.0f, kYellow);
+    c.getButton = PillButton(w, p,
+                             {.name = "GetButton",
+                              .at = {540.0f, 1400.0f},
+                              .size = {520.0f, 140.0f},
+                              .color = kGreen,
+                              .onClick = Call(m, &StackingActivityManager::OnGetClickedHandler)});
+    Transform* get = &c.getButton->transform();
+    Write(w, get,
+          {.name = "GetLabel", .text = "COLLECT", .at = {200.0f, 70.0f}, .size = {320.0f, 100.0f}, .fontSize = 56.0f});
+    c.getCoinsValue = Write(w, get,
+                            {.name = "GetValue",
+                             .text = "0",
+                             .at = {420.0f, 70.0f},
+                             .size = {180.0f, 100.0f},
+                             .fontSize = 56.0f,
+                             .color = kYellow});
 }
 
 // The headlines: over the stage when the game ends, the result panel's title once it shows.
-void BuildHeadlines(World& w, Transform* root, StackingActivityManager* m) {
+void BuildHeadlines(World& w, Transform* root, StackingControls& c) {
     const float y = 420.0f + TopBannerClearance();  // over the result card, which moves down as far
-    Text* win = Write(w, root, "WinMsg", "PERFECT STACK!", 540.0f, y, 1000.0f, 140.0f, 96.0f, kYellow);
+    Text* win = Write(w, root,
+                      {.name = "WinMsg",
+                       .text = "PERFECT STACK!",
+                       .at = {540.0f, y},
+                       .size = {1000.0f, 140.0f},
+                       .fontSize = 96.0f,
+                       .color = kYellow});
     win->gameObject().SetActive(false);
-    m->winMsg = &win->gameObject();
-    Text* partial = Write(w, root, "PartialWinMsg", "IT FELL OFF!", 540.0f, y, 1000.0f, 140.0f, 96.0f, kOrange);
+    c.winMsg = &win->gameObject();
+    Text* partial = Write(w, root,
+                          {.name = "PartialWinMsg",
+                           .text = "IT FELL OFF!",
+                           .at = {540.0f, y},
+                           .size = {1000.0f, 140.0f},
+                           .fontSize = 96.0f,
+                           .color = kOrange});
     partial->gameObject().SetActive(false);
-    m->partialWinMsg = &partial->gameObject();
+    c.partialWinMsg = &partial->gameObject();
 }
 
-void BuildCoinBar(World& w, Transform* root, StackingActivityManager* m) {
+void BuildCoinBar(World& w, Transform* root, StackingControls& c) {
     GameObject* bar = FullScreen(w, root, "CoinBar");
     Transform* p = &bar->transform();
     // A banner at the top would cover the counter: it moves down into the count's row, to the right of the
     // count, rather than push the title and the count down over the swinging plate under them.
     const float y = TopBannerClearance() > 0.0f ? kCountY : 100.0f;
-    Picture(w, p, "CoinPill", 890.0f, y, 330.0f, 100.0f, Color(0.1f, 0.1f, 0.2f, 0.55f), 50.0f, 5.0f);
-    Image* icon = Picture(w, p, "CoinIcon", 760.0f, y, 96.0f, 96.0f, kGold, 48.0f, 5.0f);
-    Write(w, &icon->transform(), "CoinSign", "$", 48.0f, 48.0f, 96.0f, 96.0f, 56.0f, Color::Hex(0xB8860B));
-    m->coinsValue_txt = Write(w, p, "CoinsValue", "0", 920.0f, y, 230.0f, 90.0f, 60.0f);
-    m->coinsSpreadAnimation = CoinBurst(w, p, {760.0f, y});
+    c.coinsValue_txt = BuildCoinDisplay(w, p, y).value;
+    c.coinsSpreadAnimation = CoinBurst(w, p, {760.0f, y});
 }
 
-void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m) {
-    m->watchVideoConfirmationPanel = VideoQuestion(
+void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m, StackingControls& c) {
+    c.watchVideoConfirmationPanel = VideoQuestion(
         w, root, [m] { m->OnWatchVideoYesClickedHandler(); }, [m] { m->OnWatchVideoNoClickedHandler(); },
-        &m->videoQuestionText);
-    m->leaveConfirmPanel = Question(
-        w, root, "LeaveConfirm", "LEAVE THE STACK?", "THIS GAME'S COINS ARE LOST",
-        [m] { m->OnLeaveYesClickedHandler(); }, [m] { m->OnLeaveNoClickedHandler(); });
+        &c.videoQuestionText);
+    c.leaveConfirmPanel = Question(w, root,
+                                   {.name = "LeaveConfirm",
+                                    .question = "LEAVE THE STACK?",
+                                    .detail = "THIS GAME'S COINS ARE LOST",
+                                    .onYes = Call(m, &StackingActivityManager::OnLeaveYesClickedHandler),
+                                    .onNo = Call(m, &StackingActivityManager::OnLeaveNoClickedHandler)});
 }
 
-void BuildNotice(World& w, Transform* root, StackingActivityManager* m) {
-    m->rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
+void BuildNotice(World& w, Transform* root, StackingControls& c) {
+    c.rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
 }
 
 }  // namespace
@@ -204,22 +281,24 @@ StackingActivityManager* BuildStackingScene(World& world, const StackingSceneVal
     m->maxItemsOfStack = values.maxItemsOfStack;
     m->multiplier = 2;  // what the claim pays before the needle first moves
     managerObject->AddComponent<SwipeBinding>()->manager = m;
-    BuildStage(world, m, values);
+    StackingControls c;
+    BuildStage(world, m, c, values);
 
     GameObject* root = FullScreen(world, nullptr, "StackingCanvas");
     root->AddComponent<platform::Canvas>()->sortingOrder = 10;
     Transform* r = &root->transform();
     // Sibling order is draw order: later panels lie on top.
-    BuildGamePanel(world, r, m);
-    BuildResultPanel(world, r, m);
-    BuildHeadlines(world, r, m);
-    BuildCoinBar(world, r, m);
-    BuildConfirmation(world, r, m);
-    BuildNotice(world, r, m);
+    BuildGamePanel(world, r, c);
+    BuildResultPanel(world, r, m, c);
+    BuildHeadlines(world, r, c);
+    BuildCoinBar(world, r, c);
+    BuildConfirmation(world, r, m, c);
+    BuildNotice(world, r, c);
     // The counter, moved down by a banner at the top, would lie over the top of the result card: the card
     // moves down whole, into the strip left free at the bottom.
-    MovePiecesDown(m->winPanel, TopBannerClearance());
-    m->coinsSpreadAnimation->SetActive(true);
+    MovePiecesDown(c.winPanel, TopBannerClearance());
+    c.coinsSpreadAnimation->SetActive(true);
+    m->TakeControls(c);
     return m;
 }
 

@@ -25,19 +25,41 @@ void BuildTitleCard(platform::World& world) {
     GameObject* root = UiCanvas(world, "StartupCanvas", 0);
     Transform* r = &root->transform();
     UiPaint(UiStretched(world, r, "Background"), Color::Hex(0xFF9F1C));
-    UiPaint(UiNode(world, r, "BackgroundBand", 540.0f, 1500.0f, 1080.0f, 840.0f), Color::Hex(0xF25F5C));
-    UiPaint(UiNode(world, r, "LogoCrust", 540.0f, 760.0f, 560.0f, 560.0f), Color::Hex(0xE8A33D), 280.0f);
-    UiPaint(UiNode(world, r, "LogoSauce", 540.0f, 760.0f, 470.0f, 470.0f), Color::Hex(0xD7263D), 235.0f);
-    UiPaint(UiNode(world, r, "LogoCheese", 540.0f, 760.0f, 420.0f, 420.0f), Color::Hex(0xFFD23F), 210.0f);
+    UiPaint(UiNode(world, r, {.name = "BackgroundBand", .at = {540.0f, 1500.0f}, .size = {1080.0f, 840.0f}}),
+            Color::Hex(0xF25F5C));
+    UiPaint(UiNode(world, r, {.name = "LogoCrust", .at = {540.0f, 760.0f}, .size = {560.0f, 560.0f}}),
+            Color::Hex(0xE8A33D), 280.0f);
+    UiPaint(UiNode(world, r, {.name = "LogoSauce", .at = {540.0f, 760.0f}, .size = {470.0f, 470.0f}}),
+            Color::Hex(0xD7263D), 235.0f);
+    UiPaint(UiNode(world, r, {.name = "LogoCheese", .at = {540.0f, 760.0f}, .size = {420.0f, 420.0f}}),
+            Color::Hex(0xFFD23F), 210.0f);
     const float toppings[][2] = {{430, 660}, {640, 690}, {520, 860}, {660, 840}, {410, 820}, {545, 620}};
     for (const auto& t : toppings)
-        UiPaint(UiNode(world, r, "LogoTopping", t[0], t[1], 70.0f, 70.0f), Color::Hex(0xB3202F), 35.0f);
-    Text* title =
-        UiLabel(world, r, "Title", "SNACKLINE", 540.0f, 1220.0f, 1040.0f, 220.0f, 150.0f, Color::Hex(0xFFFFFF));
+        UiPaint(UiNode(world, r, {.name = "LogoTopping", .at = {t[0], t[1]}, .size = {70.0f, 70.0f}}),
+                Color::Hex(0xB3202F), 35.0f);
+    Text* title = UiLabel(world, r,
+                          {.name = "Title",
+                           .text = "SNACKLINE",
+                           .at = {540.0f, 1220.0f},
+                           .size = {1040.0f, 220.0f},
+                           .fontSize = 150.0f,
+                           .color = Color::Hex(0xFFFFFF)});
     title->outlineWidth = 12.0f;
-    UiLabel(world, r, "Subtitle", "RUN. STACK. SERVE.", 540.0f, 1380.0f, 900.0f, 100.0f, 60.0f, Color::Hex(0xFFF4DF));
+    UiLabel(world, r,
+            {.name = "Subtitle",
+             .text = "RUN. STACK. SERVE.",
+             .at = {540.0f, 1380.0f},
+             .size = {900.0f, 100.0f},
+             .fontSize = 60.0f,
+             .color = Color::Hex(0xFFF4DF)});
     // Above the ad banner, which may load while the card shows.
-    UiLabel(world, r, "Publisher", "Snackline Games", 540.0f, 1660.0f, 800.0f, 80.0f, 44.0f, Color::Hex(0xFFF4DF));
+    UiLabel(world, r,
+            {.name = "Publisher",
+             .text = "Snackline Games",
+             .at = {540.0f, 1660.0f},
+             .size = {800.0f, 80.0f},
+             .fontSize = 44.0f,
+             .color = Color::Hex(0xFFF4DF)});
 }
 
 }  // namespace

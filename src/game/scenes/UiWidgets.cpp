@@ -1,8 +1,6 @@
 // The layout building blocks: every interface object is a RectTransform placed in reference pixels.
 #include "game/scenes/UiWidgets.h"
 
-#include <algorithm>
-
 #include "platform/GameObject.h"
 #include "platform/UiBuild.h"
 
@@ -16,41 +14,33 @@ using platform::TextAlign;
 using platform::Transform;
 using platform::World;
 
-GameObject* Node(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height) {
-    return platform::UiNode(w, parent, name, cx, cy, width, height);
+GameObject* Node(World& w, Transform* parent, const platform::UiNodeParams& params) {
+    return platform::UiNode(w, parent, params);
 }
 
 GameObject* FullScreen(World& w, Transform* parent, const std::string& name) {
     return platform::UiStretched(w, parent, name);
 }
 
-Image* Paint(GameObject* go, Color color, float radius, float outline, bool blocksTaps) {
+Image* Paint(GameObject* go, const PaintParams& params) {
     auto* image = go->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    if (outline > 0.0f) {
+    image->color = params.color;
+    image->cornerRadius = params.radius;
+    if (params.outline > 0.0f) {
         image->outlineColor = kInk;
-        image->outlineWidth = outline;
+        image->outlineWidth = params.outline;
     }
-    image->raycastTarget = blocksTaps;
+    image->raycastTarget = params.blocksTaps;
     return image;
 }
 
-Image* Picture(World& w, Transform* parent, const std::string& name, float cx, float cy, float width, float height,
-               Color color, float radius, float outline) {
-    return Paint(Node(w, parent, name, cx, cy, width, height), color, radius, outline);
+Image* Picture(World& w, Transform* parent, const PictureParams& params) {
+    return Paint(Node(w, parent, {.name = params.name, .at = params.at, .size = params.size}),
+                 {.color = params.color, .radius = params.radius, .outline = params.outline});
 }
 
-Text* Write(World& w, Transform* parent, const std::string& name, const std::string& text, float cx, float cy,
-            float width, float height, float size, Color color, TextAlign align) {
-    auto* t = Node(w, parent, name, cx, cy, width, height)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->outlineColor = kInk;
-    t->outlineWidth = std::max(3.0f, size / 14.0f);
-    return t;
+Text* Write(World& w, Transform* parent, const platform::UiLabelParams& params) {
+    return platform::UiLabel(w, parent, params);
 }
 
 void MovePiecesDown(GameObject* panel, float by) {
@@ -61,7 +51,7 @@ void MovePiecesDown(GameObject* panel, float by) {
 
 GameObject* Modal(World& w, Transform* parent, const std::string& name) {
     GameObject* panel = FullScreen(w, parent, name);
-    Paint(panel, kDim, 0.0f, 0.0f, true);
+    Paint(panel, {.color = kDim, .blocksTaps = true});
     panel->SetActive(false);
     return panel;
 }
@@ -71,44 +61,80 @@ platform::Toggle* SwitchRow(World& w, Transform* parent, const std::string& name
     // The whole row, label and all, takes the tap: a thumb aimed at the word works the switch. It is an
     // object of the side range, so that adding it renames nothing in the events stream.
     w.BeginSideObjects();
-    GameObject* row = Node(w, parent, name + "Row", kRowLeft + kRowWidth / 2, cy, kRowWidth, kRowHeight);
+    GameObject* row =
+        Node(w, parent, {.name = name + "Row", .at = {kRowLeft + kRowWidth / 2, cy}, .size = {kRowWidth, kRowHeight}});
     w.EndSideObjects();
-    Paint(row, Color(0.0f, 0.0f, 0.0f, 0.0f), 0.0f, 0.0f, true);
+    Paint(row, {.color = Color(0.0f, 0.0f, 0.0f, 0.0f), .blocksTaps = true});
     Transform* r = &row->transform();
     const float mid = kRowHeight / 2;
-    Write(w, r, name + "Label", label, 390.0f - kRowLeft, mid, 560.0f, 100.0f, 56.0f, kWhite, TextAlign::Left);
-    GameObject* go = Node(w, r, name, 830.0f - kRowLeft, mid, 180.0f, 90.0f);
-    Paint(go, kGreen, 45.0f, 6.0f, true);
+    Write(w, r,
+          {.name = name + "Label",
+           .text = label,
+           .at = {390.0f - kRowLeft, mid},
+           .size = {560.0f, 100.0f},
+           .fontSize = 56.0f,
+           .align = TextAlign::Left});
+    GameObject* go = Node(w, r, {.name = name, .at = {830.0f - kRowLeft, mid}, .size = {180.0f, 90.0f}});
+    Paint(go, {.color = kGreen, .radius = 45.0f, .outline = 6.0f, .blocksTaps = true});
     auto* toggle = go->AddComponent<platform::Toggle>();
     toggle->AddListener([onChange = std::move(onChange)](bool) { onChange(); });
     row->AddComponent<platform::Button>()->AddListener([toggle] { toggle->Click(); });
     return toggle;
 }
 
-platform::Button* PillButton(World& w, Transform* parent, const std::string& name, const std::string& label, float cx,
-                             float cy, float width, float height, Color color, float fontSize,
-                             std::function<void()> onClick) {
-    GameObject* go = Node(w, parent, name, cx, cy, width, height);
-    Paint(go, color, height / 2.0f, 7.0f, true);
+platform::Button* PillButton(World& w, Transform* parent, ButtonParams params) {
+    GameObject* go = Node(w, parent, {.name = params.name, .at = params.at, .size = params.size});
+    Paint(go, {.color = params.color, .radius = params.size.y / 2.0f, .outline = 7.0f, .blocksTaps = true});
     auto* button = go->AddComponent<platform::Button>();
-    button->AddListener(std::move(onClick));
-    if (!label.empty())
-        Write(w, &go->transform(), name + "Label", label, width / 2, height / 2, width, height, fontSize);
+    button->AddListener(std::move(params.onClick));
+    if (!params.label.empty())
+        Write(w, &go->transform(),
+              {.name = params.name + "Label",
+               .text = params.label,
+               .at = params.size / 2.0f,
+               .size = params.size,
+               .fontSize = params.fontSize});
     return button;
 }
 
-platform::GameObject* Question(platform::World& w, platform::Transform* parent, const std::string& name,
-                               const std::string& question, const std::string& detail, std::function<void()> onYes,
-                               std::function<void()> onNo, platform::Text** questionText, platform::Text** detailText) {
-    platform::GameObject* panel = Modal(w, parent, name);
+platform::GameObject* Question(platform::World& w, platform::Transform* parent, QuestionParams params) {
+    platform::GameObject* panel = Modal(w, parent, params.name);
     platform::Transform* p = &panel->transform();
-    Picture(w, p, "Card", 540.0f, 960.0f, 900.0f, 640.0f, platform::Color::Hex(0x3B3F8F), 60.0f, 8.0f);
-    Text* q = Write(w, p, "Question", question, 540.0f, 770.0f, 840.0f, 110.0f, 72.0f, kYellow);
-    Text* d = Write(w, p, "Detail", detail, 540.0f, 900.0f, 820.0f, 120.0f, 44.0f);
-    if (questionText) *questionText = q;
-    if (detailText) *detailText = d;
-    PillButton(w, p, name + "Yes", "YES", 330.0f, 1110.0f, 340.0f, 150.0f, kRed, 64.0f, std::move(onYes));
-    PillButton(w, p, name + "No", "NO", 750.0f, 1110.0f, 340.0f, 150.0f, kGreen, 64.0f, std::move(onNo));
+    Picture(w, p,
+            {.name = "Card",
+             .at = {540.0f, 960.0f},
+             .size = {900.0f, 640.0f},
+             .color = platform::Color::Hex(0x3B3F8F),
+             .radius = 60.0f,
+             .outline = 8.0f});
+    Text* q = Write(w, p,
+                    {.name = "Question",
+                     .text = params.question,
+                     .at = {540.0f, 770.0f},
+                     .size = {840.0f, 110.0f},
+                     .fontSize = 72.0f,
+                     .color = kYellow});
+    Text* d = Write(
+        w, p,
+        {.name = "Detail", .text = params.detail, .at = {540.0f, 900.0f}, .size = {820.0f, 120.0f}, .fontSize = 44.0f});
+    if (params.questionText) *params.questionText = q;
+    if (params.detailText) *params.detailText = d;
+    PillButton(w, p,
+               {.name = params.name + "Yes",
+                .label = "YES",
+                .at = {330.0f, 1110.0f},
+                .size = {340.0f, 150.0f},
+                .color = kRed,
+                .fontSize = 64.0f,
+                .onClick = std::move(params.onYes)});
+    PillButton(w, p,
+               {.name = params.name + "No",
+                .label = "NO",
+                .at = {750.0f, 1110.0f},
+                .size = {340.0f, 150.0f},
+                .color = kGreen,
+                .fontSize = 64.0f,
+                .onClick = std::move(params.onNo)});
     return panel;
 }
 
@@ -116,15 +142,75 @@ platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* par
                                     std::function<void()> onNo, platform::Text** questionText) {
     platform::GameObject* panel = Modal(w, parent, "WatchVideoConfirmationPanel");
     platform::Transform* p = &panel->transform();
-    Picture(w, p, "Card", 540.0f, 960.0f, 860.0f, 620.0f, platform::Color::Hex(0x3B3F8F), 60.0f, 8.0f);
+    Picture(w, p,
+            {.name = "Card",
+             .at = {540.0f, 960.0f},
+             .size = {860.0f, 620.0f},
+             .color = platform::Color::Hex(0x3B3F8F),
+             .radius = 60.0f,
+             .outline = 8.0f});
     // Room for three lines under the card's top (where a scene may put an icon): the question names what
     // the video gives, and that rarely fits on one ("... FOR 5× = 2147483647 COINS?" takes three). The
     // width breaks it after "WATCH A VIDEO FOR" or "... TO", so the gift reads as one line below.
-    Text* question = Write(w, p, "Question", "WATCH A VIDEO?", 540.0f, 895.0f, 720.0f, 210.0f, 54.0f);
+    Text* question = Write(w, p,
+                           {.name = "Question",
+                            .text = "WATCH A VIDEO?",
+                            .at = {540.0f, 895.0f},
+                            .size = {720.0f, 210.0f},
+                            .fontSize = 54.0f});
     if (questionText) *questionText = question;
-    PillButton(w, p, "YesButton", "YES", 350.0f, 1120.0f, 320.0f, 150.0f, kGreen, 72.0f, std::move(onYes));
-    PillButton(w, p, "NoButton", "NO", 730.0f, 1120.0f, 320.0f, 150.0f, kRed, 72.0f, std::move(onNo));
+    PillButton(w, p,
+               {.name = "YesButton",
+                .label = "YES",
+                .at = {350.0f, 1120.0f},
+                .size = {320.0f, 150.0f},
+                .color = kGreen,
+                .fontSize = 72.0f,
+                .onClick = std::move(onYes)});
+    PillButton(w, p,
+               {.name = "NoButton",
+                .label = "NO",
+                .at = {730.0f, 1120.0f},
+                .size = {320.0f, 150.0f},
+                .color = kRed,
+                .fontSize = 72.0f,
+                .onClick = std::move(onNo)});
     return panel;
+}
+
+void VideoIcon(World& w, Transform* parent, platform::Vector2 at, Color color) {
+    Image* badge = Picture(
+        w, parent,
+        {.name = "VideoIcon", .at = at, .size = {110.0f, 80.0f}, .color = color, .radius = 20.0f, .outline = 5.0f});
+    Write(w, &badge->transform(),
+          {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
+}
+
+CoinDisplay BuildCoinDisplay(World& w, Transform* parent, float y) {
+    Picture(w, parent,
+            {.name = "CoinPill",
+             .at = {890.0f, y},
+             .size = {330.0f, 100.0f},
+             .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
+             .radius = 50.0f,
+             .outline = 5.0f});
+    Image* icon = Picture(w, parent,
+                          {.name = "CoinIcon",
+                           .at = {760.0f, y},
+                           .size = {96.0f, 96.0f},
+                           .color = kGold,
+                           .radius = 48.0f,
+                           .outline = 5.0f});
+    Write(w, &icon->transform(),
+          {.name = "CoinSign",
+           .text = "$",
+           .at = {48.0f, 48.0f},
+           .size = {96.0f, 96.0f},
+           .fontSize = 56.0f,
+           .color = Color::Hex(0xB8860B)});
+    Text* value = Write(
+        w, parent, {.name = "CoinsValue", .text = "0", .at = {920.0f, y}, .size = {230.0f, 90.0f}, .fontSize = 60.0f});
+    return {icon, value};
 }
 
 void FollowImageAlpha::LateUpdate() {
@@ -134,9 +220,12 @@ void FollowImageAlpha::LateUpdate() {
 }
 
 Image* Notice(World& w, Transform* parent, const std::string& name, const std::string& text) {
-    Image* notice = Picture(w, parent, name, 540.0f, kNoticeY, 860.0f, 170.0f, kInk, 40.0f);
+    Image* notice = Picture(
+        w, parent, {.name = name, .at = {540.0f, kNoticeY}, .size = {860.0f, 170.0f}, .color = kInk, .radius = 40.0f});
     notice->color.a = 0.0f;
-    Text* t = Write(w, &notice->transform(), name + "Text", text, 430.0f, 85.0f, 840.0f, 120.0f, 58.0f);
+    Text* t = Write(
+        w, &notice->transform(),
+        {.name = name + "Text", .text = text, .at = {430.0f, 85.0f}, .size = {840.0f, 120.0f}, .fontSize = 58.0f});
     t->color.a = 0.0f;
     t->outlineColor.a = 0.0f;
     auto* follow = notice->gameObject().AddComponent<FollowImageAlpha>();

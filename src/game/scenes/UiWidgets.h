@@ -1,11 +1,13 @@
-// The building blocks of the interface layouts: the palette, and placed rectangles, pictures and
-// outlined texts in the 1080x1920 reference space (origin top-left, y down).
+// The building blocks of the interface layouts: the palette, and placed rectangles, pictures, outlined
+// texts, buttons and questions in the 1080x1920 reference space (origin top-left, y down). Each takes its
+// values as fields a layout names, so that a row of a layout says which number is a position and which a size.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "platform/UI.h"
+#include "platform/UiBuild.h"
 #include "platform/World.h"
 
 namespace snackline::widgets {
@@ -23,24 +25,55 @@ inline constexpr platform::Color kGold = platform::Color::Hex(0xFFC83D);
 inline constexpr platform::Color kCard = platform::Color::Hex(0xFFF4DF);
 inline constexpr platform::Color kDim{0.05f, 0.05f, 0.12f, 0.6f};
 
-// An empty object centred at (cx, cy) with the given size.
-platform::GameObject* Node(platform::World& w, platform::Transform* parent, const std::string& name, float cx, float cy,
-                           float width, float height);
+// An empty object centred at `at` of the parent's rectangle, `size` big.
+platform::GameObject* Node(platform::World& w, platform::Transform* parent, const platform::UiNodeParams& params);
 // An empty object covering its parent.
 platform::GameObject* FullScreen(platform::World& w, platform::Transform* parent, const std::string& name);
-// Gives go a flat image: rounded by radius, outlined in ink when outline > 0, catching taps if asked.
-platform::Image* Paint(platform::GameObject* go, platform::Color color, float radius = 0.0f, float outline = 0.0f,
-                       bool blocksTaps = false);
-platform::Image* Picture(platform::World& w, platform::Transform* parent, const std::string& name, float cx, float cy,
-                         float width, float height, platform::Color color, float radius = 0.0f, float outline = 0.0f);
+
+// How Paint gives an object a flat image: rounded by radius, outlined in ink when outline > 0, catching taps
+// if asked.
+struct PaintParams {
+    platform::Color color = kWhite;
+    float radius = 0.0f;
+    float outline = 0.0f;
+    bool blocksTaps = false;
+};
+platform::Image* Paint(platform::GameObject* go, const PaintParams& params);
+
+// A painted rectangle of its own, centred at `at` of the parent's rectangle; it lets taps through.
+struct PictureParams {
+    std::string name;
+    platform::Vector2 at{0.0f, 0.0f};
+    platform::Vector2 size{0.0f, 0.0f};
+    platform::Color color = kWhite;
+    float radius = 0.0f;
+    float outline = 0.0f;
+};
+platform::Image* Picture(platform::World& w, platform::Transform* parent, const PictureParams& params);
+
 // A text of the given size, outlined in ink.
-platform::Text* Write(platform::World& w, platform::Transform* parent, const std::string& name, const std::string& text,
-                      float cx, float cy, float width, float height, float size, platform::Color color = kWhite,
-                      platform::TextAlign align = platform::TextAlign::Center);
-// A rounded button with an optional centred label, calling onClick when pressed.
-platform::Button* PillButton(platform::World& w, platform::Transform* parent, const std::string& name,
-                             const std::string& label, float cx, float cy, float width, float height,
-                             platform::Color color, float fontSize, std::function<void()> onClick);
+platform::Text* Write(platform::World& w, platform::Transform* parent, const platform::UiLabelParams& params);
+
+// A rounded button, calling onClick when pressed, with its label centred on it; one without a label
+// leaves the caller to put its own texts on it.
+struct ButtonParams {
+    std::string name;
+    std::string label;
+    platform::Vector2 at{0.0f, 0.0f};
+    platform::Vector2 size{0.0f, 0.0f};
+    platform::Color color = kWhite;
+    float fontSize = 64.0f;  // the label's
+    std::function<void()> onClick;
+};
+platform::Button* PillButton(platform::World& w, platform::Transform* parent, ButtonParams params);
+
+// A control's handler that calls `handler` on `owner`: a controller built with the layout, which lives as
+// long as the control.
+template <class Owner>
+std::function<void()> Call(Owner* owner, void (Owner::*handler)()) {
+    return [owner, handler] { (owner->*handler)(); };
+}
+
 // A settings row: the label at the left, a switch at the right, calling onChange when flipped. The row
 // (object name + "Row", kRowHeight tall, centred on cy) is the target: a tap anywhere on it flips the switch.
 inline constexpr float kRowLeft = 100.0f;
@@ -55,14 +88,33 @@ void MovePiecesDown(platform::GameObject* panel, float by);
 platform::GameObject* Modal(platform::World& w, platform::Transform* parent, const std::string& name);
 // A yes-or-no question on a modal card (hidden at start): the question, a line of what it means, YES (red:
 // it gives something up) and NO. Returns its panel; the two texts through the pointers where asked.
-platform::GameObject* Question(platform::World& w, platform::Transform* parent, const std::string& name,
-                               const std::string& question, const std::string& detail, std::function<void()> onYes,
-                               std::function<void()> onNo, platform::Text** questionText = nullptr,
-                               platform::Text** detailText = nullptr);
+struct QuestionParams {
+    std::string name;
+    std::string question;
+    std::string detail;
+    std::function<void()> onYes;
+    std::function<void()> onNo;
+    platform::Text** questionText = nullptr;
+    platform::Text** detailText = nullptr;
+};
+platform::GameObject* Question(platform::World& w, platform::Transform* parent, QuestionParams params);
 // The shared "WATCH A VIDEO?" question: a modal card with YES and NO; returns its panel, and its question
 // text through the pointer where asked (the controller says there what the video gives).
 platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* parent, std::function<void()> onYes,
                                     std::function<void()> onNo, platform::Text** questionText = nullptr);
+
+// The sign for "with a video": a rounded badge with a "play" mark, centred at `at` (the main scene's and the
+// stacking game's are a deep red, the shop's the palette's red).
+inline constexpr platform::Color kVideoRed = platform::Color::Hex(0xE53935);
+void VideoIcon(platform::World& w, platform::Transform* parent, platform::Vector2 at,
+               platform::Color color = kVideoRed);
+
+// The coin counter at the top right, centred on height y: a dark pill, the gold coin and the number.
+struct CoinDisplay {
+    platform::Image* icon = nullptr;  // where coins fly to
+    platform::Text* value = nullptr;
+};
+CoinDisplay BuildCoinDisplay(platform::World& w, platform::Transform* parent, float y);
 
 // Keeps a notice's text exactly as opaque as its image, so the notice fades as one piece.
 class FollowImageAlpha : public platform::Component {

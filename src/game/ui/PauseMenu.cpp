@@ -43,7 +43,7 @@ void PauseMenu::Pause() {
 }
 
 void PauseMenu::Resume() {
-    if (ui && Shown(ui->settingsPanel)) ui->OnSettingsPanelClosedHandler();
+    if (ui && Shown(ui->controls().settingsPanel)) ui->OnSettingsPanelClosedHandler();
     Show(homeConfirmPanel, false);
     Show(quitConfirmPanel, false);
     Show(pausePanel, false);
@@ -130,18 +130,19 @@ BackScreen PauseMenu::Screen() const {
     if (Shown(quitConfirmPanel)) return BackScreen::QuitQuestion;
     if (Shown(homeConfirmPanel)) return BackScreen::HomeQuestion;
     if (!ui) return paused_ ? BackScreen::PausePanel : BackScreen::Run;
-    if (Shown(ui->settingsPanel)) return BackScreen::Settings;
-    if (Shown(ui->watchVideoConfirmationPanel)) return BackScreen::VideoQuestion;
-    if (Shown(ui->rewardPanel)) return BackScreen::GearOffer;
+    const MainControls& c = ui->controls();
+    if (Shown(c.settingsPanel)) return BackScreen::Settings;
+    if (Shown(c.watchVideoConfirmationPanel)) return BackScreen::VideoQuestion;
+    if (Shown(c.rewardPanel)) return BackScreen::GearOffer;
     if (paused_) return BackScreen::PausePanel;
     if (RunOn()) return BackScreen::Run;
-    if (Shown(ui->loadingAdPanel)) return BackScreen::Countdown;
-    if (Shown(ui->winPanel)) {
-        const platform::Button* get = ui->getButton;
-        return get && get->gameObject().activeInHierarchy() && get->interactable ? BackScreen::WinPanel
-                                                                                 : BackScreen::WinPanelBusy;
+    if (Shown(c.loadingAdPanel)) return BackScreen::Countdown;
+    if (Shown(c.winPanel)) {
+        const platform::Button& get = *c.getButton;
+        return get.gameObject().activeInHierarchy() && get.interactable ? BackScreen::WinPanel
+                                                                        : BackScreen::WinPanelBusy;
     }
-    if (Shown(ui->startPanel)) return BackScreen::StartPanel;
+    if (Shown(c.startPanel)) return BackScreen::StartPanel;
     return BackScreen::LevelEnding;
 }
 

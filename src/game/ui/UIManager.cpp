@@ -7,6 +7,7 @@
 
 #include "game/audio/AudioSystem.h"
 #include "game/save/DataManager.h"
+#include "game/ui/ControlsCheck.h"
 #include "game/ui/DragHint.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIManagerHelpers.h"
@@ -36,6 +37,49 @@ void UIManager::ClickSound(bool withHaptic) {
         if (VibrationSystem* vibration = VibrationSystem::Instance()) vibration->ButtonClickVibrate();
 }
 
+void UIManager::TakeControls(MainControls controls) {
+    const MainControls& c = controls;
+    std::vector<NamedControl> named = {{"startPanel", c.startPanel},
+                                       {"gamePanel", c.gamePanel},
+                                       {"winPanel", c.winPanel},
+                                       {"rewardPanel", c.rewardPanel},
+                                       {"settingsPanel", c.settingsPanel},
+                                       {"watchVideoConfirmationPanel", c.watchVideoConfirmationPanel},
+                                       {"loadingAdPanel", c.loadingAdPanel},
+                                       {"startPanelCurrentLevelNo", c.startPanelCurrentLevelNo},
+                                       {"levelBarFill", c.levelBarFill},
+                                       {"levelBarLeftRender", c.levelBarLeftRender},
+                                       {"levelBarRightRender", c.levelBarRightRender},
+                                       {"gamePlayCurrentLevelNo", c.gamePlayCurrentLevelNo},
+                                       {"plusDollar_txt", c.plusDollar_txt},
+                                       {"minusDollar_txt", c.minusDollar_txt},
+                                       {"coinsValue_txt", c.coinsValue_txt},
+                                       {"coinsSpreadAnimation", c.coinsSpreadAnimation},
+                                       {"dragHint", c.dragHint},
+                                       {"pauseMenu", c.pauseMenu},
+                                       {"three21TXT", c.three21TXT},
+                                       {"musicToggle", c.musicToggle},
+                                       {"soundToggle", c.soundToggle},
+                                       {"vibrationToggle", c.vibrationToggle},
+                                       {"winLevelNo", c.winLevelNo},
+                                       {"spinner", c.spinner},
+                                       {"spinnerMotion", c.spinnerMotion},
+                                       {"claim5xButton", c.claim5xButton},
+                                       {"claim5xValue", c.claim5xValue},
+                                       {"claimMultiplierValue", c.claimMultiplierValue},
+                                       {"getButton", c.getButton},
+                                       {"getCoinsValue", c.getCoinsValue},
+                                       {"winRewardFill", c.winRewardFill},
+                                       {"winRewardRender", c.winRewardRender},
+                                       {"rewardPercent", c.rewardPercent},
+                                       {"videoQuestionText", c.videoQuestionText},
+                                       {"rewardNAImg", c.rewardNAImg},
+                                       {"rewardRender", c.rewardRender}};
+    for (const auto& [setting, toggle] : c.accessToggles) named.emplace_back("accessToggles", toggle);
+    RequireControls("UIManager", named);
+    controls_ = std::move(controls);
+}
+
 // ---- Called by the game flow ----
 
 bool UIManager::ReducedMotion() {
@@ -47,9 +91,9 @@ void UIManager::SetUI() {
     ApplyAccessSettings(world());
     if (onAccessChanged) onAccessChanged();
     if (const GameData* d = Record()) {
-        SetText(coinsValue_txt, d->coins);
-        SetText(gamePlayCurrentLevelNo, d->level);
-        if (dragHint) dragHint->Arm(d->level);
+        SetText(*controls_.coinsValue_txt, d->coins);
+        SetText(*controls_.gamePlayCurrentLevelNo, d->level);
+        controls_.dragHint->Arm(d->level);
     }
     SetSettings();
     SetStartPanel();
@@ -59,47 +103,43 @@ void UIManager::SetUI() {
 void UIManager::SetStartPanel() {
     const GameData* d = Record();
     if (!d) return;
-    SetText(startPanelCurrentLevelNo, d->level);
+    SetText(*controls_.startPanelCurrentLevelNo, d->level);
     if (const InGameData* data = Catalogue()) {
         if (const InGameItem* item = At(data->InGameItems, static_cast<int>(d->currentOngoingItem)))
-            if (levelBarLeftRender) levelBarLeftRender->sprite = item->generalRender;
+            controls_.levelBarLeftRender->sprite = item->generalRender;
         if (const InGameItem* item = At(data->InGameItems, static_cast<int>(d->nextItemToGo)))
-            if (levelBarRightRender) levelBarRightRender->sprite = item->generalRender;
+            controls_.levelBarRightRender->sprite = item->generalRender;
     }
     const float r = std::fmod(static_cast<float>(d->level), 10.0f);
-    if (levelBarFill) levelBarFill->fillAmount = r != 0.0f ? r / 10.0f : 1.0f;
+    controls_.levelBarFill->fillAmount = r != 0.0f ? r / 10.0f : 1.0f;
 }
 
 void UIManager::OnMoneyIncreasedHandler(int value) {
-    if (!plusDollar_txt) return;
-    plusDollar_txt->text = " +" + std::to_string(value);
-    PlayState(&plusDollar_txt->gameObject(), UIPlusDollarAnimation);
+    controls_.plusDollar_txt->text = " +" + std::to_string(value);
+    PlayState(controls_.plusDollar_txt->gameObject(), UIPlusDollarAnimation);
 }
 
 void UIManager::OnMoneyDecreasedHandler(int value) {
-    if (!minusDollar_txt) return;
-    minusDollar_txt->text = " -" + std::to_string(value);
-    PlayState(&minusDollar_txt->gameObject(), UIMinusDollarAnimation);
+    controls_.minusDollar_txt->text = " -" + std::to_string(value);
+    PlayState(controls_.minusDollar_txt->gameObject(), UIMinusDollarAnimation);
 }
 
 void UIManager::ItemSellInLevel() {
-    if (!ReducedMotion()) PlayState(coinsSpreadAnimation, UICoinsAnimation);
+    if (!ReducedMotion()) PlayState(*controls_.coinsSpreadAnimation, UICoinsAnimation);
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->coinClip);
-    if (const GameData* d = Record()) SetText(coinsValue_txt, d->coins);
+    if (const GameData* d = Record()) SetText(*controls_.coinsValue_txt, d->coins);
 }
 
 platform::Sequence UIManager::ThreeTwoOne() {
-    Show(loadingAdPanel, true);
-    ShowOwner(three21TXT, true);
+    platform::Text& digit = *controls_.three21TXT;
+    controls_.loadingAdPanel->SetActive(true);
+    digit.gameObject().SetActive(true);
     for (int counter = 3; counter > 0; --counter) {
-        if (three21TXT) {
-            three21TXT->text = std::to_string(counter);
-            if (auto* pop = three21TXT->GetComponent<platform::TweenAnimation>(); pop && !ReducedMotion())
-                pop->Restart();
-        }
+        digit.text = std::to_string(counter);
+        if (auto* pop = digit.GetComponent<platform::TweenAnimation>(); pop && !ReducedMotion()) pop->Restart();
         co_await WaitSeconds(0.6f);
     }
-    Show(loadingAdPanel, false);
+    controls_.loadingAdPanel->SetActive(false);
     co_await WaitFrame();
 }
 
@@ -111,8 +151,8 @@ void UIManager::LevelComplete() {
 
 void UIManager::OnGameStartClickedHandler() {
     ClickSound(true);
-    Show(startPanel, false);
-    Show(gamePanel, true);
+    controls_.startPanel->SetActive(false);
+    controls_.gamePanel->SetActive(true);
     Show(playerOverheadCanvas.Get(), true);
     if (gameManager) gameManager->OnGameStarted();
 }
@@ -127,7 +167,7 @@ void UIManager::OnStackingActivityClicked() {
 
 void UIManager::OnHomeButonClickedHandler() {
     ClickSound(false);
-    if (pauseMenu && pauseMenu->AskHome()) return;
+    if (controls_.pauseMenu->AskHome()) return;
     GoHome();
 }
 

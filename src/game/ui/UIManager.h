@@ -15,16 +15,13 @@
 #include "game/save/GearUnlock.h"
 #include "game/ui/LevelFlow.h"
 #include "game/ui/LinkSettings.h"
+#include "game/ui/MainControls.h"
 #include "platform/Ref.h"
 #include "platform/Render.h"
 #include "platform/TweenAnimation.h"
 #include "platform/UI.h"
 
 namespace snackline {
-
-class NeedleSpinner;
-class DragHint;
-class PauseMenu;
 
 // The hand or pan the reward panel offers for a video: which catalogue list, and the position in it.
 struct RewardOffer {
@@ -43,59 +40,22 @@ public:
     // The level flow (the scene's GameManager), held by a checked handle: it is not part of this interface.
     platform::Ref<LevelFlow> gameManager;
 
-    // The plain pointers name this interface's own objects: the layout builds them under the canvas that
-    // holds this controller, so they go together with it.
-    platform::GameObject* startPanel = nullptr;
-    platform::GameObject* gamePanel = nullptr;
-    platform::GameObject* winPanel = nullptr;
-    platform::GameObject* settingsPanel = nullptr;
-    platform::GameObject* rewardPanel = nullptr;
-    platform::GameObject* inGamePanel = nullptr;
-    platform::GameObject* watchVideoConfirmationPanel = nullptr;
-    platform::Text* videoQuestionText = nullptr;  // the confirmation's question: what the video gives
-
-    platform::Text* coinsValue_txt = nullptr;
-    platform::GameObject* coinsSpreadAnimation = nullptr;
-    platform::Text* startPanelCurrentLevelNo = nullptr;
-    platform::Image* levelBarFill = nullptr;
-    platform::Image* levelBarLeftRender = nullptr;
-    platform::Image* levelBarRightRender = nullptr;
-    platform::Text* plusDollar_txt = nullptr;
-    platform::Text* minusDollar_txt = nullptr;
-    platform::Text* gamePlayCurrentLevelNo = nullptr;
-    platform::Text* three21TXT = nullptr;
-    platform::GameObject* loadingAdPanel = nullptr;
-    platform::Toggle* musicToggle = nullptr;
-    platform::Toggle* soundToggle = nullptr;
-    platform::Toggle* vibrationToggle = nullptr;
     platform::Ref<platform::GameObject> playerOverheadCanvas;  // the runner's, not part of this interface
-    // The accessibility settings' toggles on the settings panel, and what applies them to the scene as
-    // authored (set by the layout; the engine's part is applied here): at SetUI, and at once on a change.
-    std::vector<std::pair<AccessSetting, platform::Toggle*>> accessToggles;
+    // What applies the accessibility settings to the scene as authored (set by the layout; the engine's
+    // part is applied here): at SetUI, and at once on a change.
     std::function<void()> onAccessChanged;
-    PauseMenu* pauseMenu = nullptr;  // on this controller's canvas
-    DragHint* dragHint = nullptr;    // on the HUD; armed for the level at SetUI
 
     // Win flow.
     watchVideoConfirmation onConfirmationYesClicked;
-    platform::Image* rewardNAImg = nullptr;
-    platform::Transform* spinner = nullptr;  // the needle; its z angle decides the multiplier
-    NeedleSpinner* spinnerMotion = nullptr;  // swings the needle while the win panel waits
-    platform::Image* winRewardFill = nullptr;
-    platform::Image* winRewardRender = nullptr;
-    platform::Text* rewardPercent = nullptr;
-    platform::Text* getCoinsValue = nullptr;
-    platform::Text* claim5xValue = nullptr;
-    platform::Text* claimMultiplierValue = nullptr;  // the multiplier the claim pays, beside the amount
-    platform::Button* claim5xButton = nullptr;
-    platform::Button* getButton = nullptr;
-    platform::Text* winLevelNo = nullptr;
-    platform::Image* rewardRender = nullptr;
-    platform::Image* rewardPanelRewardRender = nullptr;
     int multiplier = 0;
     std::optional<RewardOffer> rewardOffer;  // none until SetRewardPanel offers a hand or pan
 
     LinkSettings links;
+
+    // Takes the controls the layout built, once, before the scene's first frame. Throws std::logic_error
+    // naming every one that is missing.
+    void TakeControls(MainControls controls);
+    const MainControls& controls() const { return controls_; }
 
     // Called by the game flow.
     void SetUI();
@@ -164,6 +124,7 @@ private:
     // The win panel with every value it shows set: the level's coins, the claim and the next-food bar.
     void ShowWinPanel();
     bool ReducedMotion();
+    MainControls controls_;
     platform::GameObject* settingsReturn_ = nullptr;
     bool levelPaid_ = false;  // the win flow's payout has begun: the level's coins are in the record
 };

@@ -1,5 +1,7 @@
-// Small null-safe steps shared by UIManager's files: an authored reference may be missing, and the
-// interface then skips that part instead of failing.
+// Small steps shared by the interface controllers' files (UIManager's, the pause menu's, the stacking
+// game's). UIManager's and the stacking game's controls are checked once where the layout hands them over;
+// Show takes an object that may be missing: the runner's overhead canvas, which is not the interface's own,
+// and the pieces the pause menu holds on its own.
 #pragma once
 
 #include <string>
@@ -15,18 +17,13 @@ inline void Show(platform::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
-template <class C>
-void ShowOwner(C* component, bool on) {
-    if (component) component->gameObject().SetActive(on);
+// Plays `state` on the object's animator, where it has one.
+inline void PlayState(platform::GameObject& go, const std::string& state) {
+    if (auto* animator = go.GetComponent<platform::Animator>()) animator->Play(state);
 }
 
-inline void PlayState(platform::GameObject* go, const std::string& state) {
-    if (!go) return;
-    if (auto* animator = go->GetComponent<platform::Animator>()) animator->Play(state);
-}
-
-inline void SetText(platform::Text* text, int value) {
-    if (text) text->text = std::to_string(value);
+inline void SetText(platform::Text& text, int value) {
+    text.text = std::to_string(value);
 }
 
 template <class T>

@@ -4,43 +4,40 @@
 #include "game/audio/AudioSystem.h"
 #include "game/save/DataManager.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UIManagerHelpers.h"
 #include "platform/World.h"
 
 namespace snackline {
-
-using namespace ui_detail;
 
 void UIManager::SetSettings() {
     const GameData* d = Record();
     if (!d) return;
     // Showing the saved state is not a change by the player: the toggle handlers stay silent.
-    if (musicToggle) musicToggle->SetIsOn(d->music, false);
-    if (soundToggle) soundToggle->SetIsOn(d->sound, false);
-    if (vibrationToggle) vibrationToggle->SetIsOn(d->vibration, false);
-    for (auto [setting, toggle] : accessToggles) toggle->SetIsOn(IsOn(world().device, setting), false);
+    controls_.musicToggle->SetIsOn(d->music, false);
+    controls_.soundToggle->SetIsOn(d->sound, false);
+    controls_.vibrationToggle->SetIsOn(d->vibration, false);
+    for (auto [setting, toggle] : controls_.accessToggles) toggle->SetIsOn(IsOn(world().device, setting), false);
 }
 
 void UIManager::OnSettingsClickedHandler() {
     ClickSound(true);
-    Show(startPanel, false);
-    OpenSettings(startPanel);
+    controls_.startPanel->SetActive(false);
+    OpenSettings(controls_.startPanel);
 }
 
 void UIManager::OpenSettings(platform::GameObject* returnTo) {
     settingsReturn_ = returnTo;
-    Show(settingsPanel, true);
+    controls_.settingsPanel->SetActive(true);
 }
 
 void UIManager::OnSettingsPanelClosedHandler() {
-    Show(settingsPanel, false);
-    Show(settingsReturn_ ? settingsReturn_ : startPanel, true);
+    controls_.settingsPanel->SetActive(false);
+    (settingsReturn_ ? settingsReturn_ : controls_.startPanel)->SetActive(true);
     settingsReturn_ = nullptr;
     if (DataManager* dm = DataManager::Instance()) dm->SaveData();
 }
 
 void UIManager::OnAccessToggleClickedHandler(AccessSetting setting) {
-    for (auto [s, toggle] : accessToggles)
+    for (auto [s, toggle] : controls_.accessToggles)
         if (s == setting) SetOn(world().device, setting, toggle->isOn);
     ApplyAccessSettings(world());
     if (onAccessChanged) onAccessChanged();
@@ -48,9 +45,9 @@ void UIManager::OnAccessToggleClickedHandler(AccessSetting setting) {
 
 void UIManager::OnMusicToggleClickedHandler() {
     GameData* d = Record();
-    if (!d || !musicToggle) return;
+    if (!d) return;
     AudioSystem* audio = AudioSystem::Instance();
-    d->music = musicToggle->isOn;
+    d->music = controls_.musicToggle->isOn;
     if (!audio) return;
     if (d->music)
         audio->PlayMusic(audio->titleClip, true);
@@ -59,11 +56,11 @@ void UIManager::OnMusicToggleClickedHandler() {
 }
 
 void UIManager::OnSoundToggleClickedHandler() {
-    if (GameData* d = Record(); d && soundToggle) d->sound = soundToggle->isOn;
+    if (GameData* d = Record()) d->sound = controls_.soundToggle->isOn;
 }
 
 void UIManager::OnVibrationToggleClickedHandler() {
-    if (GameData* d = Record(); d && vibrationToggle) d->vibration = vibrationToggle->isOn;
+    if (GameData* d = Record()) d->vibration = controls_.vibrationToggle->isOn;
 }
 
 void UIManager::OnPrivacyPolicyHandler() {

@@ -29,10 +29,10 @@ void UIManager::SetWinPanel() {
     if (!d) return;
     if (const InGameData* data = Catalogue())
         if (const InGameItem* item = At(data->InGameItems, static_cast<int>(d->nextItemToGo))) {
-            if (winRewardRender) winRewardRender->sprite = item->generalRender;
-            if (winRewardFill) winRewardFill->sprite = item->generalRender;
+            controls_.winRewardRender->sprite = item->generalRender;
+            controls_.winRewardFill->sprite = item->generalRender;
         }
-    SetText(winLevelNo, d->level);
+    SetText(*controls_.winLevelNo, d->level);
 }
 
 platform::Sequence UIManager::OnGameWinHandler() {
@@ -44,61 +44,62 @@ platform::Sequence UIManager::OnGameWinHandler() {
         StartSequence(ThreeTwoOne());
         co_await WaitSeconds(2.2f);
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
-        Show(gamePanel, false);
+        controls_.gamePanel->SetActive(false);
         co_await WaitSeconds(2.2f);
     } else {
-        Show(gamePanel, false);
+        controls_.gamePanel->SetActive(false);
         if (!announced) co_await WaitSeconds(2.2f);
     }
     ShowWinPanel();
     co_await WaitSeconds(2.0f);
-    ShowOwner(getButton, true);
+    controls_.getButton->gameObject().SetActive(true);
 }
 
 void UIManager::ShowWinPanel() {
     // Everything it shows is set before it shows: its first frame is already the true one.
-    ShowOwner(getButton, false);
-    if (const GameData* d = Record()) SetText(getCoinsValue, d->currentLevelCoins);
+    controls_.getButton->gameObject().SetActive(false);
+    if (const GameData* d = Record()) SetText(*controls_.getCoinsValue, d->currentLevelCoins);
     UpdateClaimCoins();
     NextItemFill();
-    Show(winPanel, true);
-    if (spinnerMotion) spinnerMotion->Play();
+    controls_.winPanel->SetActive(true);
+    controls_.spinnerMotion->Play();
 }
 
 void UIManager::NextItemFill() {
     const GameData* d = Record();
-    if (!d || !winRewardFill || !rewardPercent || !gameManager) return;
-    winRewardFill->fillAmount = 0.0f;
+    if (!d || !gameManager) return;
+    platform::Image& fill = *controls_.winRewardFill;
+    platform::Text& percent = *controls_.rewardPercent;
+    fill.fillAmount = 0.0f;
     const int period = gameManager->levelsPerFoodType();
     // A period of 0 never changes the food type (the level advance divides by it in floating point),
     // so there is no progress to show: an empty bar, and a text that says so.
     if (period == 0) {
-        rewardPercent->text = "0%";
+        percent.text = "0%";
         return;
     }
     // A negative period switches the food at the multiples of its size, as the level advance does.
     const int r = static_cast<int>(int64_t{d->level} % period);
     // The bar fills up; the text says at once where it ends (a text tween would show made-up figures).
     if (d->level != 0 && r == 0) {
-        world().tweens.Fill(*winRewardFill, 1.0f, 0.5f);
-        rewardPercent->text = "100%";
+        world().tweens.Fill(fill, 1.0f, 0.5f);
+        percent.text = "100%";
         return;
     }
     const float f = static_cast<float>(std::abs(r)) / 10.0f;
-    world().tweens.Fill(*winRewardFill, f, 0.5f);
-    rewardPercent->text = std::to_string(static_cast<int>(f * 100.0f)) + "%";
+    world().tweens.Fill(fill, f, 0.5f);
+    percent.text = std::to_string(static_cast<int>(f * 100.0f)) + "%";
 }
 
 void UIManager::UpdateClaimCoins() {
-    if (spinner)
-        if (const int m = BandMultiplier(NeedleAngle(*spinner))) multiplier = m;
-    if (Record()) SetText(claim5xValue, ClaimCoins());
-    if (claimMultiplierValue) claimMultiplierValue->text = MultiplierLabel(multiplier);
+    if (const int m = BandMultiplier(NeedleAngle(*controls_.spinner))) multiplier = m;
+    if (Record()) SetText(*controls_.claim5xValue, ClaimCoins());
+    controls_.claimMultiplierValue->text = MultiplierLabel(multiplier);
 }
 
 void UIManager::OnGetClickedHandler() {
     ClickSound(true);
-    if (spinnerMotion) spinnerMotion->Stop();
+    controls_.spinnerMotion->Stop();
     if (const GameData* d = Record()) StartSequence(CoinsSequence(d->currentLevelCoins));
 }
 
@@ -110,7 +111,7 @@ void UIManager::OnClaim5XHandler() {
         return;
     }
     // Stopped at once: the multiplier the button showed is the one the video pays.
-    if (spinnerMotion) spinnerMotion->Stop();
+    controls_.spinnerMotion->Stop();
     ShowConfirmation(MultiplierVideoQuestion(multiplier, ClaimCoins()), [this] { Reward5X(); });
 }
 
@@ -125,8 +126,8 @@ void UIManager::Reward5X() {
 
 void UIManager::ShowConfirmation(const std::string& question, watchVideoConfirmation onYes) {
     onConfirmationYesClicked = std::move(onYes);
-    if (videoQuestionText) videoQuestionText->text = question;
-    Show(watchVideoConfirmationPanel, true);
+    controls_.videoQuestionText->text = question;
+    controls_.watchVideoConfirmationPanel->SetActive(true);
 }
 
 void UIManager::OnWatchVideoYesClickedHandler() {
@@ -143,17 +144,17 @@ void UIManager::OnWatchVideoYesClickedHandler() {
         UIManager* ui = self.Get();
         if (!ui) return;
         if (ui->onConfirmationYesClicked) ui->onConfirmationYesClicked();
-        Show(ui->watchVideoConfirmationPanel, false);
+        ui->controls_.watchVideoConfirmationPanel->SetActive(false);
     });
 }
 
 void UIManager::OnWatchVideoNoClickedHandler() {
     ClickSound(false);
-    Show(watchVideoConfirmationPanel, false);
+    controls_.watchVideoConfirmationPanel->SetActive(false);
 }
 
 void UIManager::RewardNADialogue() {
-    FlashNotice(*this, rewardNAImg, "RewardNAHide");
+    FlashNotice(*this, controls_.rewardNAImg, "RewardNAHide");
 }
 
 void UIManager::PayUnpaidLevel() {
@@ -165,15 +166,15 @@ void UIManager::PayUnpaidLevel() {
 }
 
 platform::Sequence UIManager::CoinsSequence(int coins) {
-    if (getButton) getButton->interactable = false;
-    if (claim5xButton) claim5xButton->interactable = false;
+    controls_.getButton->interactable = false;
+    controls_.claim5xButton->interactable = false;
     levelPaid_ = true;  // a quit from here on pays nothing more (the buttons are off already)
-    GameData* d = PayCoins(coins, coinsValue_txt);
+    GameData* d = PayCoins(coins, controls_.coinsValue_txt);
     if (!d) co_return;
-    PlayState(coinsSpreadAnimation, UICoinsAnimation);
+    PlayState(*controls_.coinsSpreadAnimation, UICoinsAnimation);
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayUISingle(audio->coinClip);
     co_await WaitSeconds(1.2f);
-    Show(winPanel, false);
+    controls_.winPanel->SetActive(false);
     if (!gameManager) co_return;
     const int level = d->level;
     if (level % 2 == 0)
@@ -210,8 +211,8 @@ void UIManager::SetUnlockOffer(GearKind kind, const std::vector<int>& locked) {
     if (!data || locked.empty()) return;
     rewardOffer = RewardOffer{kind, locked[world().device.RandomRange(0, static_cast<int>(locked.size()))]};
     if (const InGameHand* gear = At(GearCatalogue(*data, kind), rewardOffer->index))
-        if (rewardRender) rewardRender->sprite = gear->shopRender;
-    Show(rewardPanel, true);
+        controls_.rewardRender->sprite = gear->shopRender;
+    controls_.rewardPanel->SetActive(true);
 }
 
 void UIManager::OnRewardClaimClickedHandler() {

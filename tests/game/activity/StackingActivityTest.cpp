@@ -94,7 +94,7 @@ struct StackingGame {
         tw.Tap(go->GetComponent<platform::RectTransform>()->ScreenRect().center());
     }
     std::string Text(const platform::Text* t) { return t ? t->text : "(none)"; }
-    bool spinnerPlaying() { return M()->spinnerMotion && M()->spinnerMotion->isPlaying(); }
+    bool spinnerPlaying() { return M()->controls().spinnerMotion && M()->controls().spinnerMotion->isPlaying(); }
     // Steps until the game has ended, for at most `seconds`.
     void UntilFinished(double seconds) {
         const double end = tw.world.time.time + seconds;
@@ -112,9 +112,9 @@ struct StackingGame {
     // The claim button's multiplier and amount as drawn now ("×3" and "6" give {3, 6}).
     std::pair<int, int> ShownClaim() {
         const std::string times = "\u00D7";
-        const std::string& m = M()->claimMultiplierValue->text;
+        const std::string& m = M()->controls().claimMultiplierValue->text;
         if (m.rfind(times, 0) != 0) return {0, 0};
-        return {std::stoi(m.substr(times.size())), std::stoi(M()->claim5xValue->text)};
+        return {std::stoi(m.substr(times.size())), std::stoi(M()->controls().claim5xValue->text)};
     }
 };
 
@@ -126,19 +126,19 @@ TEST(StackingActivity, TenWellTimedSwipesStackWithoutAFallAndPayTwentyCoins) {
     for (int i = 0; i < 10; ++i) {
         while (m->isFalling) g.tw.Step();
         if (i == 0 || i == 9) {
-            EXPECT_EQ(g.Text(m->stackedCount), std::to_string(i) + "/10");
+            EXPECT_EQ(g.Text(m->controls().stackedCount), std::to_string(i) + "/10");
         }
         ASSERT_TRUE(g.DropAt(0.0f)) << "pizza " << i + 1;
         EXPECT_FALSE(m->gameFinished && i < 9) << "pizza " << i + 1 << " fell";
     }
     EXPECT_TRUE(m->gameFinished) << "the tenth swipe ends the game at once";
-    EXPECT_TRUE(m->allStackedConfeti->isPlaying());
+    EXPECT_TRUE(m->controls().allStackedConfeti->isPlaying());
     EXPECT_TRUE(g.Shown("WinMsg"));
     EXPECT_FALSE(g.Shown("PartialWinMsg"));
-    EXPECT_EQ(g.Text(m->winCount), "10/10");
+    EXPECT_EQ(g.Text(m->controls().winCount), "10/10");
     g.tw.StepSeconds(3.1);
     EXPECT_TRUE(g.Shown("StackResultPanel"));
-    EXPECT_EQ(g.Text(m->getCoinsValue), "20");
+    EXPECT_EQ(g.Text(m->controls().getCoinsValue), "20");
     for (size_t i = 0; i < m->stackItems.size(); ++i)
         EXPECT_GT(m->stackItems[i]->transform().position().y, 0.3f) << "pizza " << i + 1 << " rests on the stack";
     EXPECT_GT(m->stackItems.back()->transform().position().y, 2.5f) << "ten pizzas high";
@@ -154,11 +154,11 @@ TEST(StackingActivity, FourthPizzaFarOffCentreFallsToTheFloorAndEndsTheGameWithE
     ASSERT_TRUE(m->gameFinished) << "the fourth pizza reaches the floor";
     EXPECT_TRUE(g.Shown("PartialWinMsg"));
     EXPECT_FALSE(g.Shown("WinMsg"));
-    EXPECT_EQ(g.Text(m->winCount), "4/10");
+    EXPECT_EQ(g.Text(m->controls().winCount), "4/10");
     g.Swipe();
     EXPECT_EQ(m->stackItems.size(), 4u) << "swipes after the end are ignored";
     g.tw.StepSeconds(3.1);
-    EXPECT_EQ(g.Text(m->getCoinsValue), "8");
+    EXPECT_EQ(g.Text(m->controls().getCoinsValue), "8");
     g.TapButton("GetButton");
     EXPECT_EQ(g.Record().coins, coins + 8);
     g.tw.StepSeconds(0.7);
@@ -293,21 +293,22 @@ TEST(StackingActivity, TheResultsButtonsAnswerTapsExactlyWhileTheyShow) {
     // On its way in, the result can be tapped where its buttons will be: nothing answers.
     const platform::Vector2 claim = g.CentreOf("ClaimButton");
     while (!g.Shown("StackResultPanel")) {
-        EXPECT_FALSE(m->claim5xButton->interactable);
-        EXPECT_FALSE(m->getButton->interactable);
+        EXPECT_FALSE(m->controls().claim5xButton->interactable);
+        EXPECT_FALSE(m->controls().getButton->interactable);
         g.tw.Tap(claim);
     }
     EXPECT_FALSE(g.Shown("WatchVideoConfirmationPanel"));
     // From the frame it shows, with every value set, both answer.
-    EXPECT_TRUE(m->claim5xButton->interactable);
-    EXPECT_TRUE(m->getButton->interactable);
-    EXPECT_EQ(g.Text(m->getCoinsValue), "2");
+    EXPECT_TRUE(m->controls().claim5xButton->interactable);
+    EXPECT_TRUE(m->controls().getButton->interactable);
+    EXPECT_EQ(g.Text(m->controls().getCoinsValue), "2");
     EXPECT_EQ(g.ShownClaim(), (std::pair<int, int>{2, 4}));
     EXPECT_TRUE(g.spinnerPlaying());
     g.TapButton("ClaimButton");
     ASSERT_TRUE(g.Shown("WatchVideoConfirmationPanel"));
-    EXPECT_EQ(g.Text(m->videoQuestionText), "WATCH A VIDEO FOR " + std::to_string(g.ShownClaim().first) +
-                                                "\u00D7 = " + std::to_string(g.ShownClaim().second) + " COINS?");
+    EXPECT_EQ(g.Text(m->controls().videoQuestionText), "WATCH A VIDEO FOR " + std::to_string(g.ShownClaim().first) +
+                                                           "\u00D7 = " + std::to_string(g.ShownClaim().second) +
+                                                           " COINS?");
 }
 
 TEST(StackingActivity, AVideoPaysWhatTheClaimShowedInWhicheverFrameItWasPressed) {
@@ -341,7 +342,7 @@ TEST(StackingActivity, WithoutAVideoTheClaimSaysSoAndTheNeedleSwingsOn) {
     g.EndWithOneFall();
     while (!g.Shown("StackResultPanel")) g.tw.Step();
     StackingActivityManager* m = g.M();
-    platform::Text* text = m->rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
+    platform::Text* text = m->controls().rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "NO VIDEO AVAILABLE");
     // The claim without a video, then YES once the video asked about has gone.
@@ -352,22 +353,22 @@ TEST(StackingActivity, WithoutAVideoTheClaimSaysSoAndTheNeedleSwingsOn) {
             g.TapButton("ClaimButton");
             g.ads->rewardReady = false;
         }
-        const float needle = m->spinner->localEulerAngles().z;
+        const float needle = m->controls().spinner->localEulerAngles().z;
         g.TapButton(pressed);
         const double at = g.tw.world.time.time;
         if (std::string(pressed) == "ClaimButton") {
             EXPECT_FALSE(g.Shown("WatchVideoConfirmationPanel"));
             EXPECT_TRUE(g.spinnerPlaying()) << "nothing was claimed: the needle swings on";
-            EXPECT_NE(m->spinner->localEulerAngles().z, needle);
+            EXPECT_NE(m->controls().spinner->localEulerAngles().z, needle);
         }
         g.tw.StepSeconds(0.25);
         while (g.tw.world.time.time - at < 1.7) {
-            ASSERT_FLOAT_EQ(m->rewardNAImg->color.a, 1.0f);
+            ASSERT_FLOAT_EQ(m->controls().rewardNAImg->color.a, 1.0f);
             ASSERT_FLOAT_EQ(text->color.a, 1.0f) << "a dark bar without its words";
             g.tw.Step();
         }
         g.tw.StepSeconds(0.2);
-        EXPECT_FLOAT_EQ(m->rewardNAImg->color.a, 0.0f);
+        EXPECT_FLOAT_EQ(m->controls().rewardNAImg->color.a, 0.0f);
         EXPECT_TRUE(g.Shown(pressed)) << "still there to press again";
         EXPECT_TRUE(g.tw.world.FindObject(pressed)->GetComponent<platform::Button>()->interactable);
     }

@@ -171,7 +171,8 @@ TEST(AdOverlay, TheMainSceneKeepsItsControlsAndTextsOutOfTheBannerStripAtEitherE
         }
         EXPECT_GT(looked, 20);
         // The money texts start empty, and the coin counter's value reads 0: where they show counts too.
-        for (platform::Text* t : {f.ui->plusDollar_txt, f.ui->minusDollar_txt, f.ui->coinsValue_txt})
+        for (platform::Text* t :
+             {f.ui->controls().plusDollar_txt, f.ui->controls().minusDollar_txt, f.ui->controls().coinsValue_txt})
             clear(t->GetComponent<platform::RectTransform>()->ScreenRect(), t->gameObject().name);
     }
 }

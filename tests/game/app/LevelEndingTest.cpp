@@ -86,7 +86,7 @@ struct EndingRun {
                 endAt = tw.world.time.time;
             }
             UIManager* ui = UIManager::Instance();
-            if (ui && ui->winPanel && ui->winPanel->activeSelf()) winAt = tw.world.time.time;
+            if (ui && ui->controls().winPanel && ui->controls().winPanel->activeSelf()) winAt = tw.world.time.time;
         }
         std::fclose(sink);
         for (const std::string& line : tw.world.events.lines()) {

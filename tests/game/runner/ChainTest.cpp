@@ -194,7 +194,7 @@ TEST(Cash, NeverBelowZeroAndTheMinusTextShowsWhatWasLost) {
     f.runner->SetCashInHand(5, true);
     EXPECT_EQ(f.Cash(), 0);
     EXPECT_EQ(f.runner->cashInHandValueTXT->text, "$0");
-    EXPECT_EQ(f.ui->minusDollar_txt->text, " -2");
+    EXPECT_EQ(f.ui->controls().minusDollar_txt->text, " -2");
     f.runner->SetCashInHand(7, false);
     EXPECT_EQ(f.runner->cashInHandValueTXT->text, "$7");
 }

@@ -91,7 +91,7 @@ TEST_P(HurdleTable, Outcome) {
     EXPECT_EQ(b.Chain(), expected);
     EXPECT_EQ(b.f.Cash(), c.cash);
     EXPECT_EQ(!b.f.runner->moveForward, c.knockBack);
-    EXPECT_EQ(b.f.ui->minusDollar_txt->text, c.minus);
+    EXPECT_EQ(b.f.ui->controls().minusDollar_txt->text, c.minus);
 }
 
 TakeawayHurdle* Figure(ChainBench& b) {
@@ -238,7 +238,7 @@ TEST(Hurdles, ASellBoothPassedThroughRealContactsPaysExactlyTheSaleIntoTheCoins)
     EXPECT_EQ(f.runner->chainCount(), 0) << "every item went through the booth";
     EXPECT_EQ(f.Cash(), 0);
     EXPECT_EQ(f.data->gameDta.coins, coins0 + 15) << "the record gains exactly the sale";
-    EXPECT_EQ(f.ui->coinsValue_txt->text, std::to_string(coins0 + 15)) << "and the counter shows it";
+    EXPECT_EQ(f.ui->controls().coinsValue_txt->text, std::to_string(coins0 + 15)) << "and the counter shows it";
     std::vector<int> recorded;  // the record's coins after each sale, from the events
     for (const std::string& line : f.tw.world.events.lines())
         if (line.find("\"type\":\"coins\"") != std::string::npos)

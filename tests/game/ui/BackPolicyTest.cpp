@@ -158,7 +158,8 @@ struct Game {
         ToStacking();
         FinishStacking();
         Until([&] { return Shown("GetButton"); }, 10.0, "the stacking result's GET");
-        Until([&] { return StackingActivityManager::Instance()->getButton->interactable; }, 10.0, "GET usable");
+        Until([&] { return StackingActivityManager::Instance()->controls().getButton->interactable; }, 10.0,
+              "GET usable");
     }
 };
 
@@ -180,7 +181,7 @@ const std::vector<Case>& Cases() {
         {BackScreen::StartPanel, [](Game& g) { g.ToStartPanel(); },
          [](Game& g, const Earned&) {
              EXPECT_TRUE(g.Shown("QuitConfirm"));
-             EXPECT_EQ(UIManager::Instance()->pauseMenu->quitQuestion->text, "QUIT?");
+             EXPECT_EQ(UIManager::Instance()->controls().pauseMenu->quitQuestion->text, "QUIT?");
              EXPECT_FALSE(g.world().quitRequested()) << "it asks first";
          }},
         {BackScreen::StartPanel, [](Game& g) { g.ToStartPanel(); },

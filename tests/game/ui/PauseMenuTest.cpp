@@ -254,7 +254,7 @@ TEST_P(AccessSettingTest, AppliesAtOnceAndSurvivesARestart) {
     auto again = Scene::Restart(first);
     again->f->Place("HammerHurdle", 0.0f, 30.0f);
     again->f->ui->onAccessChanged();
-    EXPECT_TRUE(again->f->ui->accessToggles[static_cast<size_t>(setting)].second->isOn);
+    EXPECT_TRUE(again->f->ui->controls().accessToggles[static_cast<size_t>(setting)].second->isOn);
     EXPECT_EQ(Look(*again, setting), on);
     again->Tap("SettingsButton");
     again->Tap(toggle);

@@ -146,7 +146,7 @@ protected:
     bool Shown(const std::string& name) const { return tw.Shown(name); }
     void Tap(const std::string& name) { tw.TapObject(name); }
     bool SaveFileExists() const { return std::filesystem::exists(dir / "userData.save"); }
-    void SetNeedle(float z) { ui->spinner->SetLocalEulerAngles({0.0f, 0.0f, z}); }
+    void SetNeedle(float z) { ui->controls().spinner->SetLocalEulerAngles({0.0f, 0.0f, z}); }
     int SoundsOn(const std::string& player) const {
         int n = 0;
         for (const auto& p : tw.backend.played) n += p.player == player;
@@ -176,27 +176,28 @@ TEST_F(UIManagerTest, LevelBarCountsBlocksOfTenLevels) {
     for (const auto& [level, fill] : cases) {
         rec().level = level;
         ui->SetStartPanel();
-        EXPECT_FLOAT_EQ(ui->levelBarFill->fillAmount, fill) << "level " << level;
-        EXPECT_EQ(ui->startPanelCurrentLevelNo->text, std::to_string(level));
+        EXPECT_FLOAT_EQ(ui->controls().levelBarFill->fillAmount, fill) << "level " << level;
+        EXPECT_EQ(ui->controls().startPanelCurrentLevelNo->text, std::to_string(level));
     }
     rec().currentOngoingItem = ItemType::DONUT;
     rec().nextItemToGo = ItemType::HOTDOG;
     ui->SetStartPanel();
-    EXPECT_EQ(ui->levelBarLeftRender->sprite.name, "food1");
-    EXPECT_EQ(ui->levelBarRightRender->sprite.name, "food2");
+    EXPECT_EQ(ui->controls().levelBarLeftRender->sprite.name, "food1");
+    EXPECT_EQ(ui->controls().levelBarRightRender->sprite.name, "food2");
 }
 
 TEST_F(UIManagerTest, MoneyChangesShowSignedTextsAndPlayTheirStates) {
     gm->MoneyIncreased(5);
     gm->MoneyDecreased(3);
-    EXPECT_EQ(ui->plusDollar_txt->text, " +5");
-    EXPECT_EQ(ui->minusDollar_txt->text, " -3");
+    EXPECT_EQ(ui->controls().plusDollar_txt->text, " +5");
+    EXPECT_EQ(ui->controls().minusDollar_txt->text, " -3");
     gm->AddCoinsDuringLevel(4);  // a sale: the coin burst too
-    EXPECT_EQ(ui->plusDollar_txt->text, " +4");
+    EXPECT_EQ(ui->controls().plusDollar_txt->text, " +4");
     // Each state played is one the layout authored under that name.
-    const std::pair<GameObject*, std::string> played[] = {{&ui->plusDollar_txt->gameObject(), "UIPlusDollar"},
-                                                          {&ui->minusDollar_txt->gameObject(), "UIMinusDollar"},
-                                                          {ui->coinsSpreadAnimation, "CoinsAnimation2"}};
+    const std::pair<GameObject*, std::string> played[] = {
+        {&ui->controls().plusDollar_txt->gameObject(), "UIPlusDollar"},
+        {&ui->controls().minusDollar_txt->gameObject(), "UIMinusDollar"},
+        {ui->controls().coinsSpreadAnimation, "CoinsAnimation2"}};
     for (const auto& [object, state] : played) {
         const auto* animator = object->GetComponent<platform::Animator>();
         EXPECT_EQ(animator->currentState(), state) << object->name;
@@ -215,7 +216,7 @@ TEST_F(UIManagerTest, ControlsOutliveTheGameManagerAndTheRunnerDisplay) {
     Tap("StartButton");
     EXPECT_TRUE(Shown("GamePanel"));
     rec().level = 4;
-    ui->winPanel->SetActive(true);
+    ui->controls().winPanel->SetActive(true);
     Tap("GetButton");
     tw.StepSeconds(1.3);
     EXPECT_FALSE(Shown("WinPanel"));
@@ -234,7 +235,7 @@ TEST_F(UIManagerTest, MultiplierFollowsTheNeedleAndKeepsItsValueOnTheSeams) {
         ui->UpdateClaimCoins();
         const int want = expected == kPrevious ? 7 : expected;
         EXPECT_EQ(ui->multiplier, want) << angle << " degrees";
-        EXPECT_EQ(ui->claim5xValue->text, std::to_string(40 * want)) << angle << " degrees";
+        EXPECT_EQ(ui->controls().claim5xValue->text, std::to_string(40 * want)) << angle << " degrees";
     }
 }
 
@@ -290,8 +291,8 @@ TEST_F(UIManagerTest, TheDialDrawsEachSliceOnceForAllAndNeverContradictsTheClaim
     rec().currentLevelCoins = 40;
     gm->LevelComplete();
     tw.StepSeconds(2.3);
-    ASSERT_TRUE(ui->spinnerMotion->isPlaying());
-    GameObject& panel = *ui->winPanel;
+    ASSERT_TRUE(ui->controls().spinnerMotion->isPlaying());
+    GameObject& panel = *ui->controls().winPanel;
     // Each label names the band it stands on; the gaps between bands carry none.
     int labels = 0;
     for (int i = 0; i < panel.transform().childCount(); ++i) {
@@ -315,7 +316,7 @@ TEST_F(UIManagerTest, TheDialDrawsEachSliceOnceForAllAndNeverContradictsTheClaim
     for (int frame = 0; frame < 160; ++frame) {  // a whole back-and-forth swing (2.4 s) and more
         tw.Step();
         ASSERT_EQ(DialDrawing(panel), drawn) << "frame " << frame;
-        const float z = ui->spinner->localEulerAngles().z;
+        const float z = ui->controls().spinner->localEulerAngles().z;
         const int m = ui->multiplier;
         ASSERT_TRUE(bandCentre.count(m)) << m;
         paid.insert(m);
@@ -323,7 +324,7 @@ TEST_F(UIManagerTest, TheDialDrawsEachSliceOnceForAllAndNeverContradictsTheClaim
         inGap = inGap || under == gap;
         EXPECT_TRUE(under == DialColourAt(panel, 360.0f - bandCentre.at(m)) || under == gap)
             << "needle at " << z << " degrees over a slice of another multiplier than the x" << m << " it pays";
-        EXPECT_TRUE(HasText(ui->claim5xButton->gameObject(), "\u00D7" + std::to_string(m)))
+        EXPECT_TRUE(HasText(ui->controls().claim5xButton->gameObject(), "\u00D7" + std::to_string(m)))
             << "the claim button does not name x" << m << " at " << z << " degrees";
     }
     EXPECT_EQ(paid, (std::set<int>{2, 3, 4, 5}));
@@ -340,13 +341,13 @@ TEST_F(UIManagerTest, NextFoodFillReachesTheShareOfTheBlock) {
         SCOPED_TRACE("level " + std::to_string(level) + ", period " + std::to_string(period));
         rec().level = level;
         gm->newItemAfterEveryNLevels = period;
-        ui->winRewardFill->fillAmount = 0.7f;  // what an earlier display left
-        ui->rewardPercent->text = "70%";
+        ui->controls().winRewardFill->fillAmount = 0.7f;  // what an earlier display left
+        ui->controls().rewardPercent->text = "70%";
         ui->NextItemFill();
-        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, 0.0f);
+        EXPECT_FLOAT_EQ(ui->controls().winRewardFill->fillAmount, 0.0f);
         tw.StepSeconds(0.6);
-        EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, fill);
-        EXPECT_EQ(ui->rewardPercent->text, text);
+        EXPECT_FLOAT_EQ(ui->controls().winRewardFill->fillAmount, fill);
+        EXPECT_EQ(ui->controls().rewardPercent->text, text);
     }
 }
 
@@ -379,7 +380,7 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
     while (world.time.time - t0 < 9.5) {
         if (want.interstitialGone >= 0 && world.time.time - t0 >= want.interstitialGone) ads->interstitialReady = false;
         tw.Step();
-        mark("digits", Shown("ThreeTwoOne") && ui->three21TXT->text == "3");
+        mark("digits", Shown("ThreeTwoOne") && ui->controls().three21TXT->text == "3");
         mark("advert", !ads->interstitialShownAt.empty());
         mark("hudHidden", !Shown("GamePanel"));
         mark("countdownGone", seen.count("digits") && !Shown("LoadingAdPanel"));
@@ -398,8 +399,8 @@ TEST_P(WinTimelineTest, StepsAtTheirTimes) {
         ASSERT_EQ(seen.count(what), 1u) << what;
         EXPECT_NEAR(seen[what], at, tw.dt + 1e-6) << what;
     }
-    EXPECT_EQ(ui->getCoinsValue->text, "40");
-    EXPECT_TRUE(ui->spinnerMotion->isPlaying());
+    EXPECT_EQ(ui->controls().getCoinsValue->text, "40");
+    EXPECT_TRUE(ui->controls().spinnerMotion->isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(UIManager, WinTimelineTest,
@@ -428,14 +429,14 @@ TEST_P(ContinuationTest, PayoutThenTheLevelDecidesWhatFollows) {
     rec().unlockedPans = c.unlockedPans;
     rec().currentLevelCoins = 40;
     const int coins = rec().coins;
-    ui->winPanel->SetActive(true);
+    ui->controls().winPanel->SetActive(true);
     Tap("GetButton");
     EXPECT_EQ(rec().coins, coins + 40);
-    EXPECT_FALSE(ui->getButton->interactable);
-    EXPECT_FALSE(ui->claim5xButton->interactable);
+    EXPECT_FALSE(ui->controls().getButton->interactable);
+    EXPECT_FALSE(ui->controls().claim5xButton->interactable);
     EXPECT_EQ(tw.CountEvents("coins"), 1);
     tw.StepSeconds(1.0);
-    EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(coins + 40));
+    EXPECT_EQ(ui->controls().coinsValue_txt->text, std::to_string(coins + 40));
     EXPECT_TRUE(Shown("WinPanel"));
     tw.StepSeconds(0.3);
     if (c.scene.empty()) {
@@ -445,7 +446,7 @@ TEST_P(ContinuationTest, PayoutThenTheLevelDecidesWhatFollows) {
         const auto [kind, index] = *ui->rewardOffer;
         EXPECT_EQ(kind, GearKind::PAN);
         EXPECT_TRUE(index == 1 || index == 2) << index;
-        EXPECT_EQ(ui->rewardRender->sprite.name, "pan" + std::to_string(index));
+        EXPECT_EQ(ui->controls().rewardRender->sprite.name, "pan" + std::to_string(index));
         EXPECT_EQ(rec().level, c.level);
         EXPECT_FALSE(SaveFileExists());
     } else {
@@ -468,10 +469,10 @@ TEST_F(UIManagerTest, WatchedVideoPaysTheLevelCoinsTimesTheMultiplier) {
     rec().level = 1;
     rec().currentLevelCoins = 40;
     const int coins = rec().coins;
-    ui->winPanel->SetActive(true);
+    ui->controls().winPanel->SetActive(true);
     SetNeedle(350);
     ui->UpdateClaimCoins();
-    EXPECT_EQ(ui->claim5xValue->text, "200");
+    EXPECT_EQ(ui->controls().claim5xValue->text, "200");
     Tap("ClaimButton");
     EXPECT_TRUE(Shown("WatchVideoConfirmationPanel"));
     Tap("YesButton");
@@ -489,16 +490,16 @@ TEST_F(UIManagerTest, DecliningTheVideoLeavesTheNeedleWhereItStopped) {
     const int coins = rec().coins;
     gm->LevelComplete();
     tw.StepSeconds(2.9);
-    const float before = ui->spinner->localEulerAngles().z;
+    const float before = ui->controls().spinner->localEulerAngles().z;
     tw.Step();
-    ASSERT_NE(ui->spinner->localEulerAngles().z, before) << "the needle should be swinging";
+    ASSERT_NE(ui->controls().spinner->localEulerAngles().z, before) << "the needle should be swinging";
     Tap("ClaimButton");
-    const float stopped = ui->spinner->localEulerAngles().z;
+    const float stopped = ui->controls().spinner->localEulerAngles().z;
     const int multiplier = ui->multiplier;
     Tap("NoButton");
     EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
     tw.StepSeconds(1.0);
-    EXPECT_EQ(ui->spinner->localEulerAngles().z, stopped);
+    EXPECT_EQ(ui->controls().spinner->localEulerAngles().z, stopped);
     EXPECT_EQ(ui->multiplier, multiplier);
     Tap("ClaimButton");
     Tap("YesButton");
@@ -509,9 +510,9 @@ TEST_F(UIManagerTest, DecliningTheVideoLeavesTheNeedleWhereItStopped) {
 // The claim button's multiplier and amount as drawn now ("×3" and "120" give {3, 120}).
 std::pair<int, int> ShownClaim(const UIManager& ui) {
     const std::string times = "\u00D7";
-    const std::string& m = ui.claimMultiplierValue->text;
+    const std::string& m = ui.controls().claimMultiplierValue->text;
     if (m.rfind(times, 0) != 0) return {0, 0};
-    return {std::stoi(m.substr(times.size())), std::stoi(ui.claim5xValue->text)};
+    return {std::stoi(m.substr(times.size())), std::stoi(ui.controls().claim5xValue->text)};
 }
 
 TEST_F(UIManagerTest, AVideoPaysWhatTheClaimButtonShowedInWhicheverFrameItWasPressed) {
@@ -531,7 +532,7 @@ TEST_F(UIManagerTest, AVideoPaysWhatTheClaimButtonShowedInWhicheverFrameItWasPre
         gm->LevelComplete();
         while (!t.Shown("WinPanel")) t.Step();
         t.Step(k);
-        const platform::Vector2 claim = CentreOf(ui->claim5xButton->gameObject());
+        const platform::Vector2 claim = CentreOf(ui->controls().claim5xButton->gameObject());
         t.backend.Pointer(platform::PointerAction::Down, claim);
         t.Step();
         const std::pair<int, int> shown = ShownClaim(*ui);  // the last frame drawn before the click
@@ -541,8 +542,8 @@ TEST_F(UIManagerTest, AVideoPaysWhatTheClaimButtonShowedInWhicheverFrameItWasPre
         t.Step();
         ASSERT_TRUE(t.Shown("WatchVideoConfirmationPanel"));
         EXPECT_EQ(ShownClaim(*ui), shown) << "the click stops the needle where the button showed";
-        EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO FOR " + std::to_string(shown.first) +
-                                                   "\u00D7 = " + std::to_string(shown.second) + " COINS?");
+        EXPECT_EQ(ui->controls().videoQuestionText->text, "WATCH A VIDEO FOR " + std::to_string(shown.first) +
+                                                              "\u00D7 = " + std::to_string(shown.second) + " COINS?");
         if (k % 2 == 1) {
             t.TapObject("NoButton");
             t.StepSeconds(0.5);
@@ -561,11 +562,11 @@ TEST_F(UIManagerTest, TheWinPanelShowsItsTrueValuesFromTheFrameItAppears) {
     rec().currentLevelCoins = 40;
     gm->LevelComplete();
     while (!Shown("WinPanel")) tw.Step();
-    EXPECT_EQ(ui->getCoinsValue->text, "40");
+    EXPECT_EQ(ui->controls().getCoinsValue->text, "40");
     EXPECT_EQ(ShownClaim(*ui), (std::pair<int, int>{2, 80})) << "the needle rests at its right end, in x2";
-    EXPECT_EQ(ui->rewardPercent->text, "30%");
+    EXPECT_EQ(ui->controls().rewardPercent->text, "30%");
     EXPECT_FALSE(Shown("GetButton"));
-    GameObject& panel = *ui->winPanel;
+    GameObject& panel = *ui->controls().winPanel;
     EXPECT_FALSE(DialColourAt(panel, 10.0f) == DialColourAt(panel, 330.0f)) << "the dial is coloured";
     // The needle's dots lie along it (at its right end), not bunched on the hub.
     const platform::Transform* dots = panel.transform().Find("NeedleDots");
@@ -578,9 +579,9 @@ TEST_F(UIManagerTest, TheWinPanelShowsItsTrueValuesFromTheFrameItAppears) {
     // The bar fills while the text already says where it ends.
     for (int frame = 0; frame < 40; ++frame) {
         tw.Step();
-        EXPECT_EQ(ui->rewardPercent->text, "30%") << "frame " << frame;
+        EXPECT_EQ(ui->controls().rewardPercent->text, "30%") << "frame " << frame;
     }
-    EXPECT_FLOAT_EQ(ui->winRewardFill->fillAmount, 0.3f);
+    EXPECT_FLOAT_EQ(ui->controls().winRewardFill->fillAmount, 0.3f);
 }
 
 // Payouts onto the counter as it stood: from, and the amounts paid at these seconds after the first.
@@ -597,23 +598,23 @@ TEST_F(UIManagerTest, TheCoinCounterCountsOnlyUpAndEndsOnTheTotal) {
     for (const Count& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from));
         rec().coins = c.from;
-        ui->coinsValue_txt->text = std::to_string(c.from);
+        ui->controls().coinsValue_txt->text = std::to_string(c.from);
         const double t0 = world.time.time;
         int64_t shown = c.from, last = c.from;
         size_t next = 0;
         while (world.time.time - t0 < 2.5) {
             if (next < c.pays.size() && world.time.time - t0 >= c.pays[next].first - 1e-9)
-                last = PayCoins(c.pays[next++].second, ui->coinsValue_txt)->coins;
+                last = PayCoins(c.pays[next++].second, ui->controls().coinsValue_txt)->coins;
             tw.Step();
-            const int64_t now = std::stoll(ui->coinsValue_txt->text);
-            ASSERT_GE(now, shown) << ui->coinsValue_txt->text << " after " << shown;
+            const int64_t now = std::stoll(ui->controls().coinsValue_txt->text);
+            ASSERT_GE(now, shown) << ui->controls().coinsValue_txt->text << " after " << shown;
             ASSERT_LE(now, last);
             shown = now;
             if (world.time.time - (t0 + c.pays.back().first) >= 1.0 + tw.dt) {
                 ASSERT_EQ(now, last) << "a second after the last payout the count is over";
             }
         }
-        EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(rec().coins));
+        EXPECT_EQ(ui->controls().coinsValue_txt->text, std::to_string(rec().coins));
     }
 }
 
@@ -660,32 +661,32 @@ TEST_P(NoVideoTest, TheButtonSaysNoVideoForASecondAndAHalfAndStaysToPressAgain) 
     const int coins = rec().coins;
     Tap(c.pressed);
     const double pressed = world.time.time;
-    platform::Text* text = ui->rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
+    platform::Text* text = ui->controls().rewardNAImg->gameObject().GetComponentInChildren<platform::Text>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "NO VIDEO AVAILABLE");
-    const platform::Rect notice = ui->rewardNAImg->GetComponent<platform::RectTransform>()->ScreenRect();
+    const platform::Rect notice = ui->controls().rewardNAImg->GetComponent<platform::RectTransform>()->ScreenRect();
     EXPECT_FALSE(Overlap(notice, Find(c.pressed)->GetComponent<platform::RectTransform>()->ScreenRect()))
         << "the notice hides the button it answers";
-    const platform::Transform* card = ui->watchVideoConfirmationPanel->transform().Find("Card");
+    const platform::Transform* card = ui->controls().watchVideoConfirmationPanel->transform().Find("Card");
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(Overlap(notice, card->gameObject().GetComponent<platform::RectTransform>()->ScreenRect()))
         << "the notice hides the question";
-    const float needle = ui->spinner->localEulerAngles().z;
+    const float needle = ui->controls().spinner->localEulerAngles().z;
     // In full for more than a second and a half after fading in.
     while (world.time.time - pressed < 1.75) {
         tw.Step();
         if (world.time.time - pressed < 0.2 + tw.dt) continue;
-        ASSERT_FLOAT_EQ(ui->rewardNAImg->color.a, 1.0f) << world.time.time - pressed << " s after the press";
+        ASSERT_FLOAT_EQ(ui->controls().rewardNAImg->color.a, 1.0f) << world.time.time - pressed << " s after the press";
         ASSERT_FLOAT_EQ(text->color.a, 1.0f) << world.time.time - pressed << " s after the press";
     }
     tw.StepSeconds(0.15);
-    EXPECT_FLOAT_EQ(ui->rewardNAImg->color.a, 0.0f) << "gone after its time";
+    EXPECT_FLOAT_EQ(ui->controls().rewardNAImg->color.a, 0.0f) << "gone after its time";
     EXPECT_TRUE(Shown(c.stays));
     EXPECT_TRUE(Find(c.pressed)->GetComponent<platform::Button>()->interactable);
     EXPECT_EQ(rec().coins, coins);
     if (c.button == VideoButton::WinClaim) {
-        EXPECT_TRUE(ui->spinnerMotion->isPlaying()) << "nothing was claimed: the needle swings on";
-        EXPECT_NE(ui->spinner->localEulerAngles().z, needle);
+        EXPECT_TRUE(ui->controls().spinnerMotion->isPlaying()) << "nothing was claimed: the needle swings on";
+        EXPECT_NE(ui->controls().spinner->localEulerAngles().z, needle);
         EXPECT_FALSE(Shown("WatchVideoConfirmationPanel"));
     }
     // With a video again, the same button goes on to it.
@@ -707,14 +708,14 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedPan) {
     ads->rewardReady = true;
     rec().level = 4;
     rec().unlockedHands = {0, 1};
-    ui->winPanel->SetActive(true);
+    ui->controls().winPanel->SetActive(true);
     Tap("GetButton");
     tw.StepSeconds(1.3);
     ASSERT_TRUE(Shown("RewardPanel"));
     ASSERT_TRUE(ui->rewardOffer.has_value());
     const int pan = ui->rewardOffer->index;
     Tap("RewardClaimButton");
-    EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS PAN?");
+    EXPECT_EQ(ui->controls().videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS PAN?");
     Tap("YesButton");
     ads->FinishVideo();
     EXPECT_EQ(rec().pansData[pan].watchedVideos, 2);
@@ -737,16 +738,16 @@ TEST_F(UIManagerTest, ClaimedRewardUnlocksAndEquipsTheOfferedHand) {
         if (probe.RandomRange(0, 10) % 2 == 1) break;
     }
     world.device.Seed(seed);
-    ui->winPanel->SetActive(true);
+    ui->controls().winPanel->SetActive(true);
     Tap("GetButton");
     tw.StepSeconds(1.3);
     ASSERT_TRUE(Shown("RewardPanel"));
     ASSERT_TRUE(ui->rewardOffer.has_value());
     ASSERT_EQ(ui->rewardOffer->kind, GearKind::HAND);
     EXPECT_EQ(ui->rewardOffer->index, 1) << "hand 1 is the only one still locked";
-    EXPECT_EQ(ui->rewardRender->sprite.name, "hand1");
+    EXPECT_EQ(ui->controls().rewardRender->sprite.name, "hand1");
     Tap("RewardClaimButton");
-    EXPECT_EQ(ui->videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS HAND?");
+    EXPECT_EQ(ui->controls().videoQuestionText->text, "WATCH A VIDEO TO UNLOCK THIS HAND?");
     Tap("YesButton");
     ads->FinishVideo();
     EXPECT_EQ(rec().handsData[1].watchedVideos, 3);
@@ -767,18 +768,19 @@ TEST_F(UIManagerTest, PayoutsSaturateAtTheLargestCoinCount) {
     rec().level = 1;
     rec().coins = kMax - 10;
     rec().currentLevelCoins = 40;
-    ui->winPanel->SetActive(true);
+    ui->controls().winPanel->SetActive(true);
     Tap("GetButton");
     EXPECT_EQ(rec().coins, kMax);
     tw.StepSeconds(1.0);
-    EXPECT_EQ(ui->coinsValue_txt->text, std::to_string(kMax));
+    EXPECT_EQ(ui->controls().coinsValue_txt->text, std::to_string(kMax));
 
     rec().coins = 5;
     rec().currentLevelCoins = kMax / 2;
-    ui->getButton->interactable = ui->claim5xButton->interactable = true;
+    ui->controls().getButton->interactable = ui->controls().claim5xButton->interactable = true;
     SetNeedle(350);
     ui->UpdateClaimCoins();
-    EXPECT_EQ(ui->claim5xValue->text, std::to_string(kMax)) << "five times the coins, held at the largest count";
+    EXPECT_EQ(ui->controls().claim5xValue->text, std::to_string(kMax))
+        << "five times the coins, held at the largest count";
     ui->Reward5X();
     EXPECT_EQ(rec().coins, kMax);
 }
@@ -833,9 +835,9 @@ TEST_F(UIManagerTest, SettingsChangedAndClosedSurviveARestart) {
     EXPECT_FALSE(rec().music);
     EXPECT_TRUE(rec().sound);
     EXPECT_FALSE(rec().vibration);
-    EXPECT_FALSE(ui->musicToggle->isOn);
-    EXPECT_TRUE(ui->soundToggle->isOn);
-    EXPECT_FALSE(ui->vibrationToggle->isOn);
+    EXPECT_FALSE(ui->controls().musicToggle->isOn);
+    EXPECT_TRUE(ui->controls().soundToggle->isOn);
+    EXPECT_FALSE(ui->controls().vibrationToggle->isOn);
 }
 
 TEST_F(UIManagerTest, QuittingWithTheSettingsPanelOpenKeepsTheChangedSettings) {
