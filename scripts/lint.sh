@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Style and static checks: every C++ file must be as clang-format leaves it, and the files changed since
-# BASE (default: the last 8 commits along main, a merge counting as one) must pass the repository's clang-tidy checks.
+# Style and static checks: every C++ file must be as clang-format leaves it, and every source under src/
+# that the release build compiles must pass the repository's clang-tidy checks. With BASE, a quick local
+# run: clang-tidy only over those sources changed since that commit.
 # Usage: scripts/lint.sh [BASE]     (needs the release build's compile_commands.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 base="${1:-}"
-if [ -z "$base" ]; then
-    base="$(git rev-list --first-parent --max-count=9 HEAD | tail -n 1)"
-fi
 mapfile -t all < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp')
 if ! clang-format --dry-run --Werror "${all[@]}" 2>/tmp/snackline-format.log; then
     echo "FAIL: these files are not formatted (run clang-format -i on them):"
@@ -15,14 +13,23 @@ if ! clang-format --dry-run --Werror "${all[@]}" 2>/tmp/snackline-format.log; th
     exit 1
 fi
 echo "format ok: ${#all[@]} files"
-mapfile -t changed < <(git diff --name-only --diff-filter=AM "$base" HEAD -- 'src/*.cpp' || true)
-if [ ${#changed[@]} -eq 0 ]; then
-    echo "tidy ok: no source file changed since $(git rev-parse --short "$base")"
+
+# Every source of the game and the engine that this build compiles (the browser's variants have no entry
+# in its compile_commands.json: its fetch() transport, stb_truetype raster, backend and page).
+mapfile -t sources < <(python3 -c '
+import json, os
+built = {os.path.relpath(e["file"]) for e in json.load(open("build/release/compile_commands.json"))}
+print("\n".join(sorted(f for f in built if f.startswith("src/"))))')
+if [ -n "$base" ]; then
+    mapfile -t sources < <(git diff --name-only --diff-filter=AM "$base" HEAD -- "${sources[@]}")
+fi
+if [ ${#sources[@]} -eq 0 ]; then
+    echo "tidy ok: no source to check${base:+ changed since $(git rev-parse --short "$base")}"
     exit 0
 fi
-run-clang-tidy -p build/release -j "$(nproc)" -quiet "${changed[@]}" >/tmp/snackline-tidy.log 2>&1 || {
+run-clang-tidy -p build/release -j "$(nproc)" -quiet "${sources[@]/#/$PWD/}" >/tmp/snackline-tidy.log 2>&1 || {
     grep -E 'error:|warning:' /tmp/snackline-tidy.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u | head -40
     echo "FAIL: clang-tidy"
     exit 1
 }
-echo "tidy ok: ${#changed[@]} changed files"
+echo "tidy ok: ${#sources[@]} sources"

@@ -1,6 +1,7 @@
 // Text laid out and rasterised to glyph coverage: the part of the text cache that depends on the font
-// library. The desktop build draws with SDL2_ttf (sdl/TextRasterTtf.cpp), the browser build with
-// stb_truetype (web/TextRasterStb.cpp); both use DejaVu Sans, bold or regular.
+// library. The GL library compiles one of its two implementations: SDL2_ttf on the desktop
+// (TextRasterTtf.cpp), stb_truetype in the browser (TextRasterStb.cpp); both use DejaVu Sans, bold or
+// regular.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     TextRaster& operator=(const TextRaster&) = delete;
     ~TextRaster();
 
-    // Opens the fonts; false with the reason.
+    // Opens the font library and the fonts; false with the reason.
     bool Init(std::string* error);
     // The coverage (0-255) of the text's lines, wrapped to the style's width and aligned: width * height
     // bytes, top row first. False when the text cannot be drawn.

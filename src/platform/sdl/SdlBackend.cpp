@@ -2,7 +2,6 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -93,7 +92,6 @@ SdlBackend::~SdlBackend() {
         gl_.reset();
         SDL_GL_DeleteContext(context_);
     }
-    if (TTF_WasInit()) TTF_Quit();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -129,7 +127,6 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     ui_ = std::make_unique<UiRenderer>();
     if (!ui_->Init(&why)) return fail("UI renderer: " + why);
     textures_ = std::make_unique<TextureLibrary>();
-    if (TTF_Init() != 0) return fail(std::string("SDL_ttf: ") + TTF_GetError());
     texts_ = std::make_unique<TextCache>();
     if (!texts_->Init(&why)) return fail("text: " + why);
 

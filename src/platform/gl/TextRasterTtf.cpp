@@ -1,5 +1,6 @@
 // Text rasterised with SDL2_ttf from the system's DejaVu Sans (found through fontconfig, else at its
-// Debian path).
+// Debian path). The raster opens SDL2_ttf itself (its start-up counts, so a second user is no matter) and
+// closes it with its fonts.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -37,11 +38,13 @@ std::string FindFontFile(bool bold) {
 }  // namespace
 
 struct TextRaster::Fonts {
+    bool started = false;
     TTF_Font* bold = nullptr;
     TTF_Font* regular = nullptr;
     ~Fonts() {
         if (bold) TTF_CloseFont(bold);
         if (regular) TTF_CloseFont(regular);
+        if (started) TTF_Quit();
     }
 };
 
@@ -49,6 +52,13 @@ TextRaster::TextRaster() : fonts_(std::make_unique<Fonts>()) {}
 TextRaster::~TextRaster() = default;
 
 bool TextRaster::Init(std::string* error) {
+    if (!fonts_->started) {
+        if (TTF_Init() != 0) {
+            if (error) *error = std::string("SDL_ttf: ") + TTF_GetError();
+            return false;
+        }
+        fonts_->started = true;
+    }
     const std::string boldPath = FindFontFile(true), regularPath = FindFontFile(false);
     fonts_->bold = TTF_OpenFont(boldPath.c_str(), 32);
     if (!fonts_->bold) {
