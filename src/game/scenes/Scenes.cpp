@@ -12,7 +12,6 @@
 #include "game/scenes/GameContext.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainScene.h"
-#include "game/scenes/PendingScene.h"
 #include "game/scenes/SandboxScene.h"
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/StackingScene.h"
