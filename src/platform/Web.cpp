@@ -113,6 +113,7 @@ WebRequest Web::Get(const std::string& url, const WebLimits& limits) {
     Pending& p = pending_[request.id_];
     p.url = url;
     p.limits = limits;
+    if (InputTap* tap = world_.inputTap()) tap->WebRequested(url);
     p.startedAt = world_.time.realtimeSinceStartup;
     p.startedWall = wallClock_();
     p.task = request.task_;
