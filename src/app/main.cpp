@@ -81,7 +81,8 @@ int Main(int argc, char** argv) {
         ->excludes(app.get_option("--seed"))
         ->excludes(app.get_option("--scene"))
         ->excludes(app.get_option("--setting"))
-        ->excludes(app.get_option("--dt"));
+        ->excludes(app.get_option("--dt"))
+        ->excludes(app.get_option("--promo"));
 
     std::string saveFile;
     CLI::App* save = app.add_subcommand("save", "Save file tools");

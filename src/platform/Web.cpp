@@ -113,7 +113,6 @@ WebRequest Web::Get(const std::string& url, const WebLimits& limits) {
     Pending& p = pending_[request.id_];
     p.url = url;
     p.limits = limits;
-    if (InputTap* tap = world_.inputTap()) tap->WebRequested(url);
     p.startedAt = world_.time.realtimeSinceStartup;
     p.startedWall = wallClock_();
     p.task = request.task_;
@@ -123,6 +122,7 @@ WebRequest Web::Get(const std::string& url, const WebLimits& limits) {
         Finish(request.id_, {WebOutcome::BadAddress, 0, {}, "only http, https and file addresses are fetched"});
         return request;
     }
+    if (InputTap* tap = world_.inputTap()) tap->WebRequested(url);  // its answer comes from outside
     transport().Start(request.id_, url, limits);
     Track();
     return request;
