@@ -33,6 +33,8 @@
 // rss_mb belong to it alone.
 // Run: SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' build/release/bench/window_bench
 //      window_bench --msaa N    one configuration alone
+//      window_bench --msaa N --record   the same while the session is recorded (the window_recorded lines:
+//                               what recording costs a frame, side by side with the window lines)
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -48,6 +50,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/Recording.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/Item.h"
 #include "game/runner/PlayerController.h"
@@ -134,7 +137,7 @@ bool InPlay() {
            PlayerController::Instance();
 }
 
-int RunOne(Clock::time_point processStart, int msaa) {
+int RunOne(Clock::time_point processStart, int msaa, bool record) {
     testing_support::TempDir dataDir;
     CountingBackend sdl;
     platform::SdlOptions so;
@@ -157,6 +160,20 @@ int RunOne(Clock::time_point processStart, int msaa) {
     if (!context) {
         std::fprintf(stderr, "window_bench: the content folder cannot be read\n");
         return 1;
+    }
+    // window_recorded: the same session written to a recording as it goes, as --record does.
+    SessionRecorder recorder;
+    if (record) {
+        RecordingHeader header;
+        header.version = ProgramVersion();
+        header.seed = 11;
+        header.backend = "window";
+        std::string why;
+        if (!recorder.Open(dataDir.path / "bench.rec", header, why)) {
+            std::fprintf(stderr, "window_bench: cannot record: %s\n", why.c_str());
+            return 1;
+        }
+        world.SetInputTap(&recorder);
     }
     const Clock::time_point contentEnd = Clock::now();
     RegisterScenes(world, *context);
@@ -248,14 +265,21 @@ int RunOne(Clock::time_point processStart, int msaa) {
         std::sort(shopMs.begin(), shopMs.end());
     }
 
+    if (recorder.open()) {
+        std::fprintf(stderr, "window_bench: recorded %llu frames in %llu bytes\n",
+                     static_cast<unsigned long long>(world.time.frameCount),
+                     static_cast<unsigned long long>(recorder.bytesWritten()));
+        recorder.Finish(world.time.frameCount, world.time.time);
+    }
+    const char* label = record ? "window_recorded" : msaa > 0 ? "window" : "window_msaa_off";
     world.Quit();
     std::fclose(sink);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
-        "%s N=%d frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f first_frame_ms=%.1f rss_mb=%.1f objects=%zu\n",
-        msaa > 0 ? "window" : "window_msaa_off", shortest, kFrames, median, p99, ms.back(), firstFrameMs,
-        static_cast<double>(usage.ru_maxrss) / 1024.0, objects);
+        "%s N=%d frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f first_frame_ms=%.1f rss_mb=%.1f objects=%zu\n", label,
+        shortest, kFrames, median, p99, ms.back(), firstFrameMs, static_cast<double>(usage.ru_maxrss) / 1024.0,
+        objects);
     std::fprintf(stderr,
                  "window_bench: msaa asked %d, window has %d samples; chain topped up %d times%s; first frame: "
                  "%.1f ms before the backend, %.1f ms backend Init, %.1f ms content, %.1f ms first scene and "
@@ -264,15 +288,14 @@ int RunOne(Clock::time_point processStart, int msaa) {
                  Ms(initStart - processStart), Ms(initEnd - initStart), Ms(contentEnd - initEnd),
                  Ms(sceneEnd - contentEnd), firstFrameMs - Ms(sceneEnd - processStart));
     if (adMs.size() == static_cast<size_t>(kAdFrames))
-        std::printf("%s_ad_overlay frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n",
-                    msaa > 0 ? "window" : "window_msaa_off", kAdFrames,
+        std::printf("%s_ad_overlay frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n", label, kAdFrames,
                     (adMs[kAdFrames / 2 - 1] + adMs[kAdFrames / 2]) / 2.0, adMs[(kAdFrames * 99 + 99) / 100 - 1],
                     adMs.back());
     else
         std::fprintf(stderr, "window_bench: no rewarded video could be shown over the level\n");
     if (shopMs.size() == static_cast<size_t>(kAdFrames))
         std::printf("%s_shop frames_to_open=%d first_frame_ms=%.2f frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n",
-                    msaa > 0 ? "window" : "window_msaa_off", shopFrames, shopFirstMs, kAdFrames,
+                    label, shopFrames, shopFirstMs, kAdFrames,
                     (shopMs[kAdFrames / 2 - 1] + shopMs[kAdFrames / 2]) / 2.0, shopMs[(kAdFrames * 99 + 99) / 100 - 1],
                     shopMs.back());
     else
@@ -281,9 +304,10 @@ int RunOne(Clock::time_point processStart, int msaa) {
     return 0;
 }
 
-int RunChild(const char* self, int msaa) {
+int RunChild(const char* self, int msaa, bool record = false) {
     const std::string m = std::to_string(msaa);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--msaa"), const_cast<char*>(m.c_str()), nullptr};
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--msaa"), const_cast<char*>(m.c_str()),
+                    record ? const_cast<char*>("--record") : nullptr, nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0) {
         std::fprintf(stderr, "window_bench: cannot start %s\n", self);
@@ -298,17 +322,19 @@ int RunChild(const char* self, int msaa) {
 
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
-    if (argc == 3 && std::strcmp(argv[1], "--msaa") == 0) {
+    const bool record = argc == 4 && std::strcmp(argv[3], "--record") == 0;
+    if ((argc == 3 || record) && std::strcmp(argv[1], "--msaa") == 0) {
         char* end = nullptr;
         const long msaa = std::strtol(argv[2], &end, 10);
-        if (end && *end == '\0' && msaa >= 0 && msaa <= 16) return RunOne(processStart, static_cast<int>(msaa));
+        if (end && *end == '\0' && msaa >= 0 && msaa <= 16) return RunOne(processStart, static_cast<int>(msaa), record);
     }
     if (argc != 1) {
-        std::fprintf(stderr, "usage: window_bench [--msaa N]\n");
+        std::fprintf(stderr, "usage: window_bench [--msaa N [--record]]\n");
         return 2;
     }
     const int defaultMsaa = platform::SdlOptions{}.msaa;
     int status = RunChild(argv[0], defaultMsaa);
     status |= RunChild(argv[0], 0);
+    status |= RunChild(argv[0], defaultMsaa, true);
     return status;
 }

@@ -4,15 +4,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/Recording.h"
+#include "app/Replay.h"
 #include "game/content/InGameData.h"
 #include "game/save/AccessSettings.h"
+#include "game/save/DataManager.h"
+#include "game/save/GameData.h"
 #include "game/save/GameSaver.h"
 #include "game/scenes/GameContext.h"
 #include "game/templates/TemplateLibrary.h"
@@ -66,17 +72,37 @@ std::string SceneProblem(const std::string& name) {
     return "is not a scene of the game (" + known + ")";
 }
 
+// A recording being replayed: the file read, and the data directory the replay plays in.
+struct Replaying {
+    Recording recording;
+    std::string dataDir;
+    bool removeDataDir = false;  // a directory of its own, made for this replay
+    bool quiet = false;          // events kept in memory, log lines not echoed (replay info)
+    bool paced = true;           // in a window, at the session's pace (not when only a picture is wanted)
+    ~Replaying() {
+        std::error_code ec;
+        if (removeDataDir) std::filesystem::remove_all(dataDir, ec);
+    }
+};
+
 // One run of the game on a backend. frames < 0: until the bot is done or the backend quits. atExit runs
-// at every way out of a started run, with the world as the last frame left it.
-int Play(platform::Backend& backend, const AppOptions& o, bool realTime, const std::function<float()>& frameSeconds,
-         const std::function<bool(platform::World&)>& atExit = {}) {
+// at every way out of a started run, with the world as the last frame left it. With `replaying`, the
+// recording's input, time steps and start take the place of the player's.
+int PlayOn(platform::Backend& backend, const AppOptions& o, bool realTime, const std::function<float()>& frameSeconds,
+           const std::function<bool(platform::World&)>& atExit, Replaying* replaying, ReplayBackend* replay) {
     platform::World world(backend);
+    if (replaying && replaying->quiet) {
+        world.events.Capture(true);
+        world.log.echoToStderr = false;
+    }
     if (!o.events.empty() && !world.events.Open(o.events)) {
         std::fprintf(stderr, "snackline: cannot write the events stream to %s\n", o.events.c_str());
         return 2;
     }
-    world.device.Seed(o.seeded ? o.seed : (realTime ? std::random_device{}() : 1));
-    world.device.SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    world.device.Seed(replaying ? replaying->recording.header.seed
+                                : (o.seeded ? o.seed : (realTime ? std::random_device{}() : 1)));
+    const std::string dataDir = replaying ? replaying->dataDir : (o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    world.device.SetPersistentDataPath(dataDir);
     for (const std::string& name : o.settings)
         if (const AccessSettingInfo* info = FindAccessSetting(name)) SetOn(world.device, info->setting, true);
     ApplyAccessSettings(world);
@@ -89,13 +115,54 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, const s
     if (!o.promo.empty()) context->promo.plistLink = o.promo;
     // In a window the player closes each ad; headless, an ad closes itself at its end.
     if (realTime) context->adsSimulation.autoClose = false;
+    if (replaying) context->adsSimulation.autoClose = replaying->recording.header.autoClose;
     RegisterScenes(world, *context);
+    SessionRecorder recorder;
+    if (!o.record.empty()) {
+        RecordingHeader header;
+        header.version = ProgramVersion();
+        header.content = ContentFingerprint(contentDir);
+        header.seed = world.device.seed();
+        header.backend = realTime ? "window" : "headless";
+        header.canQuit = backend.CanQuit();
+        header.autoClose = context->adsSimulation.autoClose;
+        header.scene = o.scene;
+        header.settings = o.settings;
+        header.files = SnapshotDataDir(dataDir);
+        std::string error;
+        if (!recorder.Open(o.record, header, error)) {
+            std::fprintf(stderr, "snackline: cannot record the session: %s\n", error.c_str());
+            return 2;
+        }
+        world.SetInputTap(&recorder);
+    }
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);
-    world.LoadSceneImmediately(o.scene.empty() ? 0 : SceneIndex(world, o.scene));
+    const std::string& scene = replaying ? replaying->recording.header.scene : o.scene;
+    world.LoadSceneImmediately(scene.empty() ? 0 : SceneIndex(world, scene));
     int status = 0;
-    for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    int64_t frames = o.frames;
+    if (replaying) {
+        const auto last = static_cast<int64_t>(replaying->recording.lastFrame);
+        frames = frames < 0 ? last : std::min(frames, last);
+    }
+    double ahead = 0.0;  // seconds the replay in a window runs ahead of the session
+    for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
         if (backend.QuitRequested() || world.quitRequested()) break;
+        if (replaying) {
+            const uint64_t next = world.time.frameCount + 1;
+            replay->BeforeStep(world, next);
+            const auto [dt, realDt] = replaying->recording.StepsAt(next);
+            world.Step(dt, realDt);
+            if (realTime && frameSeconds && replaying->paced) {
+                // In a window the session plays at its own pace: a frame that came sooner than it did in
+                // the session waits the difference (the wait counts in the next frame's measure).
+                ahead += static_cast<double>(realDt) - frameSeconds();
+                if (ahead > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+                ahead = std::max(ahead, -0.25);  // a long stall is not caught up all at once
+            }
+            continue;
+        }
         if (bot) {
             bot->BeforeFrame();
             if (bot->done()) break;
@@ -110,9 +177,77 @@ int Play(platform::Backend& backend, const AppOptions& o, bool realTime, const s
         world.Step(dt, dt);
         if (!bot && !realTime && o.frames < 0 && world.time.time >= 600.0) break;  // a bare headless run ends
     }
+    if (recorder.open()) recorder.Finish(world.time.frameCount, world.time.time);
+    if (replay && replay->divergedAt() != 0) {
+        std::fprintf(stderr, "snackline: the replay left the recorded session at frame %llu: %s\n",
+                     static_cast<unsigned long long>(replay->divergedAt()), replay->divergence().c_str());
+        status = 1;
+    }
     if (atExit && !atExit(world) && status == 0) status = 1;
     world.Quit();
     return status;
+}
+
+// Plays on the backend, through a replaying backend around it when a recording is replayed.
+int Play(platform::Backend& backend, const AppOptions& o, bool realTime, const std::function<float()>& frameSeconds,
+         const std::function<bool(platform::World&)>& atExit = {}, Replaying* replaying = nullptr) {
+    if (!replaying) return PlayOn(backend, o, realTime, frameSeconds, atExit, nullptr, nullptr);
+    ReplayBackend replay(backend, replaying->recording);
+    return PlayOn(replay, o, realTime, frameSeconds, atExit, replaying, &replay);
+}
+
+// Reads the recording and makes its data directory; null (with the exit status) when it cannot be
+// replayed here.
+std::unique_ptr<Replaying> PrepareReplay(const AppOptions& o, int& status) {
+    auto r = std::make_unique<Replaying>();
+    std::string error;
+    std::optional<Recording> read = ReadRecordingFile(o.replay, error);
+    if (!read) {
+        std::fprintf(stderr, "snackline: %s cannot be replayed: %s\n", o.replay.c_str(), error.c_str());
+        status = error == "no such file" ? 1 : 2;
+        return nullptr;
+    }
+    r->recording = std::move(*read);
+    const std::string contentDir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
+    if (const std::string refusal = ReplayRefusal(r->recording, ContentFingerprint(contentDir)); !refusal.empty()) {
+        std::fprintf(stderr, "snackline: %s is not replayed: %s\n", o.replay.c_str(), refusal.c_str());
+        status = 2;
+        return nullptr;
+    }
+    if (!r->recording.damage.empty())
+        std::fprintf(stderr, "snackline: %s: %s; it is replayed up to frame %llu\n", o.replay.c_str(),
+                     r->recording.damage.c_str(), static_cast<unsigned long long>(r->recording.lastFrame));
+    // The replay plays in a data directory of its own, never in the player's.
+    std::error_code ec;
+    if (!o.dataDir.empty()) {
+        if (std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_empty(o.dataDir, ec)) {
+            std::fprintf(stderr, "snackline: --data-dir %s is not empty: a replay starts from the recorded files\n",
+                         o.dataDir.c_str());
+            status = 2;
+            return nullptr;
+        }
+        r->dataDir = o.dataDir;
+    } else {
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "snackline-replay-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "snackline: no directory can be made for the replay's data\n");
+            status = 1;
+            return nullptr;
+        }
+        r->dataDir = pattern;
+        r->removeDataDir = true;
+    }
+    std::filesystem::create_directories(r->dataDir, ec);
+    for (const auto& [name, bytes] : r->recording.header.files) {
+        if (const platform::FileWriteResult w =
+                platform::WriteDataFile(std::filesystem::path(r->dataDir) / name, bytes);
+            !w.ok) {
+            std::fprintf(stderr, "snackline: the replay's data cannot be written: %s\n", w.error.c_str());
+            status = 1;
+            return nullptr;
+        }
+    }
+    return r;
 }
 
 }  // namespace
@@ -131,9 +266,15 @@ int RunGame(const AppOptions& o) {
             return 2;
         }
     }
-    if (!o.scene.empty()) {
-        if (const std::string problem = SceneProblem(o.scene); !problem.empty()) {
-            std::fprintf(stderr, "snackline: --scene %s %s\n", o.scene.c_str(), problem.c_str());
+    std::unique_ptr<Replaying> replaying;
+    if (!o.replay.empty()) {
+        int status = 0;
+        replaying = PrepareReplay(o, status);
+        if (!replaying) return status;
+    }
+    if (const std::string& scene = replaying ? replaying->recording.header.scene : o.scene; !scene.empty()) {
+        if (const std::string problem = SceneProblem(scene); !problem.empty()) {
+            std::fprintf(stderr, "snackline: --scene %s %s\n", scene.c_str(), problem.c_str());
             return 2;
         }
     }
@@ -147,6 +288,13 @@ int RunGame(const AppOptions& o) {
         so.vsync = !(o.fixedDt && !o.screenshot.empty());
         so.drawFromFrame = static_cast<uint64_t>(o.drawFrom);
         so.keepLastFrame = !o.screenshot.empty();
+        so.playerInput = !replaying;
+        if (replaying && !o.screenshot.empty()) {
+            // A picture of a replayed frame: only that frame is drawn, as fast as the frames go.
+            replaying->paced = false;
+            so.vsync = false;
+            if (o.drawFrom == 0 && o.frames > 0) so.drawFromFrame = static_cast<uint64_t>(o.frames);
+        }
         std::string error;
         if (sdl.Init(so, &error)) {
             // However the run ends (Escape, the window closed, the frames or the bot done), the picture
@@ -157,7 +305,7 @@ int RunGame(const AppOptions& o) {
                 return false;
             };
             auto frameSeconds = [&] { return sdl.FrameSeconds(); };
-            return Play(sdl, o, true, frameSeconds, shot);
+            return Play(sdl, o, true, frameSeconds, shot, replaying.get());
         }
         std::fprintf(stderr, "snackline: no window can be opened here (%s); playing headless instead\n", error.c_str());
 #else
@@ -169,12 +317,68 @@ int RunGame(const AppOptions& o) {
     if (!o.headless) {
         AppOptions fallback = o;
         fallback.headless = true;
-        if (fallback.autoplay == 0 && fallback.frames < 0 && fallback.scene.empty()) fallback.autoplay = 3;
+        if (fallback.autoplay == 0 && fallback.frames < 0 && fallback.scene.empty() && !replaying)
+            fallback.autoplay = 3;
         platform::HeadlessBackend headless;
-        return Play(headless, fallback, false, {});
+        return Play(headless, fallback, false, {}, {}, replaying.get());
     }
     platform::HeadlessBackend headless;
-    return Play(headless, o, false, {});
+    return Play(headless, o, false, {}, {}, replaying.get());
+}
+
+int ReplayInfo(const std::string& file, const std::string& contentDirOption) {
+    std::string error;
+    std::optional<Recording> read = ReadRecordingFile(file, error);
+    if (!read) {
+        std::fprintf(stderr, "snackline: %s cannot be read as a recording: %s\n", file.c_str(), error.c_str());
+        return 1;
+    }
+    const Recording& r = *read;
+    const RecordingHeader& h = r.header;
+    std::printf("recording: %s\n", file.c_str());
+    std::printf("version: %s (format %d), played on: %s, seed: %llu\n", h.version.c_str(), h.format,
+                h.backend.empty() ? "?" : h.backend.c_str(), static_cast<unsigned long long>(h.seed));
+    std::printf("frames: %llu, game seconds: %.1f%s\n", static_cast<unsigned long long>(r.lastFrame), r.seconds,
+                r.ended ? "" : " (cut off)");
+    if (!h.scene.empty()) std::printf("started in: %s\n", h.scene.c_str());
+    if (!h.settings.empty()) {
+        std::string list;
+        for (const std::string& s : h.settings) list += (list.empty() ? "" : ", ") + s;
+        std::printf("settings: %s\n", list.c_str());
+    }
+    if (!r.damage.empty()) std::printf("damage: %s\n", r.damage.c_str());
+    const std::string contentDir = contentDirOption.empty() ? DefaultContentDir() : contentDirOption;
+    if (const std::string refusal = ReplayRefusal(r, ContentFingerprint(contentDir)); !refusal.empty()) {
+        std::printf("not replayed: %s\n", refusal.c_str());
+        return 2;
+    }
+    // What the session did: replayed headless into memory.
+    AppOptions o;
+    o.headless = true;
+    o.replay = file;
+    o.contentDir = contentDir;
+    int status = 0;
+    std::unique_ptr<Replaying> replaying = PrepareReplay(o, status);
+    if (!replaying) return status;
+    int64_t startCoins = 0;
+    if (const auto saved = GameSaver::Load<GameData>(replaying->dataDir, DataManager::kSaveName); saved.record)
+        startCoins = saved.record->coins;
+    replaying->quiet = true;
+    std::vector<std::string> lines;
+    auto capture = [&](platform::World& world) {
+        lines = world.events.lines();
+        return true;
+    };
+    platform::HeadlessBackend headless;
+    status = Play(headless, o, false, {}, capture, replaying.get());
+    const SessionSummary s = SummariseEvents(lines, startCoins);
+    std::printf("levels: %d started, %d completed", s.levelsStarted, s.levelsCompleted);
+    if (s.levelsStarted > 0) std::printf(" (level %d to %d)", s.firstLevel, s.lastLevel);
+    std::printf("\ncoins: %lld at the start, %lld at the end (+%lld earned, -%lld spent in %d purchases)\n",
+                static_cast<long long>(s.coinsAtStart), static_cast<long long>(s.coinsAtEnd),
+                static_cast<long long>(s.coinsEarned), static_cast<long long>(s.coinsSpent), s.purchases);
+    std::printf("ads shown: %d, shop videos: %d, stacking games: %d\n", s.adsShown, s.shopVideos, s.stackingGames);
+    return status;
 }
 
 int SaveShow(const std::string& file) {

@@ -23,6 +23,8 @@ struct AppOptions {
     std::string scene;  // the scene to start in instead of the start-up scene (empty: start-up)
     std::string promo;  // the cross-promotion's data address instead of promo.json's (empty: promo.json's)
     std::vector<std::string> settings;  // accessibility settings turned on (and kept on) before the run
+    std::string record;  // write the session to this recording as it goes
+    std::string replay;  // play this recording instead of the player's input
 };
 
 // Plays (window or headless) until the frames run out, the bot is done or the window closes. An unknown
@@ -31,6 +33,9 @@ int RunGame(const AppOptions& options);
 // `snackline save show FILE`: 0 and the record's JSON, indented, on stdout (damaged fields named on
 // stderr); 1 when the file is missing or cannot be read.
 int SaveShow(const std::string& file);
+// `snackline replay info FILE`: what the recording holds and what its session did (replayed headless,
+// quietly). 0; 1 when it cannot be read; 2 when this program cannot replay it.
+int ReplayInfo(const std::string& file, const std::string& contentDir);
 // `snackline content check`: 0 when the content folder is sound, 1 with every problem listed.
 int ContentCheck(const std::string& contentDir);
 

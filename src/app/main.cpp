@@ -69,6 +69,20 @@ int Main(int argc, char** argv) {
                    "colour-safe, left-handed); may be repeated")
         ->check(CLI::IsMember(settingNames));
     app.add_option("--events", o.events, "Write the events stream, one JSON object a line ('-' = stdout)");
+    CLI::Option* record =
+        app.add_option("--record", o.record,
+                       "Record the session (every input, frame by frame) to FILE as it goes, for --replay")
+            ->check(kNotEmpty);
+    app.add_option("--replay", o.replay,
+                   "Replay a recorded session (headless at full speed, in a window at its pace), then stop")
+        ->check(kNotEmpty)
+        ->excludes(record)
+        ->excludes(autoplay)
+        ->excludes(app.get_option("--seed"))
+        ->excludes(app.get_option("--scene"))
+        ->excludes(app.get_option("--setting"))
+        ->excludes(app.get_option("--dt"))
+        ->excludes(app.get_option("--promo"));
 
     std::string saveFile;
     CLI::App* save = app.add_subcommand("save", "Save file tools");
@@ -78,6 +92,12 @@ int Main(int argc, char** argv) {
     CLI::App* content = app.add_subcommand("content", "Content tools");
     content->add_subcommand("check", "Validate the content folder (exit 1 on a problem)");
     content->require_subcommand(1);
+    std::string recordingFile;
+    CLI::App* replay = app.add_subcommand("replay", "Recording tools");
+    CLI::App* info = replay->add_subcommand(
+        "info", "What a recording holds and what its session did (exit 1 when unreadable, 2 when not replayable)");
+    info->add_option("FILE", recordingFile, "The recording")->required();
+    replay->require_subcommand(1);
 
     try {
         app.parse(argc, argv);
@@ -93,6 +113,7 @@ int Main(int argc, char** argv) {
     o.fixedDt = app.count("--dt") > 0;
     if (*show) return snackline::SaveShow(saveFile);
     if (*content) return snackline::ContentCheck(o.contentDir);
+    if (*info) return snackline::ReplayInfo(recordingFile, o.contentDir);
     return snackline::RunGame(o);
 }
 

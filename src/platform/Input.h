@@ -53,6 +53,10 @@ public:
     float swipeMinDistance = 80.0f;  // reference pixels
     float swipeMaxSeconds = 0.6f;
 
+    // What is queued for the next frame (a recorder reads it once the backend has polled).
+    const std::vector<PointerEvent>& queuedPointers() const { return queue_; }
+    const std::vector<KeyEvent>& queuedKeys() const { return keyQueue_; }
+
     // Applies the queued events; returns the pointer events of this frame in order.
     const std::vector<PointerEvent>& BeginFrame(double now);
 

@@ -122,6 +122,7 @@ WebRequest Web::Get(const std::string& url, const WebLimits& limits) {
         Finish(request.id_, {WebOutcome::BadAddress, 0, {}, "only http, https and file addresses are fetched"});
         return request;
     }
+    if (InputTap* tap = world_.inputTap()) tap->WebRequested(url);  // its answer comes from outside
     transport().Start(request.id_, url, limits);
     Track();
     return request;

@@ -215,10 +215,12 @@ void World::Step(float dt, float realDt) {
     time.time += time.deltaTime;
     time.realtimeSinceStartup += realDt;
 
+    if (inputTap_) inputTap_->FrameStarted(time.frameCount, dt, realDt);
     // 1. Input and UI events. Presses and releases that came while a scene load was pending, or while the
     // frame that carried one out ran, were aimed at the scene that went: the scene after it never hears them
     // (the second tap of a double tap on a button that leaves must not work the button in its place).
     backend_.PollInput(*this);
+    if (inputTap_) inputTap_->InputTaken(input.queuedPointers(), input.queuedKeys(), screen);
     const bool afterLoad = std::exchange(sceneReplaced_, false);
     for (const PointerEvent& e : input.BeginFrame(time.realtimeSinceStartup)) {
         const bool aimedAtSceneGoing = afterLoad || requestedScene_ >= 0;
@@ -334,14 +336,18 @@ bool World::RequestBack() {
 
 void Backend::RaiseFocus(World& world, bool hasFocus) {
     world.SetApplicationFocus(hasFocus);
+    if (world.inputTap()) world.inputTap()->Raised(LifeEvent::Focus, hasFocus);
 }
 
 bool Backend::RaiseBack(World& world) {
-    return world.RequestBack();
+    const bool taken = world.RequestBack();
+    if (world.inputTap()) world.inputTap()->Raised(LifeEvent::Back, taken);
+    return taken;
 }
 
 void Backend::RaisePause(World& world, bool paused) {
     world.SetApplicationPause(paused);
+    if (world.inputTap()) world.inputTap()->Raised(LifeEvent::Pause, paused);
 }
 
 void World::Quit() {

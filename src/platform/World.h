@@ -17,6 +17,7 @@
 #include "platform/FrameServices.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/InputTap.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Physics2D.h"
@@ -177,6 +178,10 @@ public:
     void SetPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
 
+    // A listener on the input of every frame from now on (null: none); it must outlive its use here.
+    void SetInputTap(InputTap* tap) { inputTap_ = tap; }
+    InputTap* inputTap() const { return inputTap_; }
+
     // Sequences started by components that are still running.
     size_t runningSequences() const;
     // Completions of asynchronous work (network, ad SDK), run in frame step 8 if the owner still lives.
@@ -192,6 +197,7 @@ private:
     void DoLoadScene(int buildIndex);
 
     Backend& backend_;
+    InputTap* inputTap_ = nullptr;
     std::unique_ptr<detail::WorldInternals> internals_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     // The enabled components of (active, if asked) objects, for a notice that may change what it walks.

@@ -203,23 +203,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     audio_->SetPaused(true);
-                    RaiseFocus(world, false);
+                    if (options_.playerInput) RaiseFocus(world, false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     audio_->SetPaused(false);
-                    RaiseFocus(world, true);
+                    if (options_.playerInput) RaiseFocus(world, true);
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     hidden_ = true;
-                    RaisePause(world, true);
+                    if (options_.playerInput) RaisePause(world, true);
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
                     hidden_ = false;
-                    RaisePause(world, false);
+                    if (options_.playerInput) RaisePause(world, false);
                     break;
                 default:
                     break;
@@ -231,8 +231,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
             const bool down = e.type == SDL_KEYDOWN;
             Key key;
             if (!MapKey(e.key.keysym.sym, key)) break;
-            world.input.QueueKey(key, down);
             if (down && key == Key::F11) ToggleFullscreen();
+            if (!options_.playerInput) break;
+            world.input.QueueKey(key, down);
             // Back, as the game decides; it never closes the program by itself (the start panel asks first).
             if (down && key == Key::Escape) RaiseBack(world);
             break;
@@ -290,6 +291,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
 }
 
 void SdlBackend::QueuePointer(World& world, PointerAction action, float px, float py) {
+    if (!options_.playerInput) return;
     world.input.QueuePointer(action, area_.PointerToReference(px, py, drawableW_, drawableH_));
 }
 

@@ -38,6 +38,9 @@ struct SdlOptions {
     // presenting, so from this frame on the pictures are those of a run that drew them all.
     uint64_t drawFromFrame = 0;
     bool keepLastFrame = false;  // read back every drawn frame, for WriteLastFrame
+    // The window shows a session being replayed: the player's clicks, keys and focus changes are not
+    // given to the game (closing the window still ends the run).
+    bool playerInput = true;
 };
 
 class SdlBackend : public Backend {
