@@ -387,6 +387,7 @@ try {
   // 5. A session played by touch and recorded on the page (?record=1): START, a drag, back twice (pause,
   // resume), the page hidden and shown; its recording replays natively to the page's own events, and the
   // page's link saves it as a file.
+  let touchSession = [];
   {
     game = await openGame(context, 'seed=9&events=1&record=1');
     const cdp5 = await context.newCDPSession(game.page);
@@ -423,6 +424,7 @@ try {
     check(!!taken.header.files && 'userData.save' in taken.header.files,
           'the recording starts from the progress the page had (its save file)');
     figures.touchRecordingPerMinute = await replaysNatively(game, taken, 'browser-touch', 'the session played by touch');
+    touchSession = eventsUpTo(game.lines, taken.end.end);
     const [download] = await Promise.all([game.page.waitForEvent('download', { timeout: 10000 }),
                                           game.page.click('#save-recording')]).catch(() => [null]);
     const saved = download ? fs.readFileSync(await download.path(), 'utf8') : '';
@@ -469,6 +471,14 @@ try {
     check(colours > 50, `its last frame stays on the page (${colours} colours)`);
     check(await game.page.evaluate(() => Snackline.syncs()) === 0, 'the replay writes nothing to IndexedDB');
     check(game.errors.length === 0, `no page errors in the replay${game.errors.length ? ': ' + game.errors.slice(0, 3).join(' | ') : ''}`);
+    await game.page.close();
+    // The page's own recording replays on the page too, and stops where it was taken, without a quit.
+    game = await openGame(context, 'replay=/recordings/browser-touch.rec&events=1&speed=8');
+    await game.page.waitForFunction(() => Snackline.replayEnded, null, { timeout: 60000 }).catch(() => {});
+    await game.page.waitForTimeout(300);
+    const again = eventsUpTo(game.lines);
+    check(touchSession.length > 0 && JSON.stringify(again) === JSON.stringify(touchSession),
+          `the session recorded by touch replays on the page to its ${touchSession.length} events (${again.length} now)`);
     await game.page.close();
     const after = await savedProgress(context);
     check(before.length > 0 && JSON.stringify(after) === JSON.stringify(before),
