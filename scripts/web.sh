@@ -4,13 +4,42 @@
 #   scripts/web.sh [serve] [PORT]  serves the page on http://127.0.0.1:PORT/ (default 8080) for a person
 #   scripts/web.sh build           only builds
 #   scripts/web.sh check           the same seeded autoplay under Node and in the native build
-#                                  (build/release, built if missing) must give the same events stream
+#                                  (build/release, built if missing) must give the same events stream,
+#                                  and each build's recording of it must replay in the other to the
+#                                  same events (log lines aside)
 #   scripts/web.sh test            check, then the browser test (tests/web/browser_test.mjs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-serve}"
 scripts/setup-web.sh
 export NODE_PATH=/usr/share/nodejs  # Emscripten's tools need Debian's node modules (acorn)
+
+# Fails the check when the two streams differ (the first differences shown).
+same() {
+  if ! cmp -s "$1" "$2"; then
+    diff "$1" "$2" | head -20 || true
+    echo "web: $3"
+    exit 1
+  fi
+}
+
+# The same, leaving out the log lines (one names the data folder, which a replay makes for itself).
+same_but_logs() {
+  grep -v '"type":"log"' "$1" >"$1.events" || true
+  grep -v '"type":"log"' "$2" >"$2.events" || true
+  if [ ! -s "$1.events" ]; then echo "web: $1 holds no events"; exit 1; fi
+  same "$1.events" "$2.events" "$3"
+}
+
+# The replay's own data folder (named by a log line of its stream) is gone once it has ended.
+replay_dir_gone() {
+  local dir
+  dir=$(grep -o '"text":"Application\. [^"]*' "$1" | head -1 | sed 's/.*Application\. //')
+  if [ -z "$dir" ] || [ -e "$dir" ]; then
+    echo "web: the replay's data folder ${dir:-(not named)} is left behind"
+    exit 1
+  fi
+}
 
 build_web() {
   local targets=("$@")
@@ -32,18 +61,32 @@ case "$mode" in
     for seed in 11 5; do
       # The same data folder for both (its path shows in a log line), empty at each start.
       build/release/src/snackline --headless --seed "$seed" --autoplay 12 --data-dir "$tmp/data" \
-        --content content --events "$tmp/native.jsonl" >/dev/null 2>&1
+        --content content --events "$tmp/native.jsonl" --record "$tmp/native.rec" >/dev/null 2>&1
       rm -rf "$tmp/data"
       node build/web/src/snackline-node.js --headless --seed "$seed" --autoplay 12 --data-dir "$tmp/data" \
-        --content content --events "$tmp/node.jsonl" >/dev/null 2>&1
-      if ! cmp "$tmp/native.jsonl" "$tmp/node.jsonl"; then
-        diff "$tmp/native.jsonl" "$tmp/node.jsonl" | head -20
-        echo "web: seed $seed: the Node build's events differ from the native build's"
-        exit 1
-      fi
+        --content content --events "$tmp/node.jsonl" --record "$tmp/node.rec" >/dev/null 2>&1
+      same "$tmp/native.jsonl" "$tmp/node.jsonl" "seed $seed: the Node build's events differ from the native build's"
       echo "web: seed $seed: $(wc -l <"$tmp/node.jsonl") events, the same under Node and natively"
       rm -rf "$tmp/data"
+      # Each session replayed by the other build (in a data folder the replay makes for itself).
+      node build/web/src/snackline-node.js --headless --replay "$tmp/native.rec" --content content \
+        --events "$tmp/node-replay.jsonl" >/dev/null 2>&1
+      replay_dir_gone "$tmp/node-replay.jsonl"
+      same_but_logs "$tmp/native.jsonl" "$tmp/node-replay.jsonl" "seed $seed: the native recording replays otherwise under Node"
+      build/release/src/snackline --headless --replay "$tmp/node.rec" --content content \
+        --events "$tmp/native-replay.jsonl" >/dev/null 2>&1
+      same_but_logs "$tmp/node.jsonl" "$tmp/native-replay.jsonl" "seed $seed: the Node recording replays otherwise natively"
+      echo "web: seed $seed: recorded natively and replayed under Node, and the other way, the same events"
     done
+    # Time steps as a window's (uneven, with long decimals) read and summed alike by both builds.
+    sed -E 's/^\{"f":([0-9]+),"dt":[^,}]*/{"f":\1/; s/^\{"f":([0-9]+)([,}])/{"f":\1,"dt":0.01\17\2/' \
+      "$tmp/native.rec" >"$tmp/uneven.rec"
+    build/release/src/snackline --headless --replay "$tmp/uneven.rec" --content content \
+      --events "$tmp/native-uneven.jsonl" >/dev/null 2>&1 || true
+    node build/web/src/snackline-node.js --headless --replay "$tmp/uneven.rec" --content content \
+      --events "$tmp/node-uneven.jsonl" >/dev/null 2>&1 || true
+    same_but_logs "$tmp/native-uneven.jsonl" "$tmp/node-uneven.jsonl" "uneven time steps replay otherwise under Node"
+    echo "web: uneven time steps: $(wc -l <"$tmp/node-uneven.jsonl") events, replayed the same under Node and natively"
     if [ "$mode" = test ]; then node tests/web/browser_test.mjs build/web/page; fi
     ;;
   serve)

@@ -119,16 +119,13 @@ int PlayOn(platform::Backend& backend, const AppOptions& o, bool realTime, const
     RegisterScenes(world, *context);
     SessionRecorder recorder;
     if (!o.record.empty()) {
-        RecordingHeader header;
-        header.version = ProgramVersion();
-        header.content = ContentFingerprint(contentDir);
+        RecordingHeader header = SessionHeader(contentDir, dataDir);
         header.seed = world.device.seed();
         header.backend = realTime ? "window" : "headless";
         header.canQuit = backend.CanQuit();
         header.autoClose = context->adsSimulation.autoClose;
         header.scene = o.scene;
         header.settings = o.settings;
-        header.files = SnapshotDataDir(dataDir);
         std::string error;
         if (!recorder.Open(o.record, header, error)) {
             std::fprintf(stderr, "snackline: cannot record the session: %s\n", error.c_str());
@@ -184,7 +181,12 @@ int PlayOn(platform::Backend& backend, const AppOptions& o, bool realTime, const
         status = 1;
     }
     if (atExit && !atExit(world) && status == 0) status = 1;
-    world.Quit();
+    // A recording taken while its session went on ends where it was taken: the game is not quit there
+    // (a quit saves), and what is torn down after that frame is no part of the session's stream.
+    if (replaying && !replaying->recording.quitAtEnd)
+        world.events.Close();
+    else
+        world.Quit();
     return status;
 }
 
@@ -237,15 +239,10 @@ std::unique_ptr<Replaying> PrepareReplay(const AppOptions& o, int& status) {
         r->dataDir = pattern;
         r->removeDataDir = true;
     }
-    std::filesystem::create_directories(r->dataDir, ec);
-    for (const auto& [name, bytes] : r->recording.header.files) {
-        if (const platform::FileWriteResult w =
-                platform::WriteDataFile(std::filesystem::path(r->dataDir) / name, bytes);
-            !w.ok) {
-            std::fprintf(stderr, "snackline: the replay's data cannot be written: %s\n", w.error.c_str());
-            status = 1;
-            return nullptr;
-        }
+    if (!WriteRecordedFiles(r->recording, r->dataDir, error)) {
+        std::fprintf(stderr, "snackline: the replay's data cannot be written: %s\n", error.c_str());
+        status = 1;
+        return nullptr;
     }
     return r;
 }

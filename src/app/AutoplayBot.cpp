@@ -29,6 +29,7 @@ AutoplayBot::AutoplayBot(platform::World& world, int levels, std::FILE* out)
       levels_(levels),
       out_(out),
       rng_(world.device.seed() ^ 0xB07B07B07ull),
+      stacking_(world.device.seed() ^ 0x57AC57AC57ull),
       shop_(world.device.seed()) {}
 
 bool AutoplayBot::Chance(double probability) {

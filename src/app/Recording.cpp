@@ -265,6 +265,10 @@ std::optional<Recording> ParseRecording(std::string_view text, std::string& erro
                 addSeconds(rec.lastFrame);
                 if (j.contains("seconds") && j["seconds"].is_number() && std::isfinite(j["seconds"].get<double>()))
                     rec.seconds = j["seconds"].get<double>();  // game seconds, pauses left out
+                if (j.contains("quit")) {
+                    if (!j["quit"].is_boolean()) throw LineError{"an end whose quit is not true or false"};
+                    rec.quitAtEnd = j["quit"].get<bool>();
+                }
                 rec.ended = true;
                 continue;
             }
@@ -447,12 +451,16 @@ void SessionRecorder::WebRequested(const std::string& url) {
     Write("{\"f\":" + std::to_string(frame_) + ",\"web\":" + nlohmann::json(url).dump() + "}\n");
 }
 
+std::string SessionRecorder::EndLine(uint64_t lastFrame, double seconds, bool quit) {
+    char buf[112];
+    std::snprintf(buf, sizeof buf, "{\"end\":%llu,\"seconds\":%.3f%s}\n", static_cast<unsigned long long>(lastFrame),
+                  seconds, quit ? "" : ",\"quit\":false");
+    return buf;
+}
+
 void SessionRecorder::Finish(uint64_t lastFrame, double seconds) {
     if (fd_ < 0) return;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "{\"end\":%llu,\"seconds\":%.3f}\n", static_cast<unsigned long long>(lastFrame),
-                  seconds);
-    Write(buf);
+    Write(EndLine(lastFrame, seconds, true));
     if (::fsync(fd_) != 0 && !failed_)
         std::fprintf(stderr, "snackline: the recording %s cannot be flushed to disk (%s)\n", path_.c_str(),
                      std::strerror(errno));

@@ -22,6 +22,9 @@
 //       screen     the drawable size, when it changed.
 //     {"f":40,"web":"https://..."}   the game started a web request in that frame
 //   and last: {"end":3600,"seconds":60.0}   (absent when the session was cut off)
+//   or, in a recording taken from a session still going (the page's snacklineRecording()),
+//             {"end":3600,"seconds":60.0,"quit":false}: the session went on, so a replay stops at that
+//             frame without quitting the game (a quit would save, which the session did not)
 //
 // What the game reads from outside, and where each comes from on replay: the time steps, the pointer, the
 // keys, back, focus, the app's pauses and the drawable size (recorded); the random source (the recorded
@@ -84,6 +87,7 @@ struct Recording {
     std::vector<RecordedFrame> frames;  // frames that carry something, in order
     uint64_t lastFrame = 0;             // the session's last frame (the end line's, or the last one read)
     bool ended = false;                 // the end line was read
+    bool quitAtEnd = true;              // the session quit at its end (false: a recording taken while it went on)
     double seconds = 0.0;               // game seconds (the end line's, or the sum of the steps read)
     std::string damage;                 // why reading stopped before the end; empty when the file is whole
     std::string webAddress;             // the first address the session fetched; empty when none
@@ -115,6 +119,9 @@ public:
     bool Open(const std::filesystem::path& path, const RecordingHeader& header, std::string& error);
     // Writes the end line and closes the file (flushed to disk).
     void Finish(uint64_t lastFrame, double seconds);
+    // The end line for a session that ended at `lastFrame` (quit: whether it quit there, or goes on and
+    // this is a copy of it so far).
+    static std::string EndLine(uint64_t lastFrame, double seconds, bool quit);
     bool open() const { return fd_ >= 0; }
     // False once a write failed (logged once; the session goes on unrecorded).
     bool healthy() const { return !failed_; }

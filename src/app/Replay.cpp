@@ -66,6 +66,26 @@ std::map<std::string, std::vector<uint8_t>> SnapshotDataDir(const fs::path& data
     return files;
 }
 
+RecordingHeader SessionHeader(const fs::path& contentDir, const fs::path& dataDir) {
+    RecordingHeader header;
+    header.version = ProgramVersion();
+    header.content = ContentFingerprint(contentDir);
+    header.files = SnapshotDataDir(dataDir);
+    return header;
+}
+
+bool WriteRecordedFiles(const Recording& recording, const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (const auto& [name, bytes] : recording.header.files) {
+        if (const platform::FileWriteResult w = platform::WriteDataFile(dir / name, bytes); !w.ok) {
+            error = w.error;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string ReplayRefusal(const Recording& r, const std::string& contentFingerprint) {
     if (r.header.version != ProgramVersion())
         return "it was recorded by version " + r.header.version + " of the game; this is version " + ProgramVersion();

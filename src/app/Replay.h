@@ -21,8 +21,16 @@ std::string ContentFingerprint(const std::filesystem::path& contentDir);
 std::map<std::string, std::vector<uint8_t>> SnapshotDataDir(const std::filesystem::path& dataDir,
                                                             size_t capBytes = 8u << 20);
 
+// The header of a session about to start: this program's version, the content's fingerprint and the
+// data directory's files; the caller fills in the seed and what the session is played on.
+RecordingHeader SessionHeader(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir);
+
 // Why the recording cannot be replayed into this program with this content; empty when it can.
 std::string ReplayRefusal(const Recording& recording, const std::string& contentFingerprint);
+
+// Puts the data directory's files as the session found them into `dir` (created when missing), where the
+// replay plays; false with the reason.
+bool WriteRecordedFiles(const Recording& recording, const std::filesystem::path& dir, std::string& error);
 
 // What a session did, read from its events stream (one JSON object a line).
 struct SessionSummary {

@@ -25,7 +25,7 @@ bool StackingBot::BeforeFrame(platform::World& world) {
     if (planned_ != pizza) {
         planned_ = pizza;
         offset_ = 0.0f;
-        if (world.device.RandomRange(0, 100) < kBadAimPercent) offset_ = top > 0.0f ? -kBadOffset : kBadOffset;
+        if (rng_() % 100 < kBadAimPercent) offset_ = top > 0.0f ? -kBadOffset : kBadOffset;
     }
     if (std::abs(pizza->transform().position().x - (top + offset_)) > kTolerance) return true;
     // A quick upward flick: pressed and released within the frame.

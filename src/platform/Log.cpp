@@ -56,6 +56,13 @@ bool EventStream::Open(const std::string& path) {
     return file_ != nullptr;
 }
 
+void EventStream::Close() {
+    if (file_ && ownsFile_) std::fclose(file_);
+    if (file_ && !ownsFile_) std::fflush(file_);
+    file_ = nullptr;
+    ownsFile_ = false;
+}
+
 void EventStream::Emit(std::string_view type, std::initializer_list<EventField> fields) {
     if (!enabled()) return;
     buf_.clear();

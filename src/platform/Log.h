@@ -36,6 +36,8 @@ public:
     ~EventStream();
     // Writes to a file ("-" = standard output). Returns false when it cannot be opened.
     bool Open(const std::string& path);
+    // Stops writing: the file is closed (standard output flushed) and later events go nowhere.
+    void Close();
     // Keep lines in memory (tests).
     void Capture(bool on) { capture_ = on; }
     bool enabled() const { return file_ != nullptr || capture_; }

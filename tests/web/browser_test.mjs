@@ -2,17 +2,24 @@
 // playwright-core as a phone (390x844, touch). It serves build/web/page on the loopback address, taps
 // START, drags to steer, checks that frames advance and that the picture is not blank, hides the page
 // (no steps) and shows it again, lets the bot finish a level, reloads, and checks that the level
-// carried over (IndexedDB); then loads the sample promotion from the same server (?promo=) and sees it
-// shown, and a data file past its cap dropped. It prints the figures
-// (sizes, time to the first frame, frame times) and ends with "N passed, N failed".
+// carried over (IndexedDB); records sessions on the page (?record=1: the bot's level, then taps, drags,
+// back and a hidden page) and replays each natively to the page's own events; replays a native recording
+// on the page (?replay=) to the native session's events while its own taps do nothing and IndexedDB stays
+// as it was, and sees recordings it must refuse refused with their reason; then loads the sample
+// promotion from the same server (?promo=) and sees it shown, and a data file past its cap dropped. It
+// prints the figures (sizes, time to the first frame, frame times, recording sizes) and ends with
+// "N passed, N failed".
 // Usage: node tests/web/browser_test.mjs [PAGE_DIR]   (default build/web/page)
+// The native build replays and makes recordings: SNACKLINE_NATIVE (default build/release/src/snackline).
 // SNACKLINE_DPR sets the device pixel ratio (default 1: SwiftShader's cost grows with the pixels, and
 // CI has two cores).
 import { chromium } from 'playwright-core';
 import http from 'node:http';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -20,6 +27,8 @@ const pageDir = path.resolve(process.argv[2] || path.join(root, 'build/web/page'
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                  '.data': 'application/octet-stream' };
 const kPhone = { width: 390, height: 844 };
+const nativeGame = process.env.SNACKLINE_NATIVE || path.join(root, 'build/release/src/snackline');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'snackline-web-'));  // recordings, served as /recordings/
 let passed = 0, failed = 0;
 
 function check(ok, what) {
@@ -29,10 +38,11 @@ function check(ok, what) {
 }
 
 // A static server for the page on 127.0.0.1 (a free port); /promo_sample/ serves the sample promotion,
+// /recordings/ the test's own recordings,
 // and /endless.json a body that streams on, without a length, far past the data file's cap (whether the
 // page dropped it before its end is kept in server.endlessCut), and /before.html a page to come from.
 function serve(dir) {
-  const mounts = [['/promo_sample/', path.join(root, 'content/promo_sample')], ['/', dir]];
+  const mounts = [['/promo_sample/', path.join(root, 'content/promo_sample')], ['/recordings/', work], ['/', dir]];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
     if (name === '/endless.json') { streamEndless(res, server); return; }
@@ -125,19 +135,97 @@ function percentile(values, p) {
   return s.length ? s[Math.min(s.length - 1, Math.floor(p * s.length))] : NaN;
 }
 
-// A page of the game with its events stream collected from the console.
+// A page of the game with its events stream collected from the console (parsed, and as the lines were).
 async function openGame(context, query) {
   const page = await context.newPage();
   const events = [];
+  const lines = [];
   const errors = [];
   page.on('console', (m) => {
     const text = m.text();
-    if (text.startsWith('{"t":')) { try { events.push(JSON.parse(text)); } catch { /* a partial line */ } }
+    if (text.startsWith('{"t":')) { try { events.push(JSON.parse(text)); lines.push(text); } catch { /* a partial line */ } }
     else if (m.type() === 'error') errors.push(text);
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(`${context.baseUrl}/?${query}`);
-  return { page, events, errors };
+  return { page, events, lines, errors };
+}
+
+// The events of a stream up to and including frame `last`, without its log lines (one names the data
+// folder, which differs between a session and its replay).
+function eventsUpTo(lines, last = Infinity) {
+  return lines.filter((l) => { const e = JSON.parse(l); return e.type !== 'log' && e.frame <= last; });
+}
+
+// The native build, headless; its events stream as lines.
+function nativeRun(args, eventsFile) {
+  execFileSync(nativeGame, ['--headless', '--content', path.join(root, 'content'), '--events', eventsFile, ...args],
+               { stdio: ['ignore', 'ignore', 'pipe'] });
+  return fs.readFileSync(eventsFile, 'utf8').split('\n').filter((l) => l);
+}
+
+// The page's recording of its session so far (snacklineRecording()), and where it ends.
+async function takeRecording(page) {
+  const text = await page.evaluate(async () => { const blob = snacklineRecording(); return blob && blob.text(); });
+  const lines = (text || '').trimEnd().split('\n');
+  const end = JSON.parse(lines[lines.length - 1] || '{}');
+  return { text, header: JSON.parse(lines[0] || '{}'), end };
+}
+
+// Replays the page's recording natively and checks it gives the page's own events up to its end frame.
+async function replaysNatively(game, taken, name, what) {
+  await game.page.waitForTimeout(300);  // the console's last lines reach the test
+  const file = path.join(work, `${name}.rec`);
+  fs.writeFileSync(file, taken.text);
+  let replayed = [];
+  try { replayed = eventsUpTo(nativeRun(['--replay', file], path.join(work, `${name}-replay.jsonl`))); }
+  catch (e) { console.log(String(e.stderr || e)); }
+  const played = eventsUpTo(game.lines, taken.end.end);
+  let at = 0;
+  while (at < played.length && played[at] === replayed[at]) at++;
+  check(played.length > 0 && at === played.length && replayed.length === played.length,
+        `${what} replays natively to the page's own ${played.length} events` +
+        (at < Math.max(played.length, replayed.length) ? ` (they part at event ${at}: page ${played[at]} | native ${replayed[at]})` : ''));
+  return taken.text.length / Math.max(taken.end.seconds / 60, 1e-9);
+}
+
+// What IndexedDB holds of the page's data folder: every file with its time and bytes.
+async function savedProgress(context) {
+  const page = await context.newPage();
+  await page.goto(`${context.baseUrl}/before.html`);
+  const rows = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(String(open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve([]); return; }
+      const out = [];
+      db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor().onsuccess = (e) => {
+        const c = e.target.result;
+        if (!c) { db.close(); resolve(out); return; }
+        const v = c.value;
+        out.push([String(c.key), v.timestamp ? new Date(v.timestamp).getTime() : 0, v.mode,
+                  v.contents ? Array.from(v.contents).join(',') : '']);
+        c.continue();
+      };
+    };
+  }));
+  await page.close();
+  return rows;
+}
+
+// Makes the page's document hidden or shown again, as a switch of tabs does.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 // Waits (in page frames, never longer than the limit) until the predicate over the events holds.
@@ -217,23 +305,13 @@ try {
   const resumed = await game.page.evaluate(() => Snackline.gameTime);
   check(resumed > pausedEnd.t, `a second back resumes it (game time ${pausedEnd.t} -> ${resumed})`);
   // Hidden (as when the player switches tabs): no steps; shown again, the hidden time is not stepped.
-  const setHidden = (hidden) => game.page.evaluate((h) => {
-    if (h) {
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    } else {
-      delete document.hidden;
-      delete document.visibilityState;
-    }
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(game.page, true);
   const hiddenAt = await game.page.evaluate(() => Snackline.frame);
   await game.page.waitForTimeout(1500);
   const hiddenEnd = await game.page.evaluate(() => Snackline.frame);
   check(hiddenEnd - hiddenAt <= 1, `a hidden page does not step (${hiddenAt} -> ${hiddenEnd})`);
   const shownAt = Date.now();
-  await setHidden(false);
+  await setHidden(game.page, false);
   await game.page.waitForTimeout(1000);
   const shownFrames = (await game.page.evaluate(() => Snackline.frame)) - hiddenEnd;
   const shownLimit = ((Date.now() - shownAt) / 1000) * 60 + 8;
@@ -283,8 +361,9 @@ try {
     await page.close();
   }
 
-  // 2. The bot finishes a level; the save reaches IndexedDB.
-  game = await openGame(context, 'seed=7&events=1&autoplay=1&speed=4');
+  // 2. The bot finishes a level; the save reaches IndexedDB. The page records the session, and its
+  // recording replays natively to the page's events.
+  game = await openGame(context, 'seed=7&events=1&autoplay=1&speed=4&record=1');
   const saved = await waitFor(game, 'the bot finishes level 1 and it is saved',
                               (ev) => ev.some((e) => e.type === 'level_complete' && e.level === 1) &&
                                       ev.some((e) => e.type === 'save' && e.ok), 180000);
@@ -292,6 +371,10 @@ try {
   const synced = await game.page.waitForFunction(() => Snackline.syncs() > 0, null, { timeout: 10000 })
     .then(() => true, () => false);
   check(synced, 'the save is written through to IndexedDB');
+  const botRecording = await takeRecording(game.page);
+  check(botRecording.header.backend === 'browser' && botRecording.end.quit === false,
+        `the bot's session is recorded with the page as its backend (${botRecording.header.backend}, ${botRecording.end.end} frames)`);
+  figures.botRecordingPerMinute = await replaysNatively(game, botRecording, 'browser-bot', "the bot's level recorded on the page");
 
   // 3. A reload continues at level 2.
   await game.page.reload();
@@ -300,6 +383,130 @@ try {
   const level = game.events.find((e) => e.type === 'level_start');
   check(level && level.level === 2, `after a reload the game goes on at level 2 (level ${level && level.level})`);
   await game.page.close();
+
+  // 5. A session played by touch and recorded on the page (?record=1): START, a drag, back twice (pause,
+  // resume), the page hidden and shown; its recording replays natively to the page's own events, and the
+  // page's link saves it as a file.
+  let touchSession = [];
+  {
+    game = await openGame(context, 'seed=9&events=1&record=1');
+    const cdp5 = await context.newCDPSession(game.page);
+    await waitFor(game, 'the recorded page sets up its level', (ev) => ev.some((e) => e.type === 'state' && e.state === 'IDLE'), 60000);
+    check(await game.page.evaluate(() => Snackline.recording && typeof snacklineRecording === 'function'),
+          'the recording page offers snacklineRecording()');
+    const link = await game.page.evaluate(() => {
+      const el = document.getElementById('save-recording'), r = el.getBoundingClientRect();
+      return { shown: getComputedStyle(el).display !== 'none', top: r.top, bottom: r.bottom };
+    });
+    check(link.shown && link.top >= area.y + area.h - 0.5 && link.bottom <= kPhone.height + 0.5,
+          `the link that saves the recording sits in the bar below the game (${link.top.toFixed(0)} to ${link.bottom.toFixed(0)} px)`);
+    await game.page.waitForTimeout(500);
+    await touch(cdp5, 'touchStart', start.x, start.y);
+    await touch(cdp5, 'touchEnd', start.x, start.y);
+    await waitFor(game, 'the recorded run', (ev) => ev.some((e) => e.type === 'state' && e.state === 'PLAY'), 10000);
+    await touch(cdp5, 'touchStart', drag.x, drag.y);
+    for (let i = 1; i <= 15; i++) {
+      await touch(cdp5, 'touchMove', drag.x + Math.sin(i / 2) * 140, drag.y - i);
+      await game.page.waitForTimeout(40);
+    }
+    await touch(cdp5, 'touchEnd', drag.x, drag.y);
+    await game.page.goBack();
+    await game.page.waitForTimeout(400);
+    await game.page.goBack();
+    await game.page.waitForTimeout(400);
+    await setHidden(game.page, true);
+    await game.page.waitForTimeout(300);
+    await setHidden(game.page, false);
+    await game.page.waitForTimeout(1500);
+    const taken = await takeRecording(game.page);
+    check(/\["back",1\]/.test(taken.text) && /\["pause",1\]/.test(taken.text) && /\["focus",0\]/.test(taken.text),
+          'the recording holds the back gestures, the page hidden and its lost focus');
+    check(!!taken.header.files && 'userData.save' in taken.header.files,
+          'the recording starts from the progress the page had (its save file)');
+    figures.touchRecordingPerMinute = await replaysNatively(game, taken, 'browser-touch', 'the session played by touch');
+    touchSession = eventsUpTo(game.lines, taken.end.end);
+    const [download] = await Promise.all([game.page.waitForEvent('download', { timeout: 10000 }),
+                                          game.page.click('#save-recording')]).catch(() => [null]);
+    const saved = download ? fs.readFileSync(await download.path(), 'utf8') : '';
+    check(saved.startsWith('{') && JSON.parse(saved.split('\n')[0]).recording === 'snackline',
+          `the link saves the recording as a file (${download ? download.suggestedFilename() : 'no download'})`);
+    check(game.errors.length === 0, `no page errors while recording${game.errors.length ? ': ' + game.errors.slice(0, 3).join(' | ') : ''}`);
+    await game.page.close();
+  }
+
+  // 6. A native recording replayed on the page (?replay=): from the save it was recorded with (level 4), at
+  // its pace (eight times here), to the native session's own events while the player's taps and keys do
+  // nothing; it ends with its note over its last frame, and the page's progress in IndexedDB (level 2)
+  // is neither read nor written.
+  {
+    const dir = path.join(work, 'native-data');
+    nativeRun(['--seed', '3', '--autoplay', '3', '--data-dir', dir], path.join(work, 'native-before.jsonl'));
+    const session = eventsUpTo(nativeRun(['--seed', '7', '--autoplay', '1', '--data-dir', dir,
+                                          '--record', path.join(work, 'native.rec')], path.join(work, 'native.jsonl')));
+    await new Promise((resolve) => setTimeout(resolve, 500));  // the closed page's last write settles
+    const before = await savedProgress(context);
+    game = await openGame(context, 'replay=/recordings/native.rec&events=1&speed=8');
+    const cdp6 = await context.newCDPSession(game.page);
+    const startedAt = Date.now();
+    let pokes = 0;
+    while (Date.now() - startedAt < 120000 && !(await game.page.evaluate(() => Snackline.replayEnded))) {
+      await touch(cdp6, 'touchStart', start.x, start.y);
+      await touch(cdp6, 'touchEnd', start.x, start.y);
+      if (pokes++ % 4 === 0) await game.page.keyboard.press('Escape');
+      await game.page.waitForTimeout(250);
+    }
+    const ended = await game.page.evaluate(() => Snackline.replayEnded);
+    check(!!ended, `the replay comes to its end (frame ${ended && ended.frame}, ${((Date.now() - startedAt) / 1000).toFixed(1)} s)`);
+    const played = eventsUpTo(game.lines);
+    let at = 0;
+    while (at < session.length && played[at] === session[at]) at++;
+    check(at === session.length && played.length === session.length,
+          `it gives the native session's ${session.length} events, ${pokes} taps and ${Math.ceil(pokes / 4)} Escapes of the player's ` +
+          'notwithstanding' + (at < Math.max(played.length, session.length) ? ` (they part at event ${at}: page ${played[at]} | native ${session[at]})` : ''));
+    const firstLevel = game.events.find((e) => e.type === 'level_start');
+    check(firstLevel && firstLevel.level === 4, `it plays from the recorded save (level ${firstLevel && firstLevel.level})`);
+    const note = await game.page.evaluate(() => { const n = document.getElementById('note'); return getComputedStyle(n).display !== 'none' && n.textContent; });
+    check(note && note.startsWith('REPLAY ENDED'), `the page says the replay ended (${note})`);
+    const colours = pngColours(await game.page.screenshot());
+    check(colours > 50, `its last frame stays on the page (${colours} colours)`);
+    check(await game.page.evaluate(() => Snackline.syncs()) === 0, 'the replay writes nothing to IndexedDB');
+    check(game.errors.length === 0, `no page errors in the replay${game.errors.length ? ': ' + game.errors.slice(0, 3).join(' | ') : ''}`);
+    await game.page.close();
+    // The page's own recording replays on the page too, and stops where it was taken, without a quit.
+    game = await openGame(context, 'replay=/recordings/browser-touch.rec&events=1&speed=8');
+    await game.page.waitForFunction(() => Snackline.replayEnded, null, { timeout: 60000 }).catch(() => {});
+    await game.page.waitForTimeout(300);
+    const again = eventsUpTo(game.lines);
+    check(touchSession.length > 0 && JSON.stringify(again) === JSON.stringify(touchSession),
+          `the session recorded by touch replays on the page to its ${touchSession.length} events (${again.length} now)`);
+    await game.page.close();
+    const after = await savedProgress(context);
+    check(before.length > 0 && JSON.stringify(after) === JSON.stringify(before),
+          `the page's own progress in IndexedDB is as it was (${before.map((r) => r[0]).join(', ')})`);
+
+    // 7. Recordings the page must not replay show why, on the page and on the console.
+    const original = fs.readFileSync(path.join(work, 'native.rec'), 'utf8');
+    const [header, ...rest] = original.split('\n');
+    const variant = (name, text) => { fs.writeFileSync(path.join(work, name), text); return `/recordings/${name}`; };
+    const otherSite = `http://localhost:${server.address().port}/recordings/native.rec`;
+    const refusals = [
+      ['another site', otherSite, "is not on the page's own site"],
+      ['not http', 'file:///etc/hostname', 'is not an http or https address'],
+      ['missing', '/recordings/none.rec', 'the server answered 404'],
+      ['another version', variant('version.rec', original.replace(/"version":"[^"]*"/, '"version":"0.0.0-other"')), 'recorded by version 0.0.0-other'],
+      ['other content', variant('content.rec', original.replace(/"content":"[^"]*"/, '"content":"0000000000000000"')), 'other content'],
+      ['the web used', variant('web.rec', [header, '{"f":0,"web":"https://promo.example/promotion.json"}', ...rest].join('\n')), 'over the web'],
+      ['not a recording', '/index.html', 'cannot be read'],
+    ];
+    for (const [what, address, reason] of refusals) {
+      const refused = await openGame(context, `replay=${encodeURIComponent(address)}`);
+      const shown = await refused.page.waitForFunction(() => document.querySelector('#loading.failed'), null, { timeout: 30000 })
+        .then(() => refused.page.evaluate(() => document.getElementById('status').textContent), () => '');
+      check(shown.includes(reason) && refused.errors.some((e) => e.includes(reason)) && refused.events.length === 0,
+            `a recording from ${what} is refused with its reason (${shown})`);
+      await refused.page.close();
+    }
+  }
   await context.close();
 
   // 4. The cross-promotion from the loopback server: its data file and pictures are fetched and its
@@ -343,6 +550,7 @@ try {
   server.close();
 }
 
+fs.rmSync(work, { recursive: true, force: true });
 const size = (name) => fs.statSync(path.join(pageDir, name)).size;
 const gz = (name) => zlib.gzipSync(fs.readFileSync(path.join(pageDir, name)), { level: 9 }).length;
 const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
@@ -352,6 +560,8 @@ const ms = (v) => (v === undefined ? '?' : v.toFixed(2)) + ' ms';
 console.log(`figures: first frame ${figures.firstFrameMs?.toFixed(0)} ms after navigation; frame to frame median ` +
             `${ms(figures.gapMedianMs)}, p99 ${ms(figures.gapP99Ms)} (${figures.framesPerSecond?.toFixed(1)} a second); ` +
             `the game's part of a frame median ${ms(figures.cpuMedianMs)}, p99 ${ms(figures.cpuP99Ms)}`);
+console.log(`figures: recordings made on the page: the bot's level ${kb(figures.botRecordingPerMinute || 0)} a minute of play, ` +
+            `a session by touch ${kb(figures.touchRecordingPerMinute || 0)} a minute`);
 const own = process.cpuUsage();
 console.log(`figures: CPU time ${figures.cpuSeconds?.toFixed(1)} s (of which the test and its server ` +
             `${((own.user + own.system) / 1e6).toFixed(1)} s; the promotion's part ` +

@@ -195,7 +195,7 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
     pageOwner = this;
-    WatchBackGesture();
+    if (!replaying_) WatchBackGesture();
     UpdateArea();
     return true;
 }
@@ -217,6 +217,7 @@ void WebBackend::UpdateArea() {
 }
 
 void WebBackend::Touch(PointerAction action, long finger, float cssX, float cssY) {
+    if (replaying_) return;
     if (action == PointerAction::Down) {
         if (finger_ >= 0 || mouseDown_) return;
         finger_ = finger;
@@ -229,6 +230,7 @@ void WebBackend::Touch(PointerAction action, long finger, float cssX, float cssY
 }
 
 void WebBackend::Mouse(PointerAction action, float cssX, float cssY) {
+    if (replaying_) return;
     if (action == PointerAction::Down) {
         if (mouseDown_ || finger_ >= 0) return;
         mouseDown_ = true;
@@ -246,6 +248,7 @@ void WebBackend::QueuePointer(PointerAction action, float cssX, float cssY) {
 }
 
 void WebBackend::QueueKey(Key key, bool down) {
+    if (replaying_) return;
     pending_.push_back({true, PointerAction::Down, 0, 0, key, down});
 }
 
@@ -254,11 +257,11 @@ void WebBackend::SetHidden(bool hidden) {
     hidden_ = hidden;
     FocusChanged();
     // A hidden page may never run again (a phone closes a background tab at will): what changed is kept now.
-    if (world_) RaisePause(*world_, hidden);
+    if (world_ && !replaying_) RaisePause(*world_, hidden);
 }
 
 void WebBackend::PageHidden() {
-    if (world_) RaisePause(*world_, true);
+    if (world_ && !replaying_) RaisePause(*world_, true);
 }
 
 void WebBackend::SetFocus(bool focus) {
@@ -268,10 +271,15 @@ void WebBackend::SetFocus(bool focus) {
 
 void WebBackend::FocusChanged() {
     const bool focus = !hidden_ && focused_;
-    audio_->SetPaused(!focus);
+    audio_->SetPaused(!focus || silenced_);
     // Told at once: a hidden page runs no frames until it shows again.
-    if (world_ && focus != worldFocus_) world_->SetApplicationFocus(focus);
+    if (world_ && !replaying_ && focus != worldFocus_) RaiseFocus(*world_, focus);
     worldFocus_ = focus;
+}
+
+void WebBackend::Silence() {
+    silenced_ = true;
+    audio_->SetPaused(true);
 }
 
 bool WebBackend::TakeResumed() {
@@ -281,7 +289,7 @@ bool WebBackend::TakeResumed() {
 void WebBackend::UserGesture() {
     if (audio_->isOpen() || audioFailed_) return;
     audioFailed_ = !audio_->Open();
-    audio_->SetPaused(hidden_ || !focused_);
+    audio_->SetPaused(hidden_ || !focused_ || silenced_);
 }
 
 void WebBackend::PollInput(World& world) {
@@ -369,6 +377,7 @@ void WebBackend::SetSleepTimeout(int timeout) {
 }
 
 void WebBackend::PersistentDataChanged() {
+    if (replaying_) return;  // a replay plays in a data folder of its own, in memory
     // IndexedDB is written in the background; a save made while one is under way is written after it.
     EM_ASM({
         var s = Module.snacklineStorage || (Module.snacklineStorage = {busy : false, again : false, syncs : 0});

@@ -2,7 +2,8 @@
 // renderers as the desktop (their shaders as GLSL ES 3.00), touch, mouse and keyboard from html5.h
 // mapped into the 9:16 game area's space, OpenAL sound opened on the first gesture, links in a new
 // tab, vibration for haptics, the screen wake lock, and the data folder in IndexedDB (IDBFS) written
-// through after every save. A hidden page pauses sound and tells the game it lost focus.
+// through after every save. A hidden page pauses sound and tells the game it lost focus. What it tells the
+// game of the page's life goes through the backend's raise calls, so a session recorder hears all of it.
 // Create it before the World that uses it and destroy it after.
 #pragma once
 
@@ -45,6 +46,13 @@ public:
     void Haptic(HapticPreset preset) override;
     void SetSleepTimeout(int timeout) override;
     void PersistentDataChanged() override;
+
+    // The page shows a recorded session (call before Init): the player's touches, clicks and keys, the
+    // back gesture, focus and the page's hiding are not given to the game (its frames just wait while the
+    // page is hidden; the browser's back leaves the page), and nothing is written to IndexedDB.
+    void SetReplaying(bool replaying) { replaying_ = replaying; }
+    // The session shown has ended: its sound stops, and no gesture starts it again.
+    void Silence();
 
     // Whether the next Render draws: when a browser frame runs several fixed steps, only its last is drawn.
     void SetDrawing(bool draw) { drawing_ = draw; }
@@ -97,6 +105,8 @@ private:
     bool mouseDown_ = false;
     bool audioFailed_ = false;
     bool audioLogged_ = false;
+    bool replaying_ = false;
+    bool silenced_ = false;
 };
 
 }  // namespace platform

@@ -381,7 +381,7 @@ TEST(StackingActivity, WithoutAVideoTheClaimSaysSoAndTheNeedleSwingsOn) {
 TEST(StackingActivity, TheSameSeedGivesTheSameStack) {
     auto run = [](uint64_t seed) {
         StackingGame g("StackingActivity", seed);
-        StackingBot bot;
+        StackingBot bot(seed);
         for (int f = 0; f < 60 * 60 && !g.M()->gameFinished; ++f) {
             bot.BeforeFrame(g.tw.world);
             g.tw.Step();
