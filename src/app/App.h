@@ -23,8 +23,8 @@ struct AppOptions {
     std::string scene;  // the scene to start in instead of the start-up scene (empty: start-up)
     std::string promo;  // the cross-promotion's data address instead of promo.json's (empty: promo.json's)
     std::vector<std::string> settings;  // accessibility settings turned on (and kept on) before the run
-    std::string record;  // write the session to this recording as it goes
-    std::string replay;  // play this recording instead of the player's input
+    std::string record;                 // write the session to this recording as it goes
+    std::string replay;                 // play this recording instead of the player's input
 };
 
 // Plays (window or headless) until the frames run out, the bot is done or the window closes. An unknown
