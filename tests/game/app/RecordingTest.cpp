@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"UnknownKey", "{\"f\":9,\"k\":[[\"Hyper\",1]]}\n", "line 5: an unknown key \"Hyper\""},
         BodyCase{"KeyNotAPair", "{\"f\":9,\"k\":[[\"A\"]]}\n", "line 5: a key event that is not [key, 0 or 1]"},
         BodyCase{"UnknownLifeEvent", "{\"f\":9,\"life\":[[\"sleep\",1]]}\n", "line 5: an unknown life event \"sleep\""},
-        BodyCase{"UnknownEventBetweenFrames", "{\"f\":9,\"pre\":[[\"back\",true]]}\n",
+        BodyCase{"LifeValueNotANumber", "{\"f\":9,\"pre\":[[\"back\",true]]}\n",
                  "line 5: a life event that is not [name, 0 or 1]"},
         BodyCase{"UnknownPointerAction", "{\"f\":9,\"p\":[[\"x\",1,2]]}\n", "line 5: a pointer action \"x\""},
         BodyCase{"NaNPosition", "{\"f\":9,\"p\":[[\"d\",NaN,1500]]}\n", "line 5: not a JSON object"},
