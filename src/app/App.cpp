@@ -147,10 +147,7 @@ int PlayOn(platform::Backend& backend, const AppOptions& o, bool realTime, const
     for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
         if (backend.QuitRequested() || world.quitRequested()) break;
         if (replaying) {
-            const uint64_t next = world.time.frameCount + 1;
-            replay->BeforeStep(world, next);
-            const auto [dt, realDt] = replaying->recording.StepsAt(next);
-            world.Step(dt, realDt);
+            const float realDt = replay->StepNext(world);
             if (realTime && frameSeconds && replaying->paced) {
                 // In a window the session plays at its own pace: a frame that came sooner than it did in
                 // the session waits the difference (the wait counts in the next frame's measure).
@@ -271,7 +268,11 @@ int RunGame(const AppOptions& o) {
     }
     if (const std::string& scene = replaying ? replaying->recording.header.scene : o.scene; !scene.empty()) {
         if (const std::string problem = SceneProblem(scene); !problem.empty()) {
-            std::fprintf(stderr, "snackline: --scene %s %s\n", scene.c_str(), problem.c_str());
+            if (replaying)
+                std::fprintf(stderr, "snackline: %s is not replayed: its session starts in %s, which %s\n",
+                             o.replay.c_str(), scene.c_str(), problem.c_str());
+            else
+                std::fprintf(stderr, "snackline: --scene %s %s\n", scene.c_str(), problem.c_str());
             return 2;
         }
     }
@@ -357,7 +358,8 @@ int ReplayInfo(const std::string& file, const std::string& contentDirOption) {
     int status = 0;
     std::unique_ptr<Replaying> replaying = PrepareReplay(o, status);
     if (!replaying) return status;
-    int64_t startCoins = 0;
+    // Without a save file the session started from a fresh record, which has coins of its own.
+    int64_t startCoins = GameData::Fresh(0, 0).coins;
     if (const auto saved = GameSaver::Load<GameData>(replaying->dataDir, DataManager::kSaveName); saved.record)
         startCoins = saved.record->coins;
     replaying->quiet = true;

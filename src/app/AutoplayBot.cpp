@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/ads/AdOverlay.h"
 #include "game/ads/AdsManager.h"
@@ -22,6 +23,7 @@ using platform::Vector3;
 namespace {
 // A person looks at a panel for a moment before tapping.
 constexpr double kReactionSeconds = 0.35;
+constexpr int kPausedReactionFrames = 21;  // the same moment at 60 frames a second
 }  // namespace
 
 AutoplayBot::AutoplayBot(platform::World& world, int levels, std::FILE* out)
@@ -43,13 +45,19 @@ void AutoplayBot::Tap(const Vector2& p) {
     releaseAt_ = p;
 }
 
-bool AutoplayBot::TapIfShown(const char* name) {
+std::optional<Vector2> AutoplayBot::ShownAt(const char* name) {
     platform::GameObject* go = world_.FindObject(name);
-    if (!go || !go->activeInHierarchy()) return false;
+    if (!go || !go->activeInHierarchy()) return std::nullopt;
     auto* button = go->GetComponent<platform::Selectable>();
-    if (button && !button->interactable) return false;
+    if (button && !button->interactable) return std::nullopt;
     auto* rt = go->GetComponent<platform::RectTransform>();
-    if (!rt) return false;
+    if (!rt) return std::nullopt;
+    return rt->ScreenRect().center();
+}
+
+bool AutoplayBot::TapIfShown(const char* name) {
+    const std::optional<Vector2> at = ShownAt(name);
+    if (!at) return false;
     // Wait until the panel has been visible for a moment.
     if (panel_ != name) {
         panel_ = name;
@@ -57,7 +65,7 @@ bool AutoplayBot::TapIfShown(const char* name) {
         return true;
     }
     if (world_.time.time - panelSince_ < kReactionSeconds || world_.time.time < nextActionAt_) return true;
-    Tap(rt->ScreenRect().center());
+    Tap(*at);
     nextActionAt_ = world_.time.time + kReactionSeconds;
     panel_.clear();
     return true;
@@ -105,9 +113,18 @@ void AutoplayBot::BeforeFrame() {
             fingerDown_ = false;
             return;
         }
-        if (!AnswerLeaveQuestions()) TapIfShown("ResumeButton");
+        // The game's clocks stand still under the pause: the bot counts frames to react instead.
+        if (++pausedFrames_ < kPausedReactionFrames) return;
+        pausedFrames_ = 0;
+        for (const char* name : {"QuitConfirmNo", "HomeConfirmNo", "LeaveConfirmNo", "ResumeButton"}) {
+            if (const std::optional<Vector2> at = ShownAt(name)) {
+                Tap(*at);
+                return;
+            }
+        }
         return;
     }
+    pausedFrames_ = 0;
     if (stacking_.BeforeFrame(world_)) return;
     GameManager* gm = GameManager::Instance();
     const platform::ads::ShowingAd* ad = AdOnScreen();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     double earlyCloseRate = 0.15;
 
 private:
+    // The centre of the named button when it is shown and takes taps.
+    std::optional<platform::Vector2> ShownAt(const char* name);
     bool TapIfShown(const char* name);
     // A question that back asked (a player's slip of the key) is answered NO: the bot stays.
     bool AnswerLeaveQuestions();
@@ -63,6 +66,7 @@ private:
     bool fingerDown_ = false;
     platform::Vector2 finger_{540.0f, 1500.0f};
     bool releaseNext_ = false;
+    int pausedFrames_ = 0;  // frames the bot has looked at the pause panel
     platform::Vector2 releaseAt_{0.0f};
     double nextActionAt_ = 0.0;
     std::string panel_;

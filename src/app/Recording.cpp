@@ -1,15 +1,18 @@
-// The recording's writer, reader and replaying backend (the format is described in Recording.h).
+// The recording's writer and reader (the format is described in Recording.h). The replaying backend is in
+// ReplayBackend.cpp, so that the reader builds without the engine (the fuzz target compiles it alone).
 #include "app/Recording.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "game/save/SaveCodec.h"
 #include "platform/DataFile.h"
@@ -116,11 +119,14 @@ void ReadHeader(const nlohmann::json& h, RecordingHeader& header) {
         if (!h[key].is_boolean()) throw LineError{std::string("the header's ") + key + " is not true or false"};
         to = h[key].get<bool>();
     };
-    if (!h.is_object() || h.value("recording", std::string()) != "snackline")
+    if (!h.is_object() || !h.contains("recording") || h["recording"] != "snackline")
         throw LineError{"it is not a snackline recording"};
     if (!h.contains("format") || !h["format"].is_number_integer()) throw LineError{"its header has no format"};
-    header.format = h["format"].get<int>();
-    if (header.format != kRecordingFormat) return;  // the caller refuses it, naming the format
+    // Compared as written: a format far out of range must not wrap round to this one.
+    if (h["format"] != kRecordingFormat)
+        throw LineError{"it is of format " + h["format"].dump() + "; this program reads format " +
+                        std::to_string(kRecordingFormat)};
+    header.format = kRecordingFormat;
     str("version", header.version);
     str("content", header.content);
     str("backend", header.backend);
@@ -231,10 +237,8 @@ std::optional<Recording> ParseRecording(std::string_view text, std::string& erro
     } catch (const LineError& e) {
         error = e.what;
         return std::nullopt;
-    }
-    if (rec.header.format != kRecordingFormat) {
-        error = "it is of format " + std::to_string(rec.header.format) + "; this program reads format " +
-                std::to_string(kRecordingFormat);
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("its header cannot be read: ") + e.what();
         return std::nullopt;
     }
     float dt = 0.0f, realDt = 0.0f;  // the steps in effect
@@ -261,6 +265,7 @@ std::optional<Recording> ParseRecording(std::string_view text, std::string& erro
             if (j.contains("end")) {
                 if (!j["end"].is_number_unsigned() || j["end"].get<uint64_t>() < rec.lastFrame)
                     throw LineError{"an end before the last frame"};
+                if (j["end"].get<uint64_t>() > kMaxRecordingFrame) throw LineError{"an end out of range"};
                 rec.lastFrame = j["end"].get<uint64_t>();
                 addSeconds(rec.lastFrame);
                 if (j.contains("seconds") && j["seconds"].is_number() && std::isfinite(j["seconds"].get<double>()))
@@ -274,6 +279,7 @@ std::optional<Recording> ParseRecording(std::string_view text, std::string& erro
             }
             if (!j.contains("f") || !j["f"].is_number_unsigned()) throw LineError{"a line without its frame number"};
             const uint64_t frame = j["f"].get<uint64_t>();
+            if (frame > kMaxRecordingFrame) throw LineError{"a frame number out of range"};
             if (j.contains("web")) {  // frame 0: while the first scene was built
                 if (!j["web"].is_string()) throw LineError{"a web address that is not a text"};
                 if (frame < rec.lastFrame) throw LineError{"frames out of order"};
@@ -283,22 +289,27 @@ std::optional<Recording> ParseRecording(std::string_view text, std::string& erro
             if (frame == 0 || frame <= rec.lastFrame) throw LineError{"frames out of order"};
             RecordedFrame f;
             f.frame = frame;
+            std::optional<std::pair<float, float>> steps;  // new ones from this frame on
             if (j.contains("dt")) {
                 auto step = [&](const char* key) {
                     if (!j[key].is_number() || !PlausibleStep(j[key].get<double>()))
                         throw LineError{std::string("a time step ") + key + " out of range"};
                     return j[key].get<float>();
                 };
-                addSeconds(frame - 1);
-                dt = step("dt");
-                realDt = j.contains("rdt") ? step("rdt") : dt;
-                haveSteps = true;
+                const float newDt = step("dt");
+                steps.emplace(newDt, j.contains("rdt") ? step("rdt") : newDt);
             } else if (!haveSteps) {
                 throw LineError{"a frame before the first time step"};
             }
+            ReadFrame(j, f);
+            // The line is whole: only now does it count (a damaged one leaves the seconds and steps alone).
+            if (steps) {
+                addSeconds(frame - 1);  // at the old steps
+                std::tie(dt, realDt) = *steps;
+                haveSteps = true;
+            }
             f.dt = dt;
             f.realDt = realDt;
-            ReadFrame(j, f);
             rec.lastFrame = frame;
             rec.frames.push_back(std::move(f));
         } catch (const LineError& e) {
@@ -466,54 +477,6 @@ void SessionRecorder::Finish(uint64_t lastFrame, double seconds) {
                      std::strerror(errno));
     ::close(fd_);
     fd_ = -1;
-}
-
-// ---- replaying ----
-
-ReplayBackend::ReplayBackend(platform::Backend& inner, const Recording& recording)
-    : inner_(inner), recording_(recording) {}
-
-const RecordedFrame* ReplayBackend::FrameAt(uint64_t frame) {
-    while (next_ < recording_.frames.size() && recording_.frames[next_].frame < frame) ++next_;
-    if (next_ < recording_.frames.size() && recording_.frames[next_].frame == frame) return &recording_.frames[next_];
-    return nullptr;
-}
-
-void ReplayBackend::Raise(platform::World& world, const std::vector<RecordedLife>& events) {
-    for (const RecordedLife& e : events) {
-        switch (e.event) {
-            case LifeEvent::Focus:
-                RaiseFocus(world, e.value);
-                break;
-            case LifeEvent::Pause:
-                RaisePause(world, e.value);
-                break;
-            case LifeEvent::Back:
-                if (RaiseBack(world) != e.value && divergedAt_ == 0) {
-                    divergedAt_ = world.time.frameCount;
-                    divergence_ = std::string("back was ") + (e.value ? "taken" : "left alone") +
-                                  " in the session and is " + (e.value ? "left alone" : "taken") + " now";
-                }
-                break;
-        }
-    }
-}
-
-void ReplayBackend::BeforeStep(platform::World& world, uint64_t frame) {
-    if (const RecordedFrame* f = FrameAt(frame)) Raise(world, f->before);
-}
-
-void ReplayBackend::PollInput(platform::World& world) {
-    inner_.PollInput(world);  // keeps a window alive; the player's input is not taken
-    const RecordedFrame* f = FrameAt(world.time.frameCount);
-    if (f) {
-        if (f->screen) screen_ = *f->screen;
-        Raise(world, f->life);
-        for (const platform::PointerEvent& e : f->pointers) world.input.QueuePointer(e.action, e.position);
-        for (const platform::KeyEvent& e : f->keys) world.input.QueueKey(e.key, e.down);
-    }
-    world.screen.width = screen_.first;
-    world.screen.height = screen_.second;
 }
 
 }  // namespace snackline

@@ -54,6 +54,9 @@ namespace snackline {
 inline constexpr int kRecordingFormat = 1;
 // A recording larger than this is not read (an hour of play in a window is about 6 MB).
 inline constexpr std::uintmax_t kMaxRecordingBytes = 256u << 20;
+// No frame number beyond this is read (two years of play at 60 frames a second): a damaged end line
+// cannot make a replay run for ever.
+inline constexpr uint64_t kMaxRecordingFrame = uint64_t{1} << 32;
 
 struct RecordingHeader {
     int format = kRecordingFormat;
@@ -160,6 +163,9 @@ public:
 
     // Before the world steps frame `frame`: what came between the frames.
     void BeforeStep(platform::World& world, uint64_t frame);
+    // Steps the world (on this backend) through its next frame as the session did: what came between the
+    // frames, then the frame at its recorded time steps. Returns the frame's real step, for pacing.
+    float StepNext(platform::World& world);
     void PollInput(platform::World& world) override;
     void Render(platform::World& world) override { inner_.Render(world); }
     void SoundStarted(platform::AudioSource& s) override { inner_.SoundStarted(s); }
