@@ -88,17 +88,6 @@ void World::OnReparented(GameObject& go) {
     internals_->OnReparented(go);
 }
 
-void World::DontDestroyOnLoad(GameObject* go) {
-    if (!go) return;
-    // Only roots can survive; a child is moved out to the root first.
-    if (go->transform().parent()) go->transform().SetParent(nullptr);
-    if (go->scene_ == persistent_.get()) return;
-    auto& roots = go->scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
-    persistent_->roots_.push_back(go);
-    detail::WorldInternals::SetScene(*go, persistent_.get());
-}
-
 void World::Destroy(GameObject* go) {
     if (!go || go->destroyPending_) return;
     go->destroyPending_ = true;

@@ -136,10 +136,8 @@ public:
     void Destroy(GameObject* go);
     void Destroy(Component* c);
     // Runs build in a build scope in which every root created belongs to the persistent scene: those
-    // objects and their subtrees survive every scene load.
+    // objects and their subtrees survive every scene load. This is the one way to keep objects across loads.
     void BuildPersistent(const SceneBuilder& build);
-    // The object (a root) and its subtree survive scene loads.
-    void DontDestroyOnLoad(GameObject* go);
     size_t objectCount() const { return objects_.size(); }
     GameObject* FindObject(const std::string& name) const;
     template <class T>

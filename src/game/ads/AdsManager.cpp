@@ -21,14 +21,12 @@ void AdsManager::Awake() {
         world().log.Error(kNoAccount);
         return;
     }
-    PersistentSingleton<AdsManager>::Awake();
-    if (isDuplicate()) return;
+    StaticInstance<AdsManager>::Awake();
     if (splashSceneSwitch == SplashSceneSwitcher::Enable) Invoke("LoadMainScene", 2.0f, [this] { LoadMainScene(); });
 }
 
 void AdsManager::Start() {
-    // A duplicate's object is still present until the end of the frame: it must not attach providers.
-    if (accountName == Account::None || isDuplicate()) return;
+    if (accountName == Account::None) return;
     PrepareAdProviders();
     InitializeAds();
 }
