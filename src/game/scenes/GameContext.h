@@ -29,6 +29,9 @@ struct GameContext {
     // Read from promo.json (the address replaced by --promo); with an address the start-up step builds
     // the cross-promotion, and the ads manager serves it after the network.
     PromoSettings promo;
+    // Set when the next loading scene leads into a replayed level (its interstitial first, when one is
+    // loaded); that scene takes it.
+    bool levelReplaying = false;
     // The objects of the services that every scene uses (made by the start-up step), and the scene loads
     // so far: RegisterScenes numbers each scene's objects after them.
     size_t serviceObjects = 0;
