@@ -22,13 +22,13 @@ public:
 
 protected:
     // Creation hook: registers this component.
-    void Awake() override { world().instances.Set<T>(static_cast<T*>(this)); }
+    void Awake() override { world().instances.Set(static_cast<T*>(this)); }
     // Application-quit hook: unregisters, then removes the object.
     void OnApplicationQuit() override {
-        world().instances.Clear<T>(static_cast<T*>(this));
+        world().instances.Clear(static_cast<T*>(this));
         world().Destroy(&gameObject());
     }
-    void OnDestroy() override { world().instances.Clear<T>(static_cast<T*>(this)); }
+    void OnDestroy() override { world().instances.Clear(static_cast<T*>(this)); }
 };
 
 }  // namespace snackline
