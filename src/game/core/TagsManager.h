@@ -50,7 +50,7 @@ public:
     static bool IsKnownTag(std::string_view tag);
     // True for one of GateTags().
     static constexpr bool IsGateTag(std::string_view tag) {
-        return std::ranges::find(kGateTags, tag) != kGateTags.end();
+        return std::find(kGateTags.begin(), kGateTags.end(), tag) != kGateTags.end();
     }
 
 private:
