@@ -14,6 +14,7 @@
 #include "game/save/DataManager.h"
 #include "game/scenes/MainSceneUi.h"
 #include "game/scenes/RunnerRig.h"
+#include "game/scenes/Services.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 #include "support/TempDir.h"
@@ -48,16 +49,7 @@ struct GameFixture {
         tw.world.BuildPersistent([&](platform::World& w) {
             data = w.CreateObject("DataManager")->AddComponent<DataManager>();
             data->dataSO = catalogue;
-            platform::GameObject* a = w.CreateObject("AudioSystem");
-            audio = a->AddComponent<AudioSystem>();
-            auto source = [&](const char* n) {
-                return w.CreateObject(n, &a->transform())->AddComponent<platform::AudioSource>();
-            };
-            audio->musicSource = source("musicSource");
-            audio->sfxSource = source("sfxSource");
-            audio->voSource = source("voSource");
-            audio->soundSource = source("soundSource");
-            audio->uiSource = source("uiSource");
+            audio = AddAudioSystem(w);
             FillClips(*audio, [](const ClipSlot& slot, int v) { return NamedClip(slot.ClipName(v)); });
             w.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
         });

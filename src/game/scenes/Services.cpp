@@ -48,10 +48,7 @@ AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::S
     return overlay;
 }
 
-void AddServices(platform::World& world, GameContext& ctx) {
-    const size_t before = world.objectCount();
-    world.CreateObject("DataManager")->AddComponent<DataManager>()->dataSO = ctx.catalogue;
-
+AudioSystem* AddAudioSystem(platform::World& world) {
     platform::GameObject* audioObject = world.CreateObject("AudioSystem");
     auto* audio = audioObject->AddComponent<AudioSystem>();
     auto source = [&](const char* name) {
@@ -62,6 +59,13 @@ void AddServices(platform::World& world, GameContext& ctx) {
     audio->voSource = source("voSource");
     audio->soundSource = source("soundSource");
     audio->uiSource = source("uiSource");
+    return audio;
+}
+
+void AddServices(platform::World& world, GameContext& ctx) {
+    const size_t before = world.objectCount();
+    world.CreateObject("DataManager")->AddComponent<DataManager>()->dataSO = ctx.catalogue;
+    AudioSystem* audio = AddAudioSystem(world);
     ctx.sounds.FillAudio(*audio);
     world.audio.Prepare(ctx.sounds.All());  // a window synthesises them all before its first frame
     world.CreateObject("AudioListener")->AddComponent<platform::AudioListener>();

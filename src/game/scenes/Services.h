@@ -20,10 +20,14 @@
 namespace snackline {
 
 class AdOverlay;
+class AudioSystem;
 struct GameContext;
 
 // Builds the services into `world` (inside World::BuildPersistent, which the first load opens).
 void AddServices(platform::World& world, GameContext& context);
+
+// The audio service on an object of its own, with its five players as children; no clips yet.
+AudioSystem* AddAudioSystem(platform::World& world);
 
 // The overlay that draws `sdk`'s ads, silencing the game's sounds while a full-screen ad shows.
 AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk);
