@@ -32,8 +32,8 @@ void AdsManager::Start() {
 }
 
 void AdsManager::PrepareAdProviders() {
-    // The mediation provider (YodoAdsProvider) is registered here, through the factory the scene
-    // builder adds; with no factory the list stays empty and every request ends silently.
+    // The mediation provider (YodoAdsProvider) is registered here, through the factory the start-up
+    // step adds; with no factory the list stays empty and every request ends silently.
     for (const ProviderFactory& attach : providerFactories)
         if (IAdsProvider* provider = attach(*this)) _adsProviders.push_back(provider);
 }
