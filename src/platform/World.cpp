@@ -221,6 +221,10 @@ void World::DoLoadScene(int buildIndex) {
 
 void World::Step(float dt, float realDt) {
     WorldScope running(*this);
+    RunFrame(dt, realDt);
+}
+
+void World::RunFrame(float dt, float realDt) {
     time.frameCount++;
     // A pause or resume asked for during the frame (a click in step 1) holds from the next one: each frame
     // runs whole with its time, or not at all.

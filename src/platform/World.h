@@ -212,6 +212,7 @@ private:
     friend class Transform;  // tells of a new parent through OnReparented
     friend class WorldScope;
     void OnReparented(GameObject& go);
+    void RunFrame(float dt, float realDt);  // Step's frame, inside its WorldScope
     void EndOfFrame();
     void DestroyBatch(const std::vector<GameObject*>& roots);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
