@@ -99,6 +99,7 @@ bool AutoplayBot::stuck() const {
 }
 
 void AutoplayBot::BeforeFrame() {
+    const platform::WorldScope running(world_);  // the bot looks through its own world's Instance()s
     WatchProgress();
     if (done()) return;
     if (releaseNext_) {

@@ -15,6 +15,7 @@ Component::~Component() {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    WorldScope running(world());
     detail::WorldInternals::Of(world()).ComponentEnabledChanged(*this, on);
 }
 

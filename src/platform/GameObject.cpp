@@ -17,12 +17,14 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
     components_.push_back(std::move(c));
+    WorldScope running(world_);
     detail::WorldInternals::Of(world_).ComponentAdded(ref);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    WorldScope running(world_);
     const Transform* p = transform_.parent();
     UpdateActiveInHierarchy(p ? p->gameObject().activeInHierarchy() : true);
 }

@@ -18,14 +18,22 @@ World::World(Backend& backend, WorldSettings worldSettings)
     persistent_ = std::make_unique<Scene>();
     persistent_->name = "DontDestroyOnLoad";
     persistent_->persistent = true;
+    nextLive_ = firstLive_;
+    if (firstLive_) firstLive_->previousLive_ = this;
+    firstLive_ = this;
 }
 
 World::~World() {
-    std::vector<GameObject*> all;
-    for (auto& o : objects_)
-        if (!o->transform().parent()) all.push_back(o.get());
-    DestroyBatch(all);
-    internals_.reset();  // the frames of sequences still suspended go after every object
+    {
+        WorldScope running(*this);
+        std::vector<GameObject*> all;
+        for (auto& o : objects_)
+            if (!o->transform().parent()) all.push_back(o.get());
+        DestroyBatch(all);
+        internals_.reset();  // the frames of sequences still suspended go after every object
+    }
+    (previousLive_ ? previousLive_->nextLive_ : firstLive_) = nextLive_;
+    if (nextLive_) nextLive_->previousLive_ = previousLive_;
 }
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
@@ -40,14 +48,16 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
         parent->children_.push_back(&raw->transform_);
         raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
     } else {
-        raw->scene_ = active_.get();
-        active_->roots_.push_back(raw);
+        Scene* home = persistentDepth_ > 0 ? persistent_.get() : active_.get();
+        raw->scene_ = home;
+        home->roots_.push_back(raw);
     }
     return raw;
 }
 
 GameObject* World::Instantiate(const Template& t, Transform* parent) {
     if (!t) return nullptr;
+    WorldScope running(*this);
     BeginBuild();
     GameObject* root = t(*this, parent);
     EndBuild();
@@ -60,22 +70,22 @@ void World::BeginBuild() {
 
 void World::EndBuild() {
     if (--internals_->buildDepth > 0) return;
+    WorldScope running(*this);
     internals_->WakePending();
 }
 
-void World::OnReparented(GameObject& go) {
-    internals_->OnReparented(go);
+void World::BuildPersistent(const SceneBuilder& build) {
+    WorldScope running(*this);
+    BeginBuild();
+    ++persistentDepth_;
+    build(*this);
+    --persistentDepth_;
+    EndBuild();
 }
 
-void World::DontDestroyOnLoad(GameObject* go) {
-    if (!go) return;
-    // Only roots can survive; a child is moved out to the root first.
-    if (go->transform().parent()) go->transform().SetParent(nullptr);
-    if (go->scene_ == persistent_.get()) return;
-    auto& roots = go->scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
-    persistent_->roots_.push_back(go);
-    detail::WorldInternals::SetScene(*go, persistent_.get());
+void World::OnReparented(GameObject& go) {
+    WorldScope running(*this);
+    internals_->OnReparented(go);
 }
 
 void World::Destroy(GameObject* go) {
@@ -189,6 +199,7 @@ void World::LoadScene(int buildIndex) {
 
 void World::LoadSceneImmediately(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneInfos_.size())) return;
+    WorldScope running(*this);
     DoLoadScene(buildIndex);
 }
 
@@ -200,11 +211,20 @@ void World::DoLoadScene(int buildIndex) {
     active_->buildIndex = buildIndex;
     events.Emit("scene", {{"name", active_->name}});
     BeginBuild();
+    if (services_) {
+        const SceneBuilder services = std::exchange(services_, nullptr);
+        BuildPersistent(services);
+    }
     builders_[buildIndex](*this);
     EndBuild();
 }
 
 void World::Step(float dt, float realDt) {
+    WorldScope running(*this);
+    RunFrame(dt, realDt);
+}
+
+void World::RunFrame(float dt, float realDt) {
     time.frameCount++;
     // A pause or resume asked for during the frame (a click in step 1) holds from the next one: each frame
     // runs whole with its time, or not at all.
@@ -310,6 +330,7 @@ std::vector<Component*> World::Listening(bool activeOnly) const {
 }
 
 void World::SetApplicationFocus(bool hasFocus) {
+    WorldScope running(*this);
     for (Component* c : Listening(false))
         if (c->enabledHookRan_ && !c->destroyed_) c->OnApplicationFocus(hasFocus);  // still listening
 }
@@ -317,6 +338,7 @@ void World::SetApplicationFocus(bool hasFocus) {
 void World::SetApplicationPause(bool paused) {
     if (paused == applicationPaused_) return;
     applicationPaused_ = paused;
+    WorldScope running(*this);
     for (Component* c : Listening(false))
         if (c->enabledHookRan_ && !c->destroyed_) c->OnApplicationPause(paused);
 }
@@ -326,6 +348,7 @@ bool World::RequestBack() {
     // that went (as with taps): a second back before the load or in the frame after it is taken and
     // dropped, so a quick double back in the shop never reaches the start panel behind it.
     if (pointerHeldBack()) return true;
+    WorldScope running(*this);
     std::vector<Component*> listening = Listening(true);
     std::stable_sort(listening.begin(), listening.end(),
                      [](const Component* a, const Component* b) { return a->BackPriority() > b->BackPriority(); });
@@ -351,6 +374,7 @@ void Backend::RaisePause(World& world, bool paused) {
 }
 
 void World::Quit() {
+    WorldScope running(*this);
     std::vector<Component*> all;
     for (auto& o : objects_)
         for (auto& c : o->components_) all.push_back(c.get());

@@ -4,11 +4,19 @@
 //   5 tweens, 6 bodies and contacts, 7 LateUpdate, 8 queued completions (network, ads),
 //   9 render, 10 end of frame: destroyed objects go, then a requested scene load happens.
 // Everything runs on the calling thread. Services hang off the world, so every test starts fresh.
+// Components reached by type (the game's T::Instance()) are registered in the world they live in
+// (`instances`). A lookup that names no world asks World::Current(): the world whose code is running,
+// which every entry point that runs components (construction of scenes and templates, Step, Quit, focus,
+// pause, back, components added, enabled or shown) marks with a WorldScope for as long as it runs; outside
+// any world's code, the only live world. So two worlds can live side by side in one process, each
+// stepped in turn, and neither ever sees the other's components; code that acts for one of them between
+// its frames (a bot, a test) opens a WorldScope itself. A lookup costs a pointer test and an array index.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -18,6 +26,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/InputTap.h"
+#include "platform/Instances.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Physics2D.h"
@@ -111,6 +120,14 @@ public:
     FrameServices frameServices;
     // Web requests, moved on in frame step 8 (a frame service while any is in flight).
     Web web{*this};
+    // The components of this world reached by type.
+    InstanceRegistry instances;
+    // The world whose code is running (the innermost WorldScope), else the only live world; null while
+    // two or more worlds live and none is running code.
+    static World* Current() {
+        if (running_) return running_;
+        return firstLive_ && !firstLive_->nextLive_ ? firstLive_ : nullptr;
+    }
 
     // Objects. CreateObject makes a root of the active scene unless a parent is given.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -119,8 +136,9 @@ public:
     // Deferred to the end of the frame; children go with their parent.
     void Destroy(GameObject* go);
     void Destroy(Component* c);
-    // The object (a root) and its subtree survive scene loads.
-    void DontDestroyOnLoad(GameObject* go);
+    // Runs build in a build scope in which every root created belongs to the persistent scene: those
+    // objects and their subtrees survive every scene load. This is the one way to keep objects across loads.
+    void BuildPersistent(const SceneBuilder& build);
     size_t objectCount() const { return objects_.size(); }
     GameObject* FindObject(const std::string& name) const;
     template <class T>
@@ -135,12 +153,19 @@ public:
     // names the events stream gives them, as they would have been. Scopes nest.
     void BeginSideObjects() { ++sideDepth_; }
     void EndSideObjects() { --sideDepth_; }
+    // Leaves the next count serials of objects unused, so that the objects made after it are numbered as
+    // they would be after count more objects.
+    void SkipSerials(uint64_t count) { nextSerial_ += count; }
     // Build scope: components added meanwhile are woken when the outermost scope closes.
     void BeginBuild();
     void EndBuild();
 
     // Scenes. Registration order gives the build index.
     void RegisterScene(const std::string& name, SceneBuilder builder);
+    // The run's long-lived services, built once (as by BuildPersistent) by the first scene load: after its
+    // scene event and ahead of the scene's own builder, in the same build scope, so that they wake before
+    // the scene's components and every scene finds them. Set before the first load.
+    void SetServices(SceneBuilder build) { services_ = std::move(build); }
     const std::vector<SceneInfo>& sceneList() const { return sceneInfos_; }
     // Replaces the active scene at the end of this frame (the last request wins). Unknown: logged, ignored.
     // Pointer presses and releases from the request until the frame after the load reach no control.
@@ -190,7 +215,9 @@ public:
 private:
     friend struct detail::WorldInternals;
     friend class Transform;  // tells of a new parent through OnReparented
+    friend class WorldScope;
     void OnReparented(GameObject& go);
+    void RunFrame(float dt, float realDt);  // Step's frame, inside its WorldScope
     void EndOfFrame();
     void DestroyBatch(const std::vector<GameObject*>& roots);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
@@ -204,7 +231,9 @@ private:
     std::vector<Component*> Listening(bool activeOnly) const;
     std::vector<SceneInfo> sceneInfos_;
     std::vector<SceneBuilder> builders_;
+    SceneBuilder services_;  // until the first load builds them
     std::unique_ptr<Scene> active_, persistent_;
+    int persistentDepth_ = 0;  // BuildPersistent scopes open
     int requestedScene_ = -1;
     bool sceneReplaced_ = false;  // a requested load happened at the end of the last frame
     uint64_t nextSerial_ = 1;
@@ -213,6 +242,25 @@ private:
     bool quitRequested_ = false;
     bool applicationPaused_ = false;
     bool paused_ = false;
+
+    // The live worlds, newest first, and the one whose code is running.
+    static inline World* firstLive_ = nullptr;
+    static inline World* running_ = nullptr;
+    World* nextLive_ = nullptr;
+    World* previousLive_ = nullptr;
+};
+
+// Marks a world's code as running for the scope's life (World::Current); scopes nest, and the one that
+// closes gives the running world back to the one around it.
+class WorldScope {
+public:
+    explicit WorldScope(World& world) : previous_(std::exchange(World::running_, &world)) {}
+    ~WorldScope() { World::running_ = previous_; }
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    World* previous_;
 };
 
 }  // namespace platform

@@ -156,9 +156,7 @@ TEST(Scenes, LoadReplacesTheSceneAtEndOfFrameAndKeepsSurvivors) {
     int builtB = 0;
     tw.world.RegisterScene("A", [&](World& w) {
         w.CreateObject("inA")->AddComponent<Recorder>(&log, "inA");
-        GameObject* keep = w.CreateObject("keeper");
-        keep->AddComponent<Recorder>(&log, "keeper");
-        w.DontDestroyOnLoad(keep);
+        w.BuildPersistent([&](World& p) { p.CreateObject("keeper")->AddComponent<Recorder>(&log, "keeper"); });
     });
     tw.world.RegisterScene("B", [&](World& w) {
         ++builtB;

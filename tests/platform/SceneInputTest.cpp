@@ -30,9 +30,7 @@ struct TwoScenes {
         tw.world.RegisterScene("Arrived",
                                [this](World& w) { AddButton(w, "Stay")->AddListener([this] { ++arrivals; }); });
         tw.world.LoadSceneImmediately(0);
-        GameObject* overlay = Canvas(tw.world, "Overlay");
-        tw.world.DontDestroyOnLoad(overlay);
-        keeper = Element(tw.world, overlay, "Keep", {540, 1500});
+        tw.world.BuildPersistent([this](World& w) { keeper = Element(w, Canvas(w, "Overlay"), "Keep", {540, 1500}); });
         tw.Step();
     }
     static GameObject* Canvas(World& w, const char* name) {

@@ -188,7 +188,7 @@ void PlaceEveryGateAndHurdle(World& world) {
     world.BeginBuild();
     float z = 14.0f;
     int i = 0;
-    for (const std::string& tag : snackline::TagsManager::GateTags()) {
+    for (const std::string_view tag : snackline::TagsManager::GateTags()) {
         const snackline::TemplateInfo* info = snackline::TemplateLibrary::Find("Gate");
         snackline::TemplateParams p;
         p.tag = tag;

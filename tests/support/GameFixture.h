@@ -13,6 +13,7 @@
 #include "game/runner/PlayerController.h"
 #include "game/save/DataManager.h"
 #include "game/scenes/MainSceneUi.h"
+#include "game/scenes/Services.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/UIManager.h"
 #include "support/TempDir.h"
@@ -43,20 +44,14 @@ struct GameFixture {
         for (const char* name : {"Main", "Shop", "StackingActivity"})
             tw.world.RegisterScene(name, [](platform::World&) {});
         tw.world.BeginBuild();
-        data = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
-        data->dataSO = catalogue;
-        platform::GameObject* a = tw.world.CreateObject("AudioSystem");
-        audio = a->AddComponent<AudioSystem>();
-        auto source = [&](const char* n) {
-            return tw.world.CreateObject(n, &a->transform())->AddComponent<platform::AudioSource>();
-        };
-        audio->musicSource = source("musicSource");
-        audio->sfxSource = source("sfxSource");
-        audio->voSource = source("voSource");
-        audio->soundSource = source("soundSource");
-        audio->uiSource = source("uiSource");
-        FillClips(*audio, [](const ClipSlot& slot, int v) { return NamedClip(slot.ClipName(v)); });
-        tw.world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
+        // The services as the start-up step builds them: kept across scene loads.
+        tw.world.BuildPersistent([&](platform::World& w) {
+            data = w.CreateObject("DataManager")->AddComponent<DataManager>();
+            data->dataSO = catalogue;
+            audio = AddAudioSystem(w);
+            FillClips(*audio, [](const ClipSlot& slot, int v) { return NamedClip(slot.ClipName(v)); });
+            w.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
+        });
         platform::GameObject* g = tw.world.CreateObject("GameManager");
         game = g->AddComponent<GameManager>();
         game->levelParent = tw.world.CreateObject("LevelParent");

@@ -128,7 +128,6 @@ void AdOverlay::PlaceBanner() {
 AdOverlay* BuildAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk) {
     using namespace platform;
     GameObject* root = UiCanvas(world, "AdOverlay", kOverlayOrder);
-    world.DontDestroyOnLoad(root);
     auto* overlay = root->AddComponent<AdOverlay>();
     overlay->sdk = std::move(sdk);
     Transform* r = &root->transform();

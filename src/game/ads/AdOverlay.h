@@ -4,8 +4,8 @@
 // closes the ad (a rewarded ad closed before its end pays nothing). The banner is a strip at the edge its
 // view was placed on, drawn while a banner view is loaded. The overlay reads the SDK every frame in frame
 // step 8, right after the SDK has moved on (when it was attached to the world first), so that the frame
-// drawn shows the SDK as it is; it lives for the whole run (its object survives scene loads) and keeps the
-// SDK alive while it does.
+// drawn shows the SDK as it is; it lives for the whole run (built with the long-lived services, its object
+// survives scene loads) and keeps the SDK alive while it does.
 #pragma once
 
 #include <functional>
@@ -71,7 +71,8 @@ private:
     platform::FrameServiceHandle refresh_;
 };
 
-// Builds the overlay's canvas as a root that survives scene loads, reading `sdk` from then on.
+// Builds the overlay's canvas as a root, reading `sdk` from then on (build it with the long-lived
+// services, World::BuildPersistent, to keep it across scene loads).
 AdOverlay* BuildAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk);
 
 }  // namespace snackline

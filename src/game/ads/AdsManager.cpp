@@ -21,21 +21,19 @@ void AdsManager::Awake() {
         world().log.Error(kNoAccount);
         return;
     }
-    PersistentSingleton<AdsManager>::Awake();
-    if (isDuplicate()) return;
+    StaticInstance<AdsManager>::Awake();
     if (splashSceneSwitch == SplashSceneSwitcher::Enable) Invoke("LoadMainScene", 2.0f, [this] { LoadMainScene(); });
 }
 
 void AdsManager::Start() {
-    // A duplicate's object is still present until the end of the frame: it must not attach providers.
-    if (accountName == Account::None || isDuplicate()) return;
+    if (accountName == Account::None) return;
     PrepareAdProviders();
     InitializeAds();
 }
 
 void AdsManager::PrepareAdProviders() {
-    // The mediation provider (YodoAdsProvider) is registered here, through the factory the scene
-    // builder adds; with no factory the list stays empty and every request ends silently.
+    // The mediation provider (YodoAdsProvider) is registered here, through the factory the start-up
+    // step adds; with no factory the list stays empty and every request ends silently.
     for (const ProviderFactory& attach : providerFactories)
         if (IAdsProvider* provider = attach(*this)) _adsProviders.push_back(provider);
 }

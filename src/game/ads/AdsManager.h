@@ -1,9 +1,9 @@
 // AdsManager: the one door through which the game asks for advertising. It holds the store-account
 // and banner settings, attaches its providers to its own object at its first update, and forwards
-// every request to them in list order. It lives on an object of the first scene, survives scene
-// loads and is reached through Instance(); without a store account it never registers.
-// Its settings come from content/ads.json through LoadAdsSettings, applied by the scene builder
-// before the manager wakes.
+// every request to them in list order. A long-lived service, built once at start-up when the run begins
+// in the start-up scene (AddServices) and kept across scene loads; it is reached through Instance(), and
+// without a store account it never registers. Its settings come from content/ads.json through
+// LoadAdsSettings, applied before the manager wakes.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,7 @@ class MediationSdk;
 
 namespace snackline {
 
-class AdsManager : public PersistentSingleton<AdsManager> {
+class AdsManager : public StaticInstance<AdsManager> {
 public:
     enum class Account : int32_t { GooglePlay = 0, AppStore = 1, Amazon = 2, None = 3 };
     enum class SplashSceneSwitcher : int32_t { Disable = 0, Enable = 2 };
@@ -66,11 +66,11 @@ public:
     // The configured privacy page of each publisher account.
     PrivacyPolicyLinks privacyPolicyLinks;
 
-    // The ad-mediation SDK the mediation provider serves through; set by the scene builder, not owned.
+    // The ad-mediation SDK the mediation provider serves through; set by the start-up step, not owned.
     // It must outlive the manager's object (the provider unsubscribes from it when it goes).
     platform::ads::MediationSdk* mediationSdk = nullptr;
 
-    // Providers to attach at the first update, in request order; filled by the scene builder.
+    // Providers to attach at the first update, in request order; filled by the start-up step.
     std::vector<ProviderFactory> providerFactories;
 
     // Set by a provider once its banner has loaded; never cleared.

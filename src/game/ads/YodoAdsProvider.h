@@ -117,7 +117,7 @@ private:
     float interstitialRetryDelay_ = kInterstitialRetryFirstDelay;
 };
 
-// The factory the scene builder adds to AdsManager::providerFactories: attaches a YodoAdsProvider to the
+// The factory the start-up step adds to AdsManager::providerFactories: attaches a YodoAdsProvider to the
 // manager's object and returns it.
 IAdsProvider* AttachYodoAdsProvider(AdsManager& manager);
 

@@ -5,11 +5,6 @@
 
 namespace snackline {
 
-void AudioSystem::Awake() {
-    Singleton<AudioSystem>::Awake();
-    if (!isDuplicate()) world().DontDestroyOnLoad(&gameObject());
-}
-
 // Without a data manager (a bare test scene) everything is on, as for a new player.
 bool AudioSystem::MusicOn() const {
     const GameData* d = DataManager::Record();
@@ -81,11 +76,6 @@ void AudioSystem::SetMusicDucked(bool ducked) {
     if (!musicSource) return;
     musicSource->volume = MusicVolume();
     world().backend().VolumeChanged(*musicSource);
-}
-
-void VibrationSystem::Awake() {
-    Singleton<VibrationSystem>::Awake();
-    if (!isDuplicate()) world().DontDestroyOnLoad(&gameObject());
 }
 
 void VibrationSystem::Fire(platform::HapticPreset preset) {

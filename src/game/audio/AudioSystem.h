@@ -1,5 +1,5 @@
 // Music and sound effects on five players, honouring the player's music and sound settings at the
-// moment of each request. Long-lived: the first one stays, later duplicates remove themselves.
+// moment of each request. Long-lived services, built once at start-up with their players.
 #pragma once
 
 #include <utility>
@@ -10,7 +10,7 @@
 
 namespace snackline {
 
-class AudioSystem : public Singleton<AudioSystem> {
+class AudioSystem : public StaticInstance<AudioSystem> {
 public:
     // The players are children of this component's object, built with it: they go (and persist) with it.
     platform::AudioSource* musicSource = nullptr;
@@ -45,9 +45,6 @@ public:
     void SetMusicDucked(bool ducked);
     static constexpr float kDuckedMusicVolume = 0.3f;
 
-protected:
-    void Awake() override;
-
 private:
     std::vector<std::pair<platform::AudioSource*, bool>> mutedBeforeAd_;  // filled while an ad shows
     bool musicDucked_ = false;
@@ -58,15 +55,12 @@ private:
 };
 
 // Haptic cues; each does nothing with vibration off.
-class VibrationSystem : public Singleton<VibrationSystem> {
+class VibrationSystem : public StaticInstance<VibrationSystem> {
 public:
     void ButtonClickVibrate();
     void CrossingVibrate();
     void HurdleVibrate();
     void PickVibrate();
-
-protected:
-    void Awake() override;
 
 private:
     void Fire(platform::HapticPreset preset);

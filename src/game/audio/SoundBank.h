@@ -1,7 +1,7 @@
 // The game's sounds and music, written once as the clip table: each row names a clip, the audio
 // service's field it fills and the small definition it is synthesised from (in SoundBank.cpp). The bank
 // holds a clip for every row, synthesised only when a backend first needs its samples (a headless run
-// never does); scene builders fill each audio service from it, and tests fill one with stand-ins of the
+// never does); the start-up step fills the audio service from it, and tests fill one with stand-ins of the
 // same names. Every clip is named after its field; a list field's clips get a number ("sauceClip1"..
 // "sauceClip3", "hurdleHitClip1".."hurdleHitClip3").
 #pragma once

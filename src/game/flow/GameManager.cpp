@@ -25,10 +25,6 @@ const char* StateName(GameState s) {
 }
 }  // namespace
 
-void GameManager::Awake() {
-    Singleton<GameManager>::Awake();
-}
-
 void GameManager::Start() {
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayMusic(audio->titleClip, true);
     world().log.Info("Application. " + world().device.persistentDataPath().string());
@@ -140,7 +136,7 @@ void GameManager::OnApplicationQuit() {
         if (uiManager) uiManager->PayUnpaidLevel();
         AdvanceRecord();
     }
-    Singleton<GameManager>::OnApplicationQuit();
+    StaticInstance<GameManager>::OnApplicationQuit();
 }
 
 void GameManager::LoadNextLevel() {

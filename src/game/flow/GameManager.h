@@ -18,7 +18,7 @@ namespace snackline {
 class PlayerController;
 class UIManager;
 
-class GameManager : public Singleton<GameManager>, public RunListener, public LevelFlow {
+class GameManager : public StaticInstance<GameManager>, public RunListener, public LevelFlow {
 public:
     GameState currentGameState = GameState::IDLE;
     int giveRewardAfterEveryNLevels = 2;
@@ -50,7 +50,6 @@ public:
     ItemType currentFood() const override { return food_; }
 
 protected:
-    void Awake() override;
     void Start() override;
     // Quitting after the level was completed but before the record moved on: what the level earned is
     // kept as its COLLECT would keep it (paid once) and the record advances, so the next launch goes on

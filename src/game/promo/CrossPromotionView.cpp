@@ -17,7 +17,6 @@ CrossPromotionManager* BuildCrossPromotionView(platform::World& world, const Pro
                                                const std::string& packageIdentifier, bool bannerAtTop) {
     using namespace platform;
     GameObject* root = UiCanvas(world, "CrossPromotion", kPromoOrder);
-    world.DontDestroyOnLoad(root);
     auto* promo = root->AddComponent<CrossPromotionManager>();
     promo->_plistLink = settings.plistLink;
     promo->_accountName = settings.accountName;

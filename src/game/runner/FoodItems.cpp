@@ -80,7 +80,7 @@ void FoodItem::OnTriggerEnter(platform::Collider& other) {
     Item::OnTriggerEnter(other);
     const std::string& tag = other.gameObject().tag;
     for (const FoodGate& gate : Gates())
-        if (*gate.tag == tag) gate.apply(*this);
+        if (gate.tag == tag) gate.apply(*this);
     if (TagsManager::IsGateTag(tag)) ReportGate(tag);
 }
 
@@ -140,13 +140,13 @@ void BakedFoodItem::BakeOrBurn(std::initializer_list<platform::MeshRenderer*> co
 
 std::span<const FoodGate> PizzaItem::Gates() const {
     static constexpr FoodGate kGates[] = {
-        {&TagsManager::sauce, Run<&PizzaItem::ApplySauce>},
-        {&TagsManager::pierce, Run<&PizzaItem::ApplyPunching>},
-        {&TagsManager::bake, Run<&PizzaItem::ApplyBake>},
-        {&TagsManager::ingredients, Run<&PizzaItem::ApplyIngredients>},
-        {&TagsManager::props, Run<&PizzaItem::ApplyProps>},
-        {&TagsManager::thickCrust, Run<&PizzaItem::MakeCrustThick>},
-        {&TagsManager::thinCrust, Run<&PizzaItem::MakeCrustThin>},
+        {TagsManager::sauce, Run<&PizzaItem::ApplySauce>},
+        {TagsManager::pierce, Run<&PizzaItem::ApplyPunching>},
+        {TagsManager::bake, Run<&PizzaItem::ApplyBake>},
+        {TagsManager::ingredients, Run<&PizzaItem::ApplyIngredients>},
+        {TagsManager::props, Run<&PizzaItem::ApplyProps>},
+        {TagsManager::thickCrust, Run<&PizzaItem::MakeCrustThick>},
+        {TagsManager::thinCrust, Run<&PizzaItem::MakeCrustThin>},
     };
     return kGates;
 }
@@ -218,12 +218,12 @@ void PizzaItem::MakeCrustThin() {
 
 std::span<const FoodGate> BurgerItem::Gates() const {
     static constexpr FoodGate kGates[] = {
-        {&TagsManager::sauce, Run<&BurgerItem::ApplySauce>},
-        {&TagsManager::sauce2, Run<&BurgerItem::ApplySauce2>},
-        {&TagsManager::pierce, Run<&BurgerItem::ApplyPunching>},
-        {&TagsManager::bake, Run<&BurgerItem::ApplyBake>},
-        {&TagsManager::ingredients, Run<&BurgerItem::ApplyIngredients>},
-        {&TagsManager::ingredients2, Run<&BurgerItem::ApplyIngredients2>},
+        {TagsManager::sauce, Run<&BurgerItem::ApplySauce>},
+        {TagsManager::sauce2, Run<&BurgerItem::ApplySauce2>},
+        {TagsManager::pierce, Run<&BurgerItem::ApplyPunching>},
+        {TagsManager::bake, Run<&BurgerItem::ApplyBake>},
+        {TagsManager::ingredients, Run<&BurgerItem::ApplyIngredients>},
+        {TagsManager::ingredients2, Run<&BurgerItem::ApplyIngredients2>},
     };
     return kGates;
 }
@@ -288,12 +288,12 @@ void BurgerItem::ApplyIngredients2() {
 
 std::span<const FoodGate> HotdogItem::Gates() const {
     static constexpr FoodGate kGates[] = {
-        {&TagsManager::sauce, Run<&HotdogItem::ApplySauce>},
-        {&TagsManager::sauce2, Run<&HotdogItem::ApplySauce2>},
-        {&TagsManager::pierce, Run<&HotdogItem::ApplyPunching>},
-        {&TagsManager::bake, Run<&HotdogItem::ApplyBake>},
-        {&TagsManager::ingredients, Run<&HotdogItem::ApplyIngredients>},
-        {&TagsManager::ingredients2, Run<&HotdogItem::ApplyIngredients2>},
+        {TagsManager::sauce, Run<&HotdogItem::ApplySauce>},
+        {TagsManager::sauce2, Run<&HotdogItem::ApplySauce2>},
+        {TagsManager::pierce, Run<&HotdogItem::ApplyPunching>},
+        {TagsManager::bake, Run<&HotdogItem::ApplyBake>},
+        {TagsManager::ingredients, Run<&HotdogItem::ApplyIngredients>},
+        {TagsManager::ingredients2, Run<&HotdogItem::ApplyIngredients2>},
     };
     return kGates;
 }
@@ -343,10 +343,10 @@ void HotdogItem::ApplyIngredients2() {
 
 std::span<const FoodGate> DonutItem::Gates() const {
     static constexpr FoodGate kGates[] = {
-        {&TagsManager::sauce, Run<&DonutItem::ApplySauce>},
-        {&TagsManager::pierce, Run<&DonutItem::ApplyPunching>},
-        {&TagsManager::bake, Run<&DonutItem::ApplyBake>},
-        {&TagsManager::ingredients, Run<&DonutItem::ApplyIngredients>},
+        {TagsManager::sauce, Run<&DonutItem::ApplySauce>},
+        {TagsManager::pierce, Run<&DonutItem::ApplyPunching>},
+        {TagsManager::bake, Run<&DonutItem::ApplyBake>},
+        {TagsManager::ingredients, Run<&DonutItem::ApplyIngredients>},
     };
     return kGates;
 }
@@ -386,12 +386,12 @@ void DonutItem::ApplyIngredients() {
 
 std::span<const FoodGate> CoffeeItem::Gates() const {
     static constexpr FoodGate kGates[] = {
-        {&TagsManager::sauce, Run<&CoffeeItem::PourCoffee>},
-        {&TagsManager::sauce2, Run<&CoffeeItem::PourMilk>},
-        {&TagsManager::bake, Run<&CoffeeItem::ApplySteam>},
-        {&TagsManager::ingredients, Run<&CoffeeItem::ApplyCup>},
-        {&TagsManager::ingredients2, Run<&CoffeeItem::ApplyCream>},
-        {&TagsManager::props, Run<&CoffeeItem::ApplyCap>},
+        {TagsManager::sauce, Run<&CoffeeItem::PourCoffee>},
+        {TagsManager::sauce2, Run<&CoffeeItem::PourMilk>},
+        {TagsManager::bake, Run<&CoffeeItem::ApplySteam>},
+        {TagsManager::ingredients, Run<&CoffeeItem::ApplyCup>},
+        {TagsManager::ingredients2, Run<&CoffeeItem::ApplyCream>},
+        {TagsManager::props, Run<&CoffeeItem::ApplyCap>},
     };
     return kGates;
 }

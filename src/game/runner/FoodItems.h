@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/GameTypes.h"
@@ -36,7 +37,7 @@ public:
 
 // One row of a food's gate table: a gate tag and the operation it runs on an item of that food.
 struct FoodGate {
-    const std::string* tag;
+    std::string_view tag;
     void (*apply)(FoodItem&);
 };
 

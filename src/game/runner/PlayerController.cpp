@@ -25,10 +25,6 @@ std::vector<platform::Ref<platform::GameObject>> Spots(const std::vector<platfor
 }
 }  // namespace
 
-void PlayerController::Awake() {
-    Singleton<PlayerController>::Awake();
-}
-
 void PlayerController::SetPlayer() {
     manualTranslate = GetComponent<MyManualTranslate>();
     if (manualTranslate) manualTranslate->SetEnabled(false);

@@ -18,7 +18,7 @@ class TakeawayHurdle;
 class SellHurdle;
 class EndLevel;
 
-class PlayerController : public Singleton<PlayerController> {
+class PlayerController : public StaticInstance<PlayerController> {
 public:
     float speedForward = 10.0f;
     float maxItemSpeed = 10.0f;
@@ -78,9 +78,6 @@ public:
 
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
-
-protected:
-    void Awake() override;
 
 private:
     platform::Sequence Ripple(int from);

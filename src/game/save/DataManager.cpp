@@ -7,15 +7,13 @@
 namespace snackline {
 
 void DataManager::Awake() {
-    Singleton<DataManager>::Awake();
-    if (isDuplicate()) return;
-    world().DontDestroyOnLoad(&gameObject());
+    StaticInstance<DataManager>::Awake();
     SetData();
 }
 
 void DataManager::OnApplicationQuit() {
     if (Instance() == this) SaveIfChanged();
-    Singleton<DataManager>::OnApplicationQuit();
+    StaticInstance<DataManager>::OnApplicationQuit();
 }
 
 void DataManager::OnApplicationPause(bool paused) {

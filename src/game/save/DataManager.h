@@ -1,8 +1,7 @@
-// Owner of the progress record for the whole run. Created with the first scene that holds one, kept
-// across scene loads; a later duplicate removes itself and the first keeps its record. Loads the save
-// file once at creation (or starts a fresh record) and writes it whole at the save points, and when the
-// app quits or goes to the background with a record that changed since the last save (coins of sold
-// items, settings changed with their panel still open).
+// Owner of the progress record for the whole run: a long-lived service, built once at start-up and kept
+// across scene loads. Loads the save file once at creation (or starts a fresh record) and writes it whole at the save
+// points, and when the app quits or goes to the background with a record that changed since the last save (coins of
+// sold items, settings changed with their panel still open).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,7 @@
 
 namespace snackline {
 
-class DataManager : public Singleton<DataManager> {
+class DataManager : public StaticInstance<DataManager> {
 public:
     static inline const char* kSaveName = "userData";
 

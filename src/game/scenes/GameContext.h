@@ -1,12 +1,13 @@
 // What every scene of one run shares: the content folder, the catalogue, the sounds, the settings files,
-// the simulated ad SDK and the cross-promotion's settings. Owned by the app for the whole run; scene builders capture
-// it by reference.
+// the simulated ad SDK and the cross-promotion's settings. Owned by the app for the whole run, one for each
+// world; the start-up step and the scene builders capture it by reference.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundBank.h"
 #include "game/content/InGameData.h"
 #include "game/promo/PromoSettings.h"
@@ -21,12 +22,20 @@ struct GameContext {
     SoundBank sounds;
     // Read from ads_simulation.json; a window run lets the player close each ad (no autoClose).
     platform::ads::SimulationConfig adsSimulation;
-    // Made by the start-up scene; the overlay and the providers lean on it until the world ends.
+    // Made by the start-up step; the overlay and the providers lean on it until the world ends.
     std::shared_ptr<platform::ads::SimulatedMediationSdk> adsSdk;
-    // Read from promo.json (the address replaced by --promo); with an address the start-up scene builds
-    // the cross-promotion once, and the ads manager serves it after the network.
+    // The ads manager's settings as the start-up step read them from ads.json (none without ads).
+    AdsSettings adsSettings;
+    // Read from promo.json (the address replaced by --promo); with an address the start-up step builds
+    // the cross-promotion, and the ads manager serves it after the network.
     PromoSettings promo;
-    bool promoBuilt = false;
+    // Set when the next loading scene leads into a replayed level (its interstitial first, when one is
+    // loaded); that scene takes it.
+    bool levelReplaying = false;
+    // The objects of the services that every scene uses (made by the start-up step), and the scene loads
+    // so far: RegisterScenes numbers each scene's objects after them.
+    size_t serviceObjects = 0;
+    int scenesLoaded = 0;
 };
 
 // Reads the content folder and defines the sounds (their samples are made when a backend first needs
@@ -39,10 +48,8 @@ std::unique_ptr<GameContext> MakeGameContext(const std::string& contentDir, plat
 std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir);
 
 // Registers the build's scenes in order: 0 start-up, 1 loading, "Main", "Shop", "StackingActivity", and
-// last the level designers' "Sandbox", which no scene loads.
+// last the level designers' "Sandbox", which no scene loads; and the start-up step (AddServices), which the
+// first scene load runs.
 void RegisterScenes(platform::World& world, GameContext& context);
-
-// The long-lived services every scene holds; duplicates remove themselves after the first scene.
-void AddServices(platform::World& world, GameContext& context);
 
 }  // namespace snackline

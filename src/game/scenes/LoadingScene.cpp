@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
+#include "game/scenes/GameContext.h"
 #include "game/ui/LoadingPanel.h"
 #include "platform/GameObject.h"
 #include "platform/UiBuild.h"
@@ -37,7 +39,7 @@ AnimatorState Hop(const std::vector<RectTransform*>& snacks) {
 
 }  // namespace
 
-LoadingPanel* AddLoadingScene(World& world, GameContext& /*context*/) {
+LoadingPanel* AddLoadingScene(World& world, GameContext& context) {
     GameObject* root = UiCanvas(world, "LoadingCanvas", 0);
     Transform* r = &root->transform();
     UiPaint(UiStretched(world, r, "Background"), Color::Hex(0x3B3F8F));
@@ -96,6 +98,7 @@ LoadingPanel* AddLoadingScene(World& world, GameContext& /*context*/) {
     panel->loadingFill = slider;
     panel->duration = kLoadingSeconds;
     panel->loadingAnimation = animator;
+    panel->levelReplaying = std::exchange(context.levelReplaying, false);  // this scene is the replay's
     return panel;
 }
 

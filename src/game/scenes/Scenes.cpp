@@ -1,18 +1,18 @@
 // The build's scenes and what each one holds.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSimulation.h"
-#include "game/audio/AudioSystem.h"
 #include "game/content/ContentRules.h"
 #include "game/content/SandboxLayout.h"
 #include "game/flow/GameManager.h"
-#include "game/save/DataManager.h"
-#include "game/scenes/CataloguePictures.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/SandboxScene.h"
+#include "game/scenes/Services.h"
 #include "game/scenes/ShopScene.h"
 #include "game/scenes/StackingScene.h"
 #include "game/scenes/StartupScene.h"
@@ -61,53 +61,24 @@ std::vector<ContentProblem> CheckContentFolder(const std::string& contentDir) {
     return problems;
 }
 
-void AddServices(platform::World& world, GameContext& ctx) {
-    platform::GameObject* data = world.CreateObject("DataManager");
-    data->AddComponent<DataManager>()->dataSO = ctx.catalogue;
-
-    platform::GameObject* audioObject = world.CreateObject("AudioSystem");
-    auto* audio = audioObject->AddComponent<AudioSystem>();
-    auto source = [&](const char* name) {
-        return world.CreateObject(name, &audioObject->transform())->AddComponent<platform::AudioSource>();
-    };
-    audio->musicSource = source("musicSource");
-    audio->sfxSource = source("sfxSource");
-    audio->voSource = source("voSource");
-    audio->soundSource = source("soundSource");
-    audio->uiSource = source("uiSource");
-    ctx.sounds.FillAudio(*audio);
-    world.audio.Prepare(ctx.sounds.All());  // a window synthesises them all before its first frame, once
-    world.CreateObject("AudioListener")->AddComponent<platform::AudioListener>();
-
-    world.CreateObject("VibrationSystem")->AddComponent<VibrationSystem>();
-    RegisterCataloguePictures(world, ctx);
-}
-
 void RegisterScenes(platform::World& world, GameContext& ctx) {
-    world.RegisterScene("Startup", [&ctx](platform::World& w) {
-        AddServices(w, ctx);
-        AddStartupScene(w, ctx);
-    });
-    world.RegisterScene("Loading", [&ctx](platform::World& w) {
-        AddServices(w, ctx);
-        AddLoadingScene(w, ctx);
-    });
-    world.RegisterScene("Main", [&ctx](platform::World& w) {
-        AddServices(w, ctx);
-        BuildMainScene(w, ctx);
-    });
-    world.RegisterScene("Shop", [&ctx](platform::World& w) {
-        AddServices(w, ctx);
-        BuildShopScene(w, ctx);
-    });
-    world.RegisterScene("StackingActivity", [&ctx](platform::World& w) {
-        AddServices(w, ctx);
-        BuildStackingScene(w);
-    });
-    world.RegisterScene("Sandbox", [&ctx](platform::World& w) {
-        AddServices(w, ctx);
-        BuildSandboxScene(w, ctx.contentDir);
-    });
+    world.SetServices([&ctx](platform::World& w) { AddServices(w, ctx); });
+    // An item's id in the events stream is its object's serial. A scene's objects are numbered after a
+    // block as large as the services' objects: the first load fills it with them and every later load
+    // leaves it unused, so a scene numbers its objects alike whether it is the first or not, and the
+    // recorded streams keep their ids.
+    auto scene = [&](const char* name, std::function<void(platform::World&)> build) {
+        world.RegisterScene(name, [&ctx, build = std::move(build)](platform::World& w) {
+            if (ctx.scenesLoaded++ > 0) w.SkipSerials(ctx.serviceObjects);
+            build(w);
+        });
+    };
+    scene("Startup", [&ctx](platform::World& w) { AddStartupScene(w, ctx); });
+    scene("Loading", [&ctx](platform::World& w) { AddLoadingScene(w, ctx); });
+    scene("Main", [&ctx](platform::World& w) { BuildMainScene(w, ctx); });
+    scene("Shop", [&ctx](platform::World& w) { BuildShopScene(w, ctx); });
+    scene("StackingActivity", [](platform::World& w) { BuildStackingScene(w); });
+    scene("Sandbox", [&ctx](platform::World& w) { BuildSandboxScene(w, ctx.contentDir); });
 }
 
 }  // namespace snackline

@@ -1,16 +1,9 @@
-// The start-up scene: title card, ads manager, the run's ad SDK and its overlay.
+// The start-up scene: the title card, and the way on when the ads manager will not take it.
 #include "game/scenes/StartupScene.h"
 
-#include "game/ads/AdOverlay.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdsSimulation.h"
-#include "game/ads/YodoAdsProvider.h"
-#include "game/audio/AudioSystem.h"
-#include "game/promo/CrossPromotionAdsProvider.h"
 #include "game/promo/CrossPromotionManager.h"
-#include "game/promo/CrossPromotionView.h"
 #include "game/scenes/GameContext.h"
-#include "game/ui/LinkSettings.h"
 #include "platform/UiBuild.h"
 
 namespace snackline {
@@ -74,38 +67,16 @@ void StartupSceneSwitch::Start() {
     });
 }
 
-AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk) {
-    AdOverlay* overlay = BuildAdOverlay(world, std::move(sdk));
-    overlay->onFullScreenChanged = [](bool fullScreen) {
-        if (AudioSystem* audio = AudioSystem::Instance()) audio->SetAdShowing(fullScreen);
-    };
-    return overlay;
-}
-
 void AddStartupScene(platform::World& world, GameContext& context) {
     BuildTitleCard(world);
     world.CreateObject("StartupBack")->AddComponent<StartupBack>();
-    if (!context.adsSdk) {
-        context.adsSdk = MakeSimulatedSdk(world, context.adsSimulation);
-        AddAdOverlay(world, context.adsSdk);
-    }
-    auto* ads = world.CreateObject("AdsManager")->AddComponent<AdsManager>();
-    LoadAdsSettings(context.contentDir + "/ads.json", world.log).ApplyTo(*ads);
-    ads->mediationSdk = context.adsSdk.get();
-    ads->providerFactories.push_back(AttachYodoAdsProvider);
-    if (!context.promo.plistLink.empty()) {
-        // Built once for the run; the ads manager asks it only when the network has no ad to give.
-        if (!context.promoBuilt) {
-            std::vector<ContentProblem> unused;  // the links were checked with the content
-            BuildCrossPromotionView(world, context.promo, ReadLinkSettings(context.contentDir, unused).packageId,
-                                    ads->bannerPlacement == AdsManager::BannerPlacement::Top);
-            context.promoBuilt = true;
-        }
-        ads->providerFactories.push_back(AttachCrossPromotionAdsProvider);
+    if (!context.promo.plistLink.empty())
         world.CreateObject("CrossPromotionStart")->AddComponent<CrossPromotionStart>();
-    }
-    const bool account = ads->accountName != AdsManager::Account::None;
-    const bool splash = ads->splashSceneSwitch == AdsManager::SplashSceneSwitcher::Enable;
+    // A setting left out is the manager's default: no store account, the splash switch off.
+    const AdsSettings& ads = context.adsSettings;
+    const bool account = ads.accountName.value_or(AdsManager::Account::None) != AdsManager::Account::None;
+    const bool splash = ads.splashSceneSwitch.value_or(AdsManager::SplashSceneSwitcher::Disable) ==
+                        AdsManager::SplashSceneSwitcher::Enable;
     if (account && splash) return;
     world.log.Error(std::string("Start-up: ") +
                     (account ? "the ads settings' splash switch (splashSceneSwitch) is not Enable"

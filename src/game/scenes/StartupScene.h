@@ -1,22 +1,18 @@
-// Build index 0, the start-up scene: the game's title card, the ads manager with its providers and the
-// run's simulated ad SDK with the overlay that draws its ads; with a promotion address set, the
-// cross-promotion too (its provider registered after the mediation provider's). The manager, configured from
-// content/ads.json, moves on to the loading scene after 2 s; when those settings do not let it (no store
-// account, or the splash switch off), an error line says why and StartupSceneSwitch moves on instead, so
-// that the game never waits here for good.
+// Build index 0, the start-up scene: the game's title card while the ads that the start-up step built
+// with the services (Services.h) start; with a promotion address set, the cross-promotion's loading starts
+// here. The ads manager, configured from content/ads.json, moves on to the loading scene after 2 s; when
+// those settings do not let it (no store account, or the splash switch off), an error line says why and
+// StartupSceneSwitch moves on instead, so that the game never waits here for good.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/content/ContentProblem.h"
 #include "platform/World.h"
-#include "platform/ads/SimulatedMediationSdk.h"
 
 namespace snackline {
 
-class AdOverlay;
 struct AdsSettings;
 struct GameContext;
 
@@ -39,11 +35,8 @@ public:
     void Start() override;
 };
 
-// Builds the scene. The first time, it also makes the run's SDK (kept in the context) and the overlay.
+// Builds the scene.
 void AddStartupScene(platform::World& world, GameContext& context);
-
-// The overlay that draws `sdk`'s ads, silencing the game's sounds while a full-screen ad shows.
-AdOverlay* AddAdOverlay(platform::World& world, std::shared_ptr<platform::ads::SimulatedMediationSdk> sdk);
 
 // What in the ads settings read from `file` keeps the manager from moving on; a setting left out counts
 // as the manager's default (no store account, splash switch off).

@@ -43,7 +43,7 @@ GameObject* Group(platform::World& w, Transform* parent, const std::string& name
     return Marker(w, parent, name, pos);
 }
 
-GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string& name, const std::string& tag,
+GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string& name, std::string_view tag,
                        Vector3 center, Vector3 size) {
     GameObject* go = w.CreateObject(name, parent);
     go->tag = tag;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/TweenAnimation.h"
 #include "platform/World.h"
@@ -27,7 +28,7 @@ GameObject* Marker(platform::World& w, Transform* parent, const std::string& nam
 // An empty group.
 GameObject* Group(platform::World& w, Transform* parent, const std::string& name, Vector3 pos = Vector3(0.0f));
 // A trigger box on its own child object carrying the tag; static (course pieces do not move).
-GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string& name, const std::string& tag,
+GameObject* TriggerBox(platform::World& w, Transform* parent, const std::string& name, std::string_view tag,
                        Vector3 center, Vector3 size);
 // A label floating in the world (drawn facing the camera), size in world units.
 platform::Text* Label(platform::World& w, Transform* parent, const std::string& name, const std::string& text,

@@ -1,5 +1,7 @@
 // Track, gates, hurdles and the three end zones: what a level layout places along the course.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/core/CourseGeometry.h"
 #include "game/core/TagsManager.h"
@@ -38,26 +40,26 @@ GameObject* BuildTrack(World& w, Transform* parent, const TemplateParams& p) {
 
 // Each gate's arch colour and label, by tag; a tag without a row keeps the plain colour and shows itself.
 struct GateLook {
-    const std::string* tag;
+    std::string_view tag;
     uint32_t color;
     const char* label;
 };
 constexpr uint32_t kPlainGateColor = 0xD49A4A;
 const GateLook kGateLooks[] = {
-    {&TagsManager::pierce, 0x8E7CFF, "PRESS"},
-    {&TagsManager::sauce, 0xFF4B3E, "SAUCE"},
-    {&TagsManager::sauce2, 0xFFC53D, "SAUCE 2"},
-    {&TagsManager::bake, 0xFF8A1E, "BAKE"},
-    {&TagsManager::ingredients, 0x3CCB5A, "TOPPINGS"},
-    {&TagsManager::ingredients2, 0x1FB8A8, "EXTRA"},
-    {&TagsManager::props, 0x3D9BFF, "DECOR"},
-    {&TagsManager::thinCrust, 0xF2D17C, "THIN CRUST"},
-    {&TagsManager::thickCrust, kPlainGateColor, "THICK CRUST"},
+    {TagsManager::pierce, 0x8E7CFF, "PRESS"},
+    {TagsManager::sauce, 0xFF4B3E, "SAUCE"},
+    {TagsManager::sauce2, 0xFFC53D, "SAUCE 2"},
+    {TagsManager::bake, 0xFF8A1E, "BAKE"},
+    {TagsManager::ingredients, 0x3CCB5A, "TOPPINGS"},
+    {TagsManager::ingredients2, 0x1FB8A8, "EXTRA"},
+    {TagsManager::props, 0x3D9BFF, "DECOR"},
+    {TagsManager::thinCrust, 0xF2D17C, "THIN CRUST"},
+    {TagsManager::thickCrust, kPlainGateColor, "THICK CRUST"},
 };
 
 const GateLook* FindGateLook(const std::string& tag) {
     for (const GateLook& look : kGateLooks)
-        if (*look.tag == tag) return &look;
+        if (look.tag == tag) return &look;
     return nullptr;
 }
 
@@ -315,7 +317,8 @@ void RegisterTrackTemplates(std::map<std::string, TemplateInfo>& table) {
 }
 
 void RegisterGateTemplates(std::map<std::string, TemplateInfo>& table) {
-    table["Gate"] = {BuildGate, TagsManager::GateTags(), TemplateKind::Gate};
+    const auto gates = TagsManager::GateTags();
+    table["Gate"] = {BuildGate, std::vector<std::string>(gates.begin(), gates.end()), TemplateKind::Gate};
 }
 
 void RegisterHurdleTemplates(std::map<std::string, TemplateInfo>& table) {

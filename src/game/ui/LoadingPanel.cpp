@@ -2,7 +2,6 @@
 #include "game/ui/LoadingPanel.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/core/TagsManager.h"
 #include "platform/World.h"
 
 namespace snackline {
@@ -16,7 +15,7 @@ void LoadingPanel::Start() {
     PlayAnimation();
     InvokeRepeating("PlayAnimation", 0.4f, 0.4f, [this] { PlayAnimation(); });
     if (loadingFill) loadingFill->SetValue(0.0f);
-    if (TagsManager::isLevelReplaying && AdsInterstitialLoaded()) {
+    if (levelReplaying && AdsInterstitialLoaded()) {
         FillTo(0.5f, duration / 2.0f, [this] { ShowInterstitial(); });
         return;
     }
@@ -42,7 +41,6 @@ void LoadingPanel::ShowInterstitial() {
     Invoke("InterstitialWaitLimit", interstitialWaitLimit, [this] {
         world().log.Info("Loading: the interstitial did not finish within " +
                          std::to_string(static_cast<int>(interstitialWaitLimit)) + " s; loading Main without it");
-        TagsManager::isLevelReplaying = false;
         LoadMain();
     });
     if (!ads) return;
@@ -50,10 +48,7 @@ void LoadingPanel::ShowInterstitial() {
         LoadingPanel* panel = self.Get();
         if (!panel || panel->leaving_) return;
         panel->CancelInvoke("InterstitialWaitLimit");
-        panel->FillTo(1.0f, panel->duration / 2.0f, [panel] {
-            TagsManager::isLevelReplaying = false;
-            panel->LoadMain();
-        });
+        panel->FillTo(1.0f, panel->duration / 2.0f, [panel] { panel->LoadMain(); });
     });
 }
 

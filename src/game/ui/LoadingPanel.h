@@ -16,6 +16,8 @@ public:
     float duration = 3.0f;
     platform::Animator* loadingAnimation = nullptr;
     float interstitialWaitLimit = 10.0f;
+    // The scene leads into a replayed level: with an interstitial loaded, the bar stops half way for it.
+    bool levelReplaying = false;
 
     // Plays the "Loading Animation" state from its start.
     void PlayAnimation();

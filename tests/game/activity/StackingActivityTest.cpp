@@ -44,15 +44,15 @@ struct StackingGame {
     explicit StackingGame(const std::string& scene = "StackingActivity", uint64_t seed = 5) {
         tw.world.device.Seed(seed);
         tw.world.device.SetPersistentDataPath(dir.path);
-        // The ads manager the start-up scene would have left, over ads the test controls.
-        tw.world.BeginBuild();
-        auto* adsManager = tw.world.CreateObject("AdsManager")->AddComponent<AdsManager>();
-        adsManager->accountName = AdsManager::Account::GooglePlay;
-        adsManager->providerFactories.push_back([this](AdsManager& m) -> IAdsProvider* {
-            ads = m.gameObject().AddComponent<FakeAds>();
-            return ads;
+        // The ads manager the start-up step builds on the way in, over ads the test controls.
+        tw.world.BuildPersistent([this](platform::World& w) {
+            auto* adsManager = w.CreateObject("AdsManager")->AddComponent<AdsManager>();
+            adsManager->accountName = AdsManager::Account::GooglePlay;
+            adsManager->providerFactories.push_back([this](AdsManager& m) -> IAdsProvider* {
+                ads = m.gameObject().AddComponent<FakeAds>();
+                return ads;
+            });
         });
-        tw.world.EndBuild();
         context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
         RegisterScenes(tw.world, *context);
         for (const platform::SceneInfo& s : tw.world.sceneList())

@@ -14,7 +14,7 @@
 #include "game/ads/AdsSimulation.h"
 #include "game/ads/YodoAdsProvider.h"
 #include "game/ads/YodoRig.h"
-#include "game/scenes/StartupScene.h"
+#include "game/scenes/Services.h"
 #include "support/GameFixture.h"
 
 using namespace snackline;

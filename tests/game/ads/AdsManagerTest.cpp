@@ -112,19 +112,21 @@ struct AdsRig {
     Strings journal;
     TestWorld tw;
 
-    // Configures a manager the way a scene builder does, inside a build scope, so that it wakes with its
-    // settings; its first update attaches one fake provider per entry, in order.
+    // Configures a manager the way the start-up step does, kept across scene loads and inside a build
+    // scope, so that it wakes with its settings; its first update attaches one fake provider per entry, in
+    // order.
     ProbedAdsManager* Build(const std::vector<NamedScript>& providers, Account account = Account::GooglePlay,
                             AdsManager::SplashSceneSwitcher splash = AdsManager::SplashSceneSwitcher::Disable) {
-        tw.world.BeginBuild();
-        auto* m = tw.world.CreateObject("Ads")->AddComponent<ProbedAdsManager>();
-        m->accountName = account;
-        m->splashSceneSwitch = splash;
-        for (const NamedScript& p : providers)
-            m->providerFactories.push_back([this, p](AdsManager& owner) -> IAdsProvider* {
-                return owner.gameObject().AddComponent<FakeProvider>(journal, p.name, p.script);
-            });
-        tw.world.EndBuild();
+        ProbedAdsManager* m = nullptr;
+        tw.world.BuildPersistent([&](platform::World& w) {
+            m = w.CreateObject("Ads")->AddComponent<ProbedAdsManager>();
+            m->accountName = account;
+            m->splashSceneSwitch = splash;
+            for (const NamedScript& p : providers)
+                m->providerFactories.push_back([this, p](AdsManager& owner) -> IAdsProvider* {
+                    return owner.gameObject().AddComponent<FakeProvider>(journal, p.name, p.script);
+                });
+        });
         return m;
     }
     // A manager whose providers are attached and initialised, with the journal cleared.
@@ -167,7 +169,6 @@ TEST(AdsManagerCreation, WithoutAccountLogsAndNeverRegistersNorPreparesProviders
     ProbedAdsManager* m = rig.Build({{"A", kReady}}, Account::None, AdsManager::SplashSceneSwitcher::Enable);
     EXPECT_EQ(rig.LogSince(0), Strings{"E:No Account Selected!"});
     EXPECT_EQ(AdsManager::Instance(), nullptr);
-    EXPECT_FALSE(m->gameObject().scene()->persistent);
     EXPECT_FALSE(m->IsInvoking("LoadMainScene"));
     rig.tw.Step(3);
     EXPECT_TRUE(rig.journal.empty()) << "the first update attaches and initialises nothing";
@@ -266,24 +267,6 @@ TEST(AdsManagerCreation, ProvidersAreAttachedThenInitialisedOnceInOrderAtTheFirs
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(&AdsRig::Fake(m, i)->gameObject(), &m->gameObject());
     rig.tw.Step(5);
     EXPECT_EQ(rig.journal.size(), 4u);
-}
-
-TEST(AdsManagerCreation, ASecondManagerRemovesItsOwnObjectAndTheFirstKeepsItsProviders) {
-    AdsRig rig;
-    int built = 0;
-    rig.tw.world.RegisterScene("Boot", [&](platform::World&) { rig.Build({{built++ == 0 ? "A" : "B", {}}}); });
-    rig.tw.world.LoadSceneImmediately(0);
-    auto* first = static_cast<ProbedAdsManager*>(AdsManager::Instance());
-    ASSERT_NE(first, nullptr);
-    rig.tw.Step();
-    rig.tw.world.LoadScene("Boot");
-    rig.tw.Step(3);
-    ASSERT_EQ(built, 2);
-    EXPECT_EQ(AdsManager::Instance(), first);
-    EXPECT_EQ(rig.tw.world.objectCount(), 1u) << "the duplicate's object is gone";
-    ASSERT_EQ(first->_adsProviders.size(), 1u);
-    EXPECT_EQ(first->_adsProviders[0]->DisplayText(), "Fake A");
-    EXPECT_EQ(rig.journal, (Strings{"A.OnEnable", "A.Initialize"})) << "the duplicate attaches no provider";
 }
 
 TEST(AdsManagerCreation, SplashSwitchLoadsTheSecondSceneAfterTwoSeconds) {

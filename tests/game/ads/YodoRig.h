@@ -1,5 +1,5 @@
 // A start-up scene in miniature for the mediation provider's tests: an ads manager wired to a simulated
-// SDK through AttachYodoAdsProvider, as the scene builder does it, with round latencies that frames of
+// SDK through AttachYodoAdsProvider, as the start-up step does it, with round latencies that frames of
 // 1/8 s land on exactly. It reads back what the SDK was asked (its reports), the log, and the rewards
 // paid to callbacks it hands out.
 #pragma once
@@ -52,16 +52,16 @@ struct YodoRig {
         });
     }
 
-    // The manager as the start-up scene builds it, changed by `configure`, then one frame: the provider
-    // is attached and the SDK asked to start.
+    // The manager as the start-up step builds it (kept across scene loads), changed by `configure`, then
+    // one frame: the provider is attached and the SDK asked to start.
     void Build(const std::function<void(snackline::AdsManager&)>& configure = {}) {
-        tw.world.BeginBuild();
-        manager = tw.world.CreateObject("AdsManager")->AddComponent<snackline::AdsManager>();
-        manager->accountName = snackline::AdsManager::Account::GooglePlay;
-        manager->mediationSdk = sdk.get();
-        manager->providerFactories.push_back(snackline::AttachYodoAdsProvider);
-        if (configure) configure(*manager);
-        tw.world.EndBuild();
+        tw.world.BuildPersistent([&](platform::World& w) {
+            manager = w.CreateObject("AdsManager")->AddComponent<snackline::AdsManager>();
+            manager->accountName = snackline::AdsManager::Account::GooglePlay;
+            manager->mediationSdk = sdk.get();
+            manager->providerFactories.push_back(snackline::AttachYodoAdsProvider);
+            if (configure) configure(*manager);
+        });
         tw.Step();
         provider = manager->gameObject().GetComponent<snackline::YodoAdsProvider>();
     }

@@ -46,7 +46,7 @@ uint64_t Fnv1a(const Samples& samples) {
     return hash;
 }
 
-// The audio service as the scene builder fills it from the bank: every field holds a clip named after it.
+// The audio service as the start-up step fills it from the bank: every field holds a clip named after it.
 TEST_F(SoundBankTest, EveryClipFieldHoldsAClipNamedAfterIt) {
     testing_support::TestWorld tw;
     AudioSystem* audio = tw.world.CreateObject("AudioSystem")->AddComponent<AudioSystem>();

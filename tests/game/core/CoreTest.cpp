@@ -1,6 +1,6 @@
-// The ground floor: the singleton bases (StaticInstance takes the latest, Singleton keeps the first and
-// removes later ones, both clear when their object or their world goes, a second live world is refused
-// loudly) and the helpers (primes, counts saturating within int32, children destroyed at the frame's end).
+// The ground floor: the registrations behind Instance() (the latest registered answers, it clears when its
+// object, the app or its world goes, and each of two live worlds finds only its own) and the helpers (primes, counts
+// saturating within int32, children destroyed at the frame's end).
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -15,57 +15,65 @@ using testing_support::TestWorld;
 namespace {
 
 struct Probe : StaticInstance<Probe> {};
-struct Solo : Singleton<Solo> {};
 
-TEST(SingletonBases, StaticInstanceTakesTheLatestSingletonKeepsTheFirstAndBothClearWhenDestroyed) {
+TEST(Registrations, TheLatestRegisteredAnswersAndItsRegistrationClearsWhenItGoesOrTheAppQuits) {
     TestWorld tw;
     auto* p1 = tw.world.CreateObject("p1")->AddComponent<Probe>();
     auto* p2 = tw.world.CreateObject("p2")->AddComponent<Probe>();
     EXPECT_EQ(Probe::Instance(), p2);
-    (void)p1;
-    auto* s1 = tw.world.CreateObject("s1")->AddComponent<Solo>();
-    tw.world.CreateObject("s2")->AddComponent<Solo>();
+    tw.world.Destroy(&p1->gameObject());
     tw.Step();
-    EXPECT_EQ(Solo::Instance(), s1);
-    EXPECT_EQ(tw.world.FindObject("s2"), nullptr);
-    tw.world.Destroy(&s1->gameObject());
+    EXPECT_EQ(Probe::Instance(), p2) << "one that goes clears only its own registration";
+    tw.world.Destroy(&p2->gameObject());
     tw.Step();
-    EXPECT_EQ(Solo::Instance(), nullptr);
+    EXPECT_EQ(Probe::Instance(), nullptr);
+    auto* p3 = tw.world.CreateObject("p3")->AddComponent<Probe>();
+    EXPECT_EQ(Probe::Instance(), p3);
     tw.world.Quit();
     EXPECT_EQ(Probe::Instance(), nullptr);
 }
 
-TEST(SingletonBases, WorldsOneAfterAnotherEachRegisterTheirOwn) {
+TEST(Registrations, WorldsOneAfterAnotherEachRegisterTheirOwn) {
     for (int round = 0; round < 3; ++round) {
         TestWorld tw;
-        auto* s = tw.world.CreateObject("s")->AddComponent<Solo>();
         auto* p = tw.world.CreateObject("p")->AddComponent<Probe>();
         tw.Step();
-        EXPECT_EQ(Solo::Instance(), s) << round;
         EXPECT_EQ(Probe::Instance(), p) << round;
-        EXPECT_NE(tw.world.FindObject("s"), nullptr) << "not taken for a duplicate of the last world's";
     }
-    EXPECT_EQ(Solo::Instance(), nullptr) << "a world that goes takes its registrations with it";
-    EXPECT_EQ(Probe::Instance(), nullptr);
+    EXPECT_EQ(Probe::Instance(), nullptr) << "a world that goes takes its registrations with it";
 }
 
-TEST(SingletonBasesDeathTest, ASecondLiveWorldIsRefusedLoudly) {
+// Two live worlds: each one's code finds its own, and code that runs for neither finds none, rather than
+// the other world's.
+TEST(Registrations, TwoLiveWorldsEachFindTheirOwnAndNeverTheOthers) {
+    struct Asker : platform::Component {
+        Probe* seen = nullptr;
+        void Update() override { seen = Probe::Instance(); }
+    };
     TestWorld first;
-    auto* s = first.world.CreateObject("s")->AddComponent<Solo>();
-    auto* p = first.world.CreateObject("p")->AddComponent<Probe>();
-    TestWorld second;
-    EXPECT_DEBUG_DEATH(second.world.CreateObject("s")->AddComponent<Solo>(), "one live world");
-    EXPECT_DEBUG_DEATH(second.world.CreateObject("p")->AddComponent<Probe>(), "one live world");
-#ifdef NDEBUG
-    second.Step();
-    EXPECT_EQ(Solo::Instance(), s);
-    EXPECT_EQ(Probe::Instance(), p);
-    EXPECT_TRUE(second.LogContains("A second live world registered an instance of"));
-    EXPECT_NE(second.world.FindObject("s"), nullptr) << "refused, not removed as a duplicate";
-#else
-    (void)s;
-    (void)p;
-#endif
+    auto* p1 = first.world.CreateObject("p")->AddComponent<Probe>();
+    auto* a1 = first.world.CreateObject("a")->AddComponent<Asker>();
+    EXPECT_EQ(Probe::Instance(), p1) << "the only live world answers";
+    {
+        TestWorld second;
+        auto* p2 = second.world.CreateObject("p")->AddComponent<Probe>();
+        auto* a2 = second.world.CreateObject("a")->AddComponent<Asker>();
+        EXPECT_EQ(Probe::Instance(), nullptr) << "outside both worlds' code";
+        second.Step();
+        first.Step();
+        EXPECT_EQ(a1->seen, p1);
+        EXPECT_EQ(a2->seen, p2);
+        {
+            const platform::WorldScope inSecond(second.world);
+            EXPECT_EQ(Probe::Instance(), p2);
+            const platform::WorldScope inFirst(first.world);
+            EXPECT_EQ(Probe::Instance(), p1) << "the innermost scope";
+        }
+        second.world.Quit();
+        const platform::WorldScope inSecond(second.world);
+        EXPECT_EQ(Probe::Instance(), nullptr) << "a world's quit clears only its own";
+    }
+    EXPECT_EQ(Probe::Instance(), p1) << "the only live world again";
 }
 
 TEST(HelpersTest, IsPrime) {

@@ -31,10 +31,10 @@ struct Flow {
         auto cat = SmallCatalogue(layoutsPerFood);
         for (const char* name : {"Main", "StackingActivity"})
             tw.world.RegisterScene(name, [this, name](platform::World&) { loads.push_back(name); });
-        tw.world.BeginBuild();
-        data = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
-        data->dataSO = cat;
-        tw.world.EndBuild();
+        tw.world.BuildPersistent([&](platform::World& w) {
+            data = w.CreateObject("DataManager")->AddComponent<DataManager>();
+            data->dataSO = cat;
+        });
         game = tw.world.CreateObject("GameManager")->AddComponent<GameManager>();
         game->newItemAfterEveryNLevels = period;
         game->levelParent = tw.world.CreateObject("LevelParent");

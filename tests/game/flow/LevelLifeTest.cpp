@@ -39,10 +39,10 @@ struct Levels {
             gm->levelParent = w.CreateObject("LevelParent");
         });
         tw.world.RegisterScene("StackingActivity", [](platform::World&) {});
-        tw.world.BeginBuild();
-        data = tw.world.CreateObject("DataManager")->AddComponent<DataManager>();
-        data->dataSO = SmallCatalogue();
-        tw.world.EndBuild();
+        tw.world.BuildPersistent([&](platform::World& w) {
+            data = w.CreateObject("DataManager")->AddComponent<DataManager>();
+            data->dataSO = SmallCatalogue();
+        });
         tw.world.LoadSceneImmediately(0);
         tw.Step();  // the game manager's start lays the level out
     }

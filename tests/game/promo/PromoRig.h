@@ -1,4 +1,4 @@
-// The cross-promotion as the start-up scene builds it, over a scripted web transport: its canvas and
+// The cross-promotion as the start-up step builds it, over a scripted web transport: its canvas and
 // manager, an ads manager whose network provider (FakeAds) comes first and the cross-promotion provider
 // after it, an audio player, and a data directory that a second rig can share (a later run of the app).
 // Helpers make data files and small pictures and read back requests, promo events and files.

@@ -30,7 +30,7 @@ TEST(GoneObjects, ItemsAndTheChainParentOutliveTheRunner) {
     GameFixture f;
     f.Begin();
     Item* item = f.Place("PizzaItem", 3, 200)->GetComponent<Item>();
-    platform::GameObject* gate = f.Place("Gate", -3, 300, TagsManager::pierce);
+    platform::GameObject* gate = f.Place("Gate", -3, 300, std::string(TagsManager::pierce));
     f.tw.Step();  // the item's first run finds the runner
     Remove(f, "Player");
     item->OnTriggerEnter(*Trigger(gate, "Trigger"));

@@ -1,4 +1,4 @@
-// The data manager's life: one per run, the fresh record written only at a save point, and its repairs of
+// The data manager's life: the fresh record written only at a save point, and its repairs of
 // damaged saves (moved aside, kept beside earlier ones, a damaged field costing only itself, a level below
 // one, a leftover temporary file, hand and pan lists shorter than the catalogue's).
 #include <gtest/gtest.h>
@@ -36,19 +36,6 @@ struct Started {
     TestWorld tw;
     DataManager* data = StartDataManager(tw, dir);
 };
-
-TEST(DataManagerLife, ASecondManagerRemovesItselfAndTheFirstKeepsItsRecord) {
-    Started f;
-    f.data->gameDta.coins = 77;
-    f.tw.world.BeginBuild();
-    platform::GameObject* second = f.tw.world.CreateObject("DataManager2");
-    second->AddComponent<DataManager>()->dataSO = f.data->dataSO;
-    f.tw.world.EndBuild();
-    f.tw.Step();
-    EXPECT_EQ(DataManager::Instance(), f.data);
-    EXPECT_EQ(f.data->gameDta.coins, 77);
-    EXPECT_EQ(f.tw.world.FindObject("DataManager2"), nullptr);
-}
 
 // The backend hears of every save that reached the file (the browser's then writes it to IndexedDB).
 TEST(DataManagerLife, FreshRecordIsNotWrittenUntilASavePointAndAFailedSaveKeepsTheOldFile) {

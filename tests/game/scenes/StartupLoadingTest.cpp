@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "game/ads/YodoRig.h"
-#include "game/core/TagsManager.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/ui/LoadingPanel.h"
@@ -35,21 +34,6 @@ std::map<std::string, double> SceneTimes(const TestWorld& tw) {
     }
     return at;
 }
-
-// The replay flag is a global: a case that sets it puts back what it found however it ends, so an
-// assertion that returns early cannot leave the next test on the replay path.
-class ReplayingFlag {
-public:
-    explicit ReplayingFlag(bool value) : saved_(TagsManager::isLevelReplaying) {
-        TagsManager::isLevelReplaying = value;
-    }
-    ~ReplayingFlag() { TagsManager::isLevelReplaying = saved_; }
-    ReplayingFlag(const ReplayingFlag&) = delete;
-    ReplayingFlag& operator=(const ReplayingFlag&) = delete;
-
-private:
-    bool saved_;
-};
 
 // Build index 0 the loading scene, then "Main" (empty); the loading scene is entered at once.
 struct LoadingRig {
@@ -123,7 +107,7 @@ TEST(LoadingScene, OnTheReplayPathMainFollowsTheInterstitialOrTheBoundOnWaitingF
         ASSERT_TRUE(ads.manager->CheckInterstitialIsLoaded());
         LoadingRig rig;
         rig.Register(ads.tw.world);
-        const ReplayingFlag replaying(true);
+        rig.context.levelReplaying = true;
         ads.sdk->ScriptNextShow(c.script);
         ads.tw.world.LoadScene(0);
         ads.tw.Step();
@@ -139,7 +123,7 @@ TEST(LoadingScene, OnTheReplayPathMainFollowsTheInterstitialOrTheBoundOnWaitingF
         EXPECT_NEAR(*fillAtAd, 0.5f, 1e-4f) << "half the bar before the ad";
         EXPECT_EQ(ads.tw.LogContains("Loading: the interstitial did not finish within 10 s; loading Main without it"),
                   c.logged);
-        EXPECT_FALSE(TagsManager::isLevelReplaying) << "the replay is over";
+        EXPECT_FALSE(rig.context.levelReplaying) << "the loading scene took the replay: the next one is plain";
     }
 }
 

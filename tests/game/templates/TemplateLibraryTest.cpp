@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/activity/StackItem.h"
@@ -49,7 +50,7 @@ void Walk(GameObject& go, const std::function<void(GameObject&)>& visit) {
     for (platform::Transform* child : go.transform().children()) Walk(child->gameObject(), visit);
 }
 
-std::vector<GameObject*> Tagged(GameObject& root, const std::string& tag) {
+std::vector<GameObject*> Tagged(GameObject& root, std::string_view tag) {
     std::vector<GameObject*> found;
     Walk(root, [&](GameObject& go) {
         if (go.tag == tag) found.push_back(&go);
@@ -58,7 +59,7 @@ std::vector<GameObject*> Tagged(GameObject& root, const std::string& tag) {
 }
 
 // The one object under root tagged `tag` whose collider is a trigger (null, and a failure, otherwise).
-GameObject* TheTrigger(GameObject& root, const std::string& tag) {
+GameObject* TheTrigger(GameObject& root, std::string_view tag) {
     std::vector<GameObject*> triggers;
     for (GameObject* go : Tagged(root, tag))
         if (auto* c = go->GetComponent<platform::Collider>(); c && c->isTrigger() && c->enabled())
@@ -114,15 +115,15 @@ void GateCarriesEveryTagItTakes(const std::string& name) {
 
 // A hurdle meets an item by its trigger's tag; the item then asks the trigger's parents for the hurdle.
 struct HurdleRow {
-    const std::string* tag;
+    std::string_view tag;
     std::function<void(GameObject& trigger, GameObject& root)> parts;
 };
 
 const std::map<std::string, HurdleRow>& HurdleRows() {
     static const std::map<std::string, HurdleRow> rows = {
-        {"BreakSeriesHurdle", {&TagsManager::breakSeriesHurdle, [](GameObject&, GameObject&) {}}},
+        {"BreakSeriesHurdle", {TagsManager::breakSeriesHurdle, [](GameObject&, GameObject&) {}}},
         {"TakeAwayHurdle",
-         {&TagsManager::takeAwayHurdle,
+         {TagsManager::takeAwayHurdle,
           [](GameObject& trigger, GameObject& root) {
               auto* take = trigger.GetComponentInParent<TakeawayHurdle>();
               ASSERT_NE(take, nullptr);
@@ -133,7 +134,7 @@ const std::map<std::string, HurdleRow>& HurdleRows() {
               EXPECT_TRUE(anim->triggers.count("Eat")) << "the figure eats what it snatched";
           }}},
         {"HammerHurdle",
-         {&TagsManager::destroyHurdle,
+         {TagsManager::destroyHurdle,
           [](GameObject& trigger, GameObject& root) {
               auto* hammer = trigger.GetComponentInParent<HammerHurdle>();
               ASSERT_NE(hammer, nullptr);
@@ -141,7 +142,7 @@ const std::map<std::string, HurdleRow>& HurdleRows() {
               EXPECT_FALSE(hammer->crushedPNG->activeSelf()) << "CRUSHED! shows only when an item is crushed";
           }}},
         {"SellHurdle",
-         {&TagsManager::sellHurdle,
+         {TagsManager::sellHurdle,
           [](GameObject& trigger, GameObject& root) {
               auto* sell = trigger.GetComponentInParent<SellHurdle>();
               ASSERT_NE(sell, nullptr);
@@ -155,7 +156,7 @@ const std::map<std::string, HurdleRow>& HurdleRows() {
 void HurdleMeetsItemsByItsTrigger(const std::string& name) {
     const HurdleRow& row = HurdleRows().at(name);
     Built b(name);
-    GameObject* trigger = TheTrigger(*b.root, *row.tag);
+    GameObject* trigger = TheTrigger(*b.root, row.tag);
     ASSERT_NE(trigger, nullptr);
     row.parts(*trigger, *b.root);
 }

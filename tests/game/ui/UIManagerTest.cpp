@@ -107,6 +107,18 @@ protected:
         const auto catalogue = SmallCatalogue();
 
         world.BeginBuild();
+        world.BuildPersistent([&](World& services) { BuildServices(services, catalogue); });
+        gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+        gm->newItemAfterEveryNLevels = 10;
+        gm->levelParent = world.CreateObject("LevelParent");
+        ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());
+        world.EndBuild();
+        t.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
+        ASSERT_NE(ads, nullptr);
+    }
+    // The long-lived services as the start-up step builds them, with clips named as the clip table names
+    // them and ads the test controls.
+    void BuildServices(World& world, const std::shared_ptr<InGameData>& catalogue) {
         data = world.CreateObject("DataManager")->AddComponent<DataManager>();
         data->dataSO = catalogue;
         GameObject* speakers = world.CreateObject("AudioSystem");
@@ -131,13 +143,6 @@ protected:
             ads = m.gameObject().AddComponent<FakeAds>();
             return ads;
         });
-        gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->newItemAfterEveryNLevels = 10;
-        gm->levelParent = world.CreateObject("LevelParent");
-        ui = BuildMainSceneUi(world, gm, world.CreateObject("PlayerOverheadCanvas"), dir.string());
-        world.EndBuild();
-        t.Step();  // Start: the game manager sets up the interface, the ads manager attaches its source
-        ASSERT_NE(ads, nullptr);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
