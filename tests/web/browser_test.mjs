@@ -79,6 +79,34 @@ function streamEndless(res, server) {
   more();
 }
 
+// The page on a server of its own, for the app part: an origin of its own, so its service worker starts
+// from nothing and leaves the other parts' pages alone. app.down drops every request, as a network that
+// is gone does; app.next serves the page as a new build would (a worker with another cache name, an
+// index.html with a mark of its own); app.requests counts what it was asked.
+const kAppTypes = { ...kTypes, '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+function serveApp(dir) {
+  const app = http.createServer((req, res) => {
+    app.requests++;
+    if (app.down) { req.socket.destroy(); return; }
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
+    if (name === '/before.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end('<!doctype html><title>before</title><p>the page before the game</p>');
+      return;
+    }
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
+    let body = fs.readFileSync(file);
+    if (app.next && name === '/sw.js') body = Buffer.from(body.toString().replace(/(const kCache = 'snackline-[^']*)'/, "$1-next'"));
+    if (app.next && name === '/index.html') body = Buffer.from(body.toString().replace('</body>', '<div id="next-build"></div></body>'));
+    res.writeHead(200, { 'Content-Type': kAppTypes[path.extname(file)] || 'application/octet-stream',
+                         'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    res.end(body);
+  });
+  app.requests = 0;
+  return new Promise((resolve) => app.listen(0, '127.0.0.1', () => resolve(app)));
+}
+
 // Distinct colours among the pixels of a PNG (8-bit RGB or RGBA, not interlaced), sampled on a grid.
 function pngColours(buffer) {
   let at = 8, width = 0, height = 0, channels = 0;
@@ -545,6 +573,121 @@ try {
   await game.page.close();
   await promoContext.close();
   figures.cpuSeconds = treeCpuSeconds(process.pid);  // this test, its server and Chromium
+
+  // 8. An app on the phone, from a server of its own: the manifest is served and Chromium reads it
+  // whole, its icons load at their sizes; the service worker installs, controls the page and keeps every
+  // file of it, so a reload with the network gone reaches the start panel and START plays; a new build's
+  // worker replaces the cache (the old one removed) and the page reloads to the new files; and back on the
+  // start panel leaves for the page before, however often the game was reloaded.
+  {
+    const app = await serveApp(pageDir);
+    const appContext = await browser.newContext({ viewport: kPhone, isMobile: true, hasTouch: true });
+    appContext.baseUrl = `http://127.0.0.1:${app.address().port}`;
+    const inState = (ev, state) => ev.some((e) => e.type === 'state' && e.state === state);
+    game = await openGame(appContext, 'seed=7&events=1');
+    const appCdp = await appContext.newCDPSession(game.page);
+    await waitFor(game, 'the app page sets up its level', (ev) => inState(ev, 'IDLE'), 60000);
+    const manifest = await game.page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      if (!link) return null;
+      const response = await fetch(link.href);
+      const data = await response.json();
+      const icons = await Promise.all((data.icons || []).map((icon) => new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve(`${icon.sizes}:${img.naturalWidth}x${img.naturalHeight}`);
+        img.onerror = () => resolve(`${icon.sizes}:failed`);
+        img.src = new URL(icon.src, link.href).href;
+      })));
+      return { type: response.headers.get('Content-Type'), data, icons };
+    });
+    const read = await appCdp.send('Page.getAppManifest').catch((e) => ({ errors: [{ message: String(e) }] }));
+    const m = manifest ? manifest.data : {};
+    check(manifest && manifest.type === 'application/manifest+json' && read.errors.length === 0 && read.data &&
+          m.name === 'Snackline' && m.short_name && m.start_url && ['standalone', 'fullscreen'].includes(m.display) &&
+          m.orientation === 'portrait' && /^#[0-9A-Fa-f]{6}$/.test(m.theme_color) && /^#[0-9A-Fa-f]{6}$/.test(m.background_color),
+          `the manifest is served and read whole (${manifest && manifest.type}; ${m.name}, ${m.display}, ${m.orientation}, ` +
+          `${m.theme_color}${read.errors.length ? '; ' + read.errors.map((e) => e.message).join(' | ') : ''})`);
+    const icons = manifest ? manifest.icons : [];
+    check(['192x192', '512x512'].every((size) => icons.includes(`${size}:${size}`)) && !icons.some((i) => i.endsWith('failed')),
+          `its icons load at 192 and 512 px (${icons.join(', ')})`);
+    const controlled = await game.page.waitForFunction(() => Snackline.offline === 'ready' && !!navigator.serviceWorker.controller,
+                                                       null, { timeout: 60000 }).then(() => true, () => false);
+    const kept = await game.page.evaluate(async () => {
+      const names = await caches.keys();
+      const files = names.length ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+      return { names, files };
+    });
+    const pageFiles = ['/index.html', '/index.js', '/index.wasm', '/index.data', '/manifest.webmanifest', '/icon-192.png', '/icon-512.png'];
+    check(controlled && kept.names.length === 1 && /^snackline-.+-[0-9a-f]{16}$/.test(kept.names[0]) &&
+          pageFiles.every((f) => kept.files.includes(f)),
+          `the service worker installs, controls the page and keeps its files (${await game.page.evaluate(() => Snackline.offline)}; ` +
+          `${kept.names.join(', ')}: ${kept.files.length} files)`);
+    // The network gone (the browser offline, and the server dropping whatever still reaches it).
+    await appContext.setOffline(true);
+    app.down = true;
+    app.requests = 0;
+    game.events.length = 0;
+    game.errors.length = 0;
+    await game.page.reload();
+    const offlineStart = await waitFor(game, 'the offline reload reaches the start panel', (ev) => inState(ev, 'IDLE'), 60000);
+    await game.page.waitForTimeout(500);
+    await touch(appCdp, 'touchStart', start.x, start.y);
+    await touch(appCdp, 'touchEnd', start.x, start.y);
+    const offlinePlay = await waitFor(game, 'START offline', (ev) => inState(ev, 'PLAY'), 10000);
+    check(offlineStart && offlinePlay && game.errors.length === 0,
+          `a reload offline reaches the start panel and START plays (${app.requests} requests reached the server` +
+          `${game.errors.length ? '; ' + game.errors.slice(0, 3).join(' | ') : ''})`);
+    await appContext.setOffline(false);
+    app.down = false;
+    // A new build: its worker fills a cache of its own, takes over, and the old cache is gone.
+    app.next = true;
+    const swapped = await game.page.evaluate(() => Promise.race([
+      (async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+        await registration.update();
+        await changed;
+        for (let i = 0; i < 50 && (await caches.keys()).length > 1; i++) await new Promise((r) => setTimeout(r, 100));
+        return caches.keys();
+      })(),
+      new Promise((resolve) => setTimeout(() => resolve(null), 30000)),
+    ]));
+    check(swapped && swapped.length === 1 && swapped[0] === kept.names[0] + '-next',
+          `a new build's worker replaces the old cache (${kept.names[0]} -> ${swapped && swapped.join(', ')})`);
+    game.events.length = 0;
+    await game.page.reload();
+    const newStart = await waitFor(game, 'the new build starts', (ev) => inState(ev, 'IDLE'), 60000);
+    check(newStart && await game.page.evaluate(() => !!document.getElementById('next-build')),
+          'the reloaded page is the new build, from its cache');
+    await game.page.close();
+    // Back on the start panel leaves, after reloads too: the game's history entry is used again, not
+    // pushed once more by every load.
+    {
+      const page = await appContext.newPage();
+      const g = { page, events: [] };
+      page.on('console', (msg) => {
+        if (msg.text().startsWith('{"t":')) { try { g.events.push(JSON.parse(msg.text())); } catch { /* partial */ } }
+      });
+      await page.goto(`${appContext.baseUrl}/before.html`);
+      await page.goto(`${appContext.baseUrl}/?seed=7&events=1`);
+      await waitFor(g, 'the start panel', (ev) => inState(ev, 'IDLE'), 60000);
+      const entries = await page.evaluate(() => history.length);
+      for (let i = 0; i < 2; i++) {
+        g.events.length = 0;
+        await page.reload();
+        await waitFor(g, 'the start panel after a reload', (ev) => inState(ev, 'IDLE'), 60000);
+      }
+      const afterReloads = await page.evaluate(() => history.length);
+      await page.waitForTimeout(500);
+      await page.goBack();
+      const left = await page.waitForURL((u) => u.pathname === '/before.html', { timeout: 5000 }).then(() => true, () => false);
+      check(left && afterReloads === entries,
+            `back on the start panel leaves for the page before after two reloads (history ${entries} -> ${afterReloads}; now ${page.url()})`);
+      await page.close();
+    }
+    await appContext.close();
+    app.close();
+  }
 } finally {
   await browser.close();
   server.close();

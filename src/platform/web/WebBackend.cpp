@@ -61,10 +61,12 @@ WebBackend* Self(void* user) {
 // back (pause, close a panel); the flag is read once a frame, on the main loop. When the game takes the
 // request the entry is pushed again; when it leaves it alone (the start panel) the entry is used up and the
 // page goes back to where the player came from. Where there is nowhere to go back to, the entry comes
-// again with the player's next touch, click or key, so back keeps reaching the game.
+// again with the player's next touch, click or key, so back keeps reaching the game. A reload (or a
+// start from the home screen onto the entry) finds the entry already there and uses it, so reloads do not
+// pile entries up for back to walk through before it leaves.
 EM_JS(void, WatchBackGesture, (), {
     Module.snacklineBacks = 0;
-    history.pushState({snackline : 1}, "");
+    if (!(history.state && history.state.snackline)) history.pushState({snackline : 1}, "");
     window.addEventListener(
         "popstate", function() { Module.snacklineBacks++; });
     window.addEventListener(
