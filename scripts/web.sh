@@ -14,6 +14,21 @@ mode="${1:-serve}"
 scripts/setup-web.sh
 export NODE_PATH=/usr/share/nodejs  # Emscripten's tools need Debian's node modules (acorn)
 
+# The game's coroutines need WebAssembly tail calls: Node 20 has them, Debian 12's own Node 18 only with
+# --experimental-wasm-return_call. A tiny module using return_call tells which, and every node below
+# (the Node build and the browser test) gets the flag where it is needed.
+tail_call_probe='process.exit(WebAssembly.validate(new Uint8Array([0,97,115,109,1,0,0,0,1,4,1,96,0,0,3,2,1,0,10,6,1,4,0,18,0,11])) ? 0 : 1)'
+node_flags=()
+if ! command node -e "$tail_call_probe" 2>/dev/null; then
+  if command node --experimental-wasm-return_call -e "$tail_call_probe" 2>/dev/null; then
+    node_flags=(--experimental-wasm-return_call)
+  else
+    echo "web: this Node ($(command node --version)) runs no WebAssembly tail calls, which the game needs"
+    exit 1
+  fi
+fi
+node() { command node "${node_flags[@]}" "$@"; }
+
 # Fails the check when the two streams differ (the first differences shown).
 same() {
   if ! cmp -s "$1" "$2"; then

@@ -110,7 +110,8 @@ void Log::Error(std::string_view text) {
 void Log::Write(bool error, std::string_view text) {
     lines_.push_back({error, std::string(text)});
     if (echoToStderr)
-        std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", static_cast<int>(text.size()), text.data());
+        std::fprintf(error || !infoToStdout ? stderr : stdout, "%s%.*s\n", error ? "error: " : "",
+                     static_cast<int>(text.size()), text.data());
     world_.events.Emit("log", {{"level", error ? "error" : "info"}, {"text", text}});
 }
 

@@ -65,6 +65,9 @@ public:
     void Info(std::string_view text);
     void Error(std::string_view text);
     bool echoToStderr = true;
+    // Echo the info lines to stdout instead (errors stay on stderr): a browser's console shows stderr
+    // as warnings, which ordinary lines are not.
+    bool infoToStdout = false;
     struct Line {
         bool error;
         std::string text;

@@ -572,6 +572,154 @@ try {
   check(server.endlessCut === true, 'and the transfer is dropped before the server has sent it all');
   await game.page.close();
   await promoContext.close();
+  // 8. Like a phone app: a normal load without console warnings (the engine's lines are console.log); the
+  // audio context suspended while the page is hidden; the "turn your phone" card on a phone held sideways,
+  // pausing the run, and none on a desktop window; the canvas at pixel ratio 3 held to twice its CSS size,
+  // without multisampling; no vibration before the player's first gesture; and a browser without
+  // WebAssembly tail calls or WebGL 2 told what it lacks, with nothing of the game downloaded.
+  {
+    // A page with every console message kept (the type too) from before its first line runs.
+    const openWatched = async (context, query) => {
+      const page = await context.newPage();
+      const watched = { page, events: [], messages: [] };
+      page.on('console', (m) => {
+        const text = m.text();
+        watched.messages.push({ type: m.type(), text });
+        if (text.startsWith('{"t":')) { try { watched.events.push(JSON.parse(text)); } catch { /* partial */ } }
+      });
+      page.on('pageerror', (e) => watched.messages.push({ type: 'pageerror', text: String(e) }));
+      await page.goto(`${baseUrl}/?${query}`);
+      return watched;
+    };
+    const canvasState = (page) => page.evaluate(() => {
+      const c = document.getElementById('canvas'), gl = c.getContext('webgl2');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
+               antialias: !!(gl && gl.getContextAttributes().antialias),
+               card: getComputedStyle(document.getElementById('turn')).display !== 'none' };
+    });
+    const idle = (ev) => ev.some((e) => e.type === 'state' && e.state === 'IDLE');
+
+    const phone = await browser.newContext({ viewport: kPhone, isMobile: true, hasTouch: true });
+    // Calls of navigator.vibrate are counted (and still made, so the browser may object on the console).
+    await phone.addInitScript(() => {
+      window.vibrations = 0;
+      const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+      navigator.vibrate = (ms) => { window.vibrations++; return real ? real(ms) : false; };
+    });
+    let watched = await openWatched(phone, 'seed=7&events=1');
+    await waitFor(watched, 'the phone page sets up its level', idle, 60000);
+    await watched.page.waitForTimeout(500);
+    const loadNoise = watched.messages.filter((m) => m.type === 'warning' || m.type === 'error' || m.type === 'pageerror');
+    const logLines = watched.messages.filter((m) => m.type === 'log' && !m.text.startsWith('{"t":'));
+    check(loadNoise.length === 0 && logLines.length > 0,
+          `a normal load gives no console warnings or errors, its ${logLines.length} log lines on console.log` +
+          (loadNoise.length ? `: ${loadNoise.slice(0, 3).map((m) => m.type + ' ' + m.text).join(' | ')}` : ''));
+    const portrait = await canvasState(watched.page);
+    check(!portrait.card, 'no card over the game on a phone held upright');
+    const cdp8 = await phone.newCDPSession(watched.page);
+    await touch(cdp8, 'touchStart', start.x, start.y);
+    await touch(cdp8, 'touchEnd', start.x, start.y);
+    await waitFor(watched, 'the run on the phone', (ev) => ev.some((e) => e.type === 'state' && e.state === 'PLAY'), 10000);
+    await watched.page.waitForTimeout(300);
+    const audioState = () => watched.page.evaluate(() => Module.snacklineAudioContext ? Module.snacklineAudioContext.state : 'none');
+    const playing = await audioState();
+    await setHidden(watched.page, true);
+    await watched.page.waitForTimeout(300);
+    const hiddenState = await audioState();
+    await setHidden(watched.page, false);
+    await watched.page.waitForTimeout(300);
+    const shownState = await audioState();
+    check(playing === 'running' && hiddenState === 'suspended' && shownState === 'running',
+          `the audio context is suspended while the page is hidden (${playing} -> ${hiddenState} -> ${shownState})`);
+    // The pause the hidden page brought is lifted, so that turning the phone is what pauses the run.
+    await watched.page.keyboard.press('Escape');
+    await watched.page.waitForTimeout(300);
+    const gameTime = () => watched.page.evaluate(() => ({ t: Snackline.gameTime, f: Snackline.frame }));
+    const before = await gameTime();
+    await watched.page.waitForTimeout(300);
+    const running = await gameTime();
+    await watched.page.setViewportSize({ width: kPhone.height, height: kPhone.width });
+    await watched.page.waitForTimeout(400);
+    const turnedAt = await gameTime();
+    await watched.page.waitForTimeout(1000);
+    const turnedEnd = await gameTime();
+    const sideways = await canvasState(watched.page);
+    check(running.t > before.t && sideways.card && turnedEnd.t === turnedAt.t && turnedEnd.f > turnedAt.f,
+          `held sideways the phone shows the card and the run pauses (game time ${before.t} -> ${running.t}, ` +
+          `then ${turnedAt.t} -> ${turnedEnd.t} while frames go ${turnedAt.f} -> ${turnedEnd.f})`);
+    await watched.page.setViewportSize(kPhone);
+    await watched.page.waitForTimeout(400);
+    const uprightAt = await gameTime();
+    await watched.page.waitForTimeout(500);
+    const uprightEnd = await gameTime();
+    const upright = await canvasState(watched.page);
+    check(!upright.card && uprightEnd.t === uprightAt.t,
+          `turned upright again the card goes and the run waits on its pause panel (game time ${uprightAt.t} -> ${uprightEnd.t})`);
+    await watched.page.close();
+
+    // The bot plays without a gesture: its haptics do not reach navigator.vibrate until the player has
+    // pressed a key.
+    watched = await openWatched(phone, 'seed=7&events=1&autoplay=1&speed=4');
+    const haptics = (ev) => ev.filter((e) => e.type === 'haptic').length;
+    await waitFor(watched, 'the bot\'s run gives haptics', (ev) => haptics(ev) >= 2, 120000);
+    const early = await watched.page.evaluate(() => window.vibrations);
+    const blocked = watched.messages.filter((m) => /vibrate/i.test(m.text));
+    check(haptics(watched.events) >= 2 && early === 0 && blocked.length === 0,
+          `no vibration before the first gesture (${haptics(watched.events)} haptics, ${early} calls, ${blocked.length} console complaints)`);
+    await watched.page.keyboard.press('/');
+    const afterKey = haptics(watched.events);
+    await waitFor(watched, 'more haptics', (ev) => haptics(ev) > afterKey, 60000);
+    await watched.page.waitForTimeout(200);
+    const late = await watched.page.evaluate(() => window.vibrations);
+    check(late > 0, `after a key press the haptics vibrate (${late} calls)`);
+    await watched.page.close();
+    await phone.close();
+
+    // A desktop window of landscape shape keeps the letterboxed game, with multisampling at pixel ratio 1;
+    // a phone at pixel ratio 3 draws at 2, without it.
+    const shapes = [
+      ['a desktop window', { viewport: { width: 1280, height: 720 } }, 1, true],
+      ['a phone at pixel ratio 3', { viewport: kPhone, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 2, false],
+    ];
+    for (const [what, options, ratio, antialias] of shapes) {
+      const context = await browser.newContext(options);
+      watched = await openWatched(context, 'seed=7&events=1');
+      await waitFor(watched, `${what} sets up its level`, idle, 90000);
+      const s = await canvasState(watched.page);
+      check(!s.card && s.w === s.cssW * ratio && s.h === s.cssH * ratio && s.antialias === antialias,
+            `${what}: no card, the canvas ${s.w}x${s.h} for ${s.cssW}x${s.cssH} CSS pixels, multisampling ${s.antialias ? 'on' : 'off'}`);
+      await context.close();
+    }
+
+    // Browsers that cannot play it: a page that names what is missing, and no download of the game.
+    const lacking = [
+      ['WebGL 2', () => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) { return type === 'webgl2' ? null : real.call(this, type, ...rest); };
+      }, 'NO WEBGL 2'],
+      ['WebAssembly tail calls', () => { WebAssembly.validate = () => false; }, 'NO WEBASSEMBLY TAIL CALLS'],
+    ];
+    for (const [what, lack, line] of lacking) {
+      const context = await browser.newContext({ viewport: kPhone, isMobile: true, hasTouch: true });
+      await context.addInitScript(lack);
+      const page = await context.newPage();
+      const asked = [];
+      page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+      const errors = [];
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      await page.goto(`${baseUrl}/`);
+      await page.waitForTimeout(1500);
+      const shown = await page.evaluate(() => {
+        const el = document.getElementById('unsupported');
+        return getComputedStyle(el).display !== 'none' ? el.innerText : '';
+      });
+      const game = asked.filter((p) => /^\/index\.(js|wasm|data)$/.test(p));
+      check(shown.includes('THIS BROWSER CANNOT PLAY SNACKLINE') && shown.includes(line) && /Safari 18\.2/.test(shown) &&
+            game.length === 0 && errors.some((e) => e.includes(what)),
+            `without ${what} the page says so (${shown.split('\n').filter((l) => l).slice(0, 2).join(' / ')}) and fetches none of the game (${game.join(', ') || 'nothing'})`);
+      await context.close();
+    }
+  }
   figures.cpuSeconds = treeCpuSeconds(process.pid);  // this test, its server and Chromium
 
   // 8. An app on the phone, from a server of its own: the manifest is served and Chromium reads it

@@ -240,6 +240,7 @@ bool MakeWorld(platform::Backend& backend, uint64_t seed, const char* dataDir) {
     WebApp& app = *gApp;
     app.world = std::make_unique<platform::World>(backend);
     platform::World& world = *app.world;
+    world.log.infoToStdout = true;  // console.log; errors stay warnings
     if (QueryNumber("events", 0) != 0) world.events.Open("-");
     world.device.Seed(seed);
     world.device.SetPersistentDataPath(dataDir);

@@ -3,12 +3,29 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten.h>
 
 #include <algorithm>
 
 #include "platform/World.h"
 
 namespace platform {
+
+namespace {
+
+// The Web Audio context under Emscripten's OpenAL, kept on the Module once the device opens (so the
+// page can see its state), is suspended while the sound is paused: a paused OpenAL source still leaves
+// the context mixing silence, a whole audio thread for nothing on a phone.
+EM_JS(void, KeepAudioContext, (),
+      { Module.snacklineAudioContext = (AL.currentCtx && AL.currentCtx.audioCtx) || null; });
+EM_JS(void, SuspendAudioContext, (int suspend), {
+    var ctx = Module.snacklineAudioContext;
+    if (!ctx || ctx.state == 'closed') return;
+    var done = suspend ? ctx.suspend() : ctx.resume();
+    if (done && done.catch) done.catch(function(){});
+});
+
+}  // namespace
 
 WebAudio::~WebAudio() {
     if (!context_) return;
@@ -31,6 +48,8 @@ bool WebAudio::Open() {
     }
     device_ = device;
     context_ = context;
+    KeepAudioContext();
+    if (paused_) SuspendAudioContext(1);
     std::vector<std::pair<LifeRef, AudioSource*>> waiting;
     waiting.swap(waiting_);
     for (auto& [life, source] : waiting)
@@ -144,6 +163,7 @@ void WebAudio::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (!context_) return;
+    SuspendAudioContext(paused ? 1 : 0);
     for (auto& [source, v] : voices_) {
         ALint state = 0;
         alGetSourcei(v.id, AL_SOURCE_STATE, &state);

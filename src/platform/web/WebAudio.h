@@ -32,7 +32,8 @@ public:
     void VolumeChanged(AudioSource& source);
     // Once a frame: the master volume, players that went, clips nobody holds.
     void Update(World& world);
-    // A hidden or unfocused page pauses every sound; sounds started meanwhile wait too.
+    // A hidden or unfocused page pauses every sound, and suspends the audio context; sounds started
+    // meanwhile wait too.
     void SetPaused(bool paused);
 
 private:

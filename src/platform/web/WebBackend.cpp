@@ -6,6 +6,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -94,7 +95,16 @@ EM_JS(void, AnswerBackGesture, (int taken), {
     history.back();
 });
 
-WebBackend* pageOwner = nullptr;  // the backend the page's pagehide speaks to
+WebBackend* pageOwner = nullptr;  // the backend the page's pagehide and its landscape card speak to
+
+// Past this many device pixels per CSS pixel a phone's screen is too dense to see more detail, and
+// each extra pixel costs fill rate: the canvas stops there, and drops multisampling, which such
+// density makes unneeded.
+constexpr double kMaxPixelRatio = 2.0;
+
+// Whether the page shows its "turn your phone" card (a phone held sideways): the page keeps the flag
+// from before the game starts.
+EM_JS(int, PageTurned, (), { return Module.snacklineTurned ? 1 : 0; });
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
@@ -167,7 +177,7 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
-    attrs.antialias = EM_TRUE;
+    attrs.antialias = emscripten_get_device_pixel_ratio() <= kMaxPixelRatio ? EM_TRUE : EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas.c_str(), &attrs);
     if (context <= 0) return fail("WebGL 2 is not available");
@@ -197,6 +207,7 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
     pageOwner = this;
+    turned_ = PageTurned() != 0;
     if (!replaying_) WatchBackGesture();
     UpdateArea();
     return true;
@@ -207,7 +218,7 @@ void WebBackend::UpdateArea() {
     resized_ = false;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
-    pixelRatio_ = emscripten_get_device_pixel_ratio();
+    pixelRatio_ = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssW * pixelRatio_)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * pixelRatio_)));
     if (w != drawableW_ || h != drawableH_) {
@@ -271,8 +282,14 @@ void WebBackend::SetFocus(bool focus) {
     FocusChanged();
 }
 
+void WebBackend::SetTurned(bool turned) {
+    turned_ = turned;
+    FocusChanged();
+}
+
 void WebBackend::FocusChanged() {
-    const bool focus = !hidden_ && focused_;
+    // A phone held sideways shows the card over the game: the player cannot play, as if they had left.
+    const bool focus = !hidden_ && focused_ && !turned_;
     audio_->SetPaused(!focus || silenced_);
     // Told at once: a hidden page runs no frames until it shows again.
     if (world_ && !replaying_ && focus != worldFocus_) RaiseFocus(*world_, focus);
@@ -291,7 +308,7 @@ bool WebBackend::TakeResumed() {
 void WebBackend::UserGesture() {
     if (audio_->isOpen() || audioFailed_) return;
     audioFailed_ = !audio_->Open();
-    audio_->SetPaused(hidden_ || !focused_ || silenced_);
+    audio_->SetPaused(hidden_ || !focused_ || turned_ || silenced_);
 }
 
 void WebBackend::PollInput(World& world) {
@@ -356,9 +373,12 @@ void WebBackend::OpenURL(const std::string& url) {
 
 void WebBackend::Haptic(HapticPreset preset) {
     const int ms = preset == HapticPreset::SoftImpact ? 10 : preset == HapticPreset::LightImpact ? 20 : 35;
+    // Before the player's first gesture the browser refuses (and says so on the console).
     EM_ASM(
         {
-            if (navigator.vibrate) navigator.vibrate($0);
+            if (!navigator.vibrate) return;
+            if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+            navigator.vibrate($0);
         },
         ms);
 }
@@ -407,4 +427,9 @@ void WebBackend::PersistentDataChanged() {
 // The page is being put away or left (pagehide): the game keeps what changed, as when it is hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE void snackline_page_hidden() {
     if (platform::pageOwner) platform::pageOwner->PageHidden();
+}
+
+// The page's landscape card came or went.
+extern "C" EMSCRIPTEN_KEEPALIVE void snackline_page_turned(int turned) {
+    if (platform::pageOwner) platform::pageOwner->SetTurned(turned != 0);
 }

@@ -2,8 +2,10 @@
 // renderers as the desktop (their shaders as GLSL ES 3.00), touch, mouse and keyboard from html5.h
 // mapped into the 9:16 game area's space, OpenAL sound opened on the first gesture, links in a new
 // tab, vibration for haptics, the screen wake lock, and the data folder in IndexedDB (IDBFS) written
-// through after every save. A hidden page pauses sound and tells the game it lost focus. What it tells the
-// game of the page's life goes through the backend's raise calls, so a session recorder hears all of it.
+// through after every save. A hidden page pauses sound and tells the game it lost focus, and so does the
+// page's card asking to turn a phone held sideways. The canvas follows the device's pixels up to twice
+// its CSS pixels. What it tells the game of the page's life goes through the backend's raise calls, so a
+// session recorder hears all of it.
 // Create it before the World that uses it and destroy it after.
 #pragma once
 
@@ -68,6 +70,8 @@ public:
     void SetHidden(bool hidden);
     void PageHidden();
     void SetFocus(bool focus);
+    // The page covers the game with its "turn your phone" card (a phone held sideways), or uncovers it.
+    void SetTurned(bool turned);
     void UserGesture();
     // The window changed size (or its pixel ratio, or the phone turned): the canvas follows next frame.
     void Resized() { resized_ = true; }
@@ -98,6 +102,7 @@ private:
     bool drawing_ = true;
     bool hidden_ = false;
     bool focused_ = true;
+    bool turned_ = false;
     bool worldFocus_ = true;
     bool resumed_ = false;
     bool resized_ = true;
