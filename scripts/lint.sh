@@ -27,8 +27,12 @@ if [ ${#sources[@]} -eq 0 ]; then
     echo "tidy ok: no source to check${base:+ changed since $(git rev-parse --short "$base")}"
     exit 0
 fi
-run-clang-tidy -p build/release -j "$(nproc)" -quiet "${sources[@]/#/$PWD/}" >/tmp/snackline-tidy.log 2>&1 || {
-    grep -E 'error:|warning:' /tmp/snackline-tidy.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u | head -40
+# One translation unit per library (scripts/tidy_units.py): the system headers are parsed and matched once
+# a library rather than once a file, which makes the whole tree about four times cheaper to check.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+python3 scripts/tidy_units.py build/release "$(nproc)" "${sources[@]}" >"$log" 2>&1 || {
+    grep -E 'error:|warning:' "$log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u | head -40
     echo "FAIL: clang-tidy"
     exit 1
 }

@@ -21,8 +21,6 @@ using platform::Vector2;
 using platform::Vector3;
 
 namespace {
-// A person looks at a panel for a moment before tapping.
-constexpr double kReactionSeconds = 0.35;
 constexpr int kPausedReactionFrames = 21;  // the same moment at 60 frames a second
 }  // namespace
 

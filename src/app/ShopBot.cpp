@@ -10,7 +10,6 @@
 namespace snackline {
 
 namespace {
-constexpr double kReactionSeconds = 0.35;
 
 bool Usable(platform::GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;

@@ -10,6 +10,9 @@
 
 namespace snackline {
 
+// A person looks at a panel for a moment before tapping (the bots' pace).
+inline constexpr double kReactionSeconds = 0.35;
+
 class ShopBot {
 public:
     explicit ShopBot(uint64_t seed);

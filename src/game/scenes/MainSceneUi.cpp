@@ -32,8 +32,6 @@ using platform::World;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 // "LEVEL" and the number beside it; returns the number text.
 Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size) {
     const float gap = size * 0.3f;

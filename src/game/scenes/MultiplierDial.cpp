@@ -27,8 +27,6 @@ using platform::World;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 // Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
 // so the needle's own rectangle cannot show its rotation. Placed when built as well as after every
 // frame's move, so that a panel shows its needle right in the frame it appears.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "platform/UI.h"
@@ -11,6 +12,8 @@
 #include "platform/World.h"
 
 namespace snackline::widgets {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 inline constexpr platform::Color kInk = platform::Color::Hex(0x1B1B2F);
 inline constexpr platform::Color kWhite = platform::Color::Hex(0xFFFFFF);

@@ -9,6 +9,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/shop/TilePress.h"
 #include "game/ui/Rewards.h"
+#include "game/ui/UIManagerHelpers.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -16,9 +17,7 @@ namespace snackline {
 
 namespace {
 
-void Show(platform::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui_detail::Show;
 
 }  // namespace
 

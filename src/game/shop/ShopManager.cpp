@@ -15,6 +15,7 @@
 #include "game/shop/ItemButton.h"
 #include "game/shop/PageSwiper.h"
 #include "game/ui/Rewards.h"
+#include "game/ui/UIManagerHelpers.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/World.h"
@@ -25,9 +26,7 @@ using platform::WaitSeconds;
 
 namespace {
 
-void Show(platform::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui_detail::Show;
 
 void SetTabLook(platform::Button* tab, const platform::Sprite& sprite) {
     if (!tab) return;

@@ -18,9 +18,9 @@ namespace {
 constexpr float kPizzaWidth = 1.6f;
 constexpr float kPizzaThickness = 0.26f;
 
-const Color kBakedCrust = Color::Hex(0xE0A458);
-const Color kTomato = Color::Hex(0xD8321E);
-const Color kCheese = Color::Hex(0xFFD766);
+const Color kStackCrust = Color::Hex(0xE0A458);
+const Color kStackTomato = Color::Hex(0xD8321E);
+const Color kStackCheese = Color::Hex(0xFFD766);
 
 // The equipped pizza variation's toppings under `parent`, as the runner's pizza wears them.
 void EquippedToppings(World& w, Transform* parent) {
@@ -46,11 +46,11 @@ GameObject* BuildStackPizza(World& w, Transform* parent, const TemplateParams&) 
     root->AddComponent<StackItem>();
 
     GameObject* model = Group(w, &root->transform(), "Model");
-    Part(w, &model->transform(), "Crust", PrimitiveType::Cylinder, kBakedCrust, Vector3(0, -0.04f, 0),
+    Part(w, &model->transform(), "Crust", PrimitiveType::Cylinder, kStackCrust, Vector3(0, -0.04f, 0),
          Vector3(kPizzaWidth, 0.18f, kPizzaWidth));
-    Part(w, &model->transform(), "Sauce", PrimitiveType::Cylinder, kTomato, Vector3(0, 0.06f, 0),
+    Part(w, &model->transform(), "Sauce", PrimitiveType::Cylinder, kStackTomato, Vector3(0, 0.06f, 0),
          Vector3(1.42f, 0.03f, 1.42f));
-    Part(w, &model->transform(), "Cheese", PrimitiveType::Cylinder, kCheese, Vector3(0, 0.08f, 0),
+    Part(w, &model->transform(), "Cheese", PrimitiveType::Cylinder, kStackCheese, Vector3(0, 0.08f, 0),
          Vector3(1.3f, 0.03f, 1.3f));
     GameObject* toppings = Group(w, &model->transform(), "Toppings", Vector3(0, 0.1f, 0));
     toppings->transform().SetLocalScale(Vector3(kPizzaWidth / 1.4f));  // the runner's pizza is 1.4 wide
