@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(emscripten chromium dpkg-dev gzip python3)
+PACKAGES=(emscripten chromium dpkg-dev gzip python3 python3-fonttools fonts-dejavu-core)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 apt_env=(env DEBIAN_FRONTEND=noninteractive)

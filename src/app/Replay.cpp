@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr const char* kPromoSample = "promo_sample";
 
 void Mix(uint64_t& h, std::string_view bytes) {
     for (unsigned char c : bytes) {
@@ -29,7 +30,10 @@ std::string ContentFingerprint(const fs::path& contentDir) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(contentDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (it.depth() == 0 && it->path().filename() == kPromoSample)
+            it.disable_recursion_pending();
+        else if (it->is_regular_file(ec))
+            files.push_back(it->path());
     std::sort(files.begin(), files.end());
     uint64_t h = kFnvOffset;
     for (const fs::path& file : files) {

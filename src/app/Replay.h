@@ -14,6 +14,8 @@ namespace snackline {
 
 // FNV-1a (64 bits, as 16 hex digits) over every regular file under the folder: its path relative to the
 // folder and its bytes, in path order. It tells one content from another, not a forgery from the real one.
+// The sample promotion (promo_sample/) is left out: the game fetches it over the web, never from here,
+// and the page packs it only when promo.json points at it, so the page and the desktop agree either way.
 std::string ContentFingerprint(const std::filesystem::path& contentDir);
 
 // The regular files directly in the data directory (the save file, its kept-aside copies, the

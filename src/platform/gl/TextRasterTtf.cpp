@@ -1,11 +1,13 @@
-// Text rasterised with SDL2_ttf from the system's DejaVu Sans (found through fontconfig, else at its
-// Debian path). The raster opens SDL2_ttf itself (its start-up counts, so a second user is no matter) and
-// closes it with its fonts.
+// Text rasterised with SDL2_ttf from DejaVu Sans: the faces the build cut down to the game's characters
+// (the page's own), else the system's whole ones (found through fontconfig, else at their Debian path).
+// The raster opens SDL2_ttf itself (its start-up counts, so a second user is no matter) and closes it
+// with its fonts.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/gl/TextRaster.h"
 
@@ -13,8 +15,16 @@ namespace platform {
 
 namespace {
 
-// Path of a DejaVu Sans face ("DejaVu Sans:bold" or "DejaVu Sans").
+// Path of a DejaVu Sans face: the build's cut, else the system's ("DejaVu Sans:bold" or "DejaVu Sans").
 std::string FindFontFile(bool bold) {
+#ifdef SNACKLINE_FONT_DIR
+    {
+        const std::filesystem::path cut =
+            std::filesystem::path(SNACKLINE_FONT_DIR) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(cut, ec)) return cut.string();
+    }
+#endif
     std::string path;
     if (FcInit()) {
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));

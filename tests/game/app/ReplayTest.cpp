@@ -231,5 +231,26 @@ INSTANTIATE_TEST_SUITE_P(All, EditedRecording,
                                                   "back was taken in the session and is left alone now"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The page may be packed without the sample promotion (it is fetched over the web, not read from the
+// content): the fingerprint must not see it, and must still see every other file, a nested one too.
+TEST(ContentFingerprint, LeavesOutOnlyTheSamplePromotion) {
+    TempDir dir;
+    const auto write = [&](const fs::path& rel, const std::string& bytes) {
+        fs::create_directories((dir.path / rel).parent_path());
+        std::ofstream(dir.path / rel, std::ios::binary) << bytes;
+    };
+    write("catalogue.json", "{}");
+    write("levels/pizza_01.json", "{}");
+    const std::string bare = ContentFingerprint(dir.path);
+    write("promo_sample/promotion.json", "{}");
+    write("promo_sample/a_banner.png", "png");
+    EXPECT_EQ(ContentFingerprint(dir.path), bare);
+    write("levels/promo_sample/x.json", "{}");
+    const std::string nested = ContentFingerprint(dir.path);
+    EXPECT_NE(nested, bare) << "only the top folder of that name is the sample";
+    write("levels/pizza_01.json", "{ }");
+    EXPECT_NE(ContentFingerprint(dir.path), nested);
+}
+
 }  // namespace
 }  // namespace snackline
