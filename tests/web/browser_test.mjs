@@ -9,6 +9,8 @@
 // promotion from the same server (?promo=) and sees it shown, and a data file past its cap dropped. It
 // prints the figures (sizes, time to the first frame, frame times, recording sizes) and ends with
 // "N passed, N failed".
+// The page's files come from the project's own server (scripts/serve.py, compressed); last, a first
+// visit from it over a slow link (network emulation) gives the bytes over the wire and the time to START.
 // Usage: node tests/web/browser_test.mjs [PAGE_DIR]   (default build/web/page)
 // The native build replays and makes recordings: SNACKLINE_NATIVE (default build/release/src/snackline).
 // SNACKLINE_DPR sets the device pixel ratio (default 1: SwiftShader's cost grows with the pixels, and
