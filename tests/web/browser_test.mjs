@@ -641,7 +641,11 @@ try {
     const kib = (n) => (n / 1024).toFixed(0) + ' KiB';
     check(wire <= wireLimit, `the first load takes ${kib(wire)} over the wire, at most ${kib(wireLimit)}` +
                              (subset ? '' : ' (the fonts not subset yet: the goal is 650 KiB)'));
-    check(startMs > 0 && idle, `START takes a tap ${(startMs / 1000).toFixed(1)} s after navigation`);
+    // The game opens with scenes of its own (a splash, then a loading bar timed in game seconds) before
+    // START shows, which no download can shorten: the bound is on the rest, the download and start-up.
+    const loadMs = idle ? startMs - idle.t * 1000 : Infinity;
+    check(startMs > 0 && loadMs <= 8000, `START takes a tap ${(startMs / 1000).toFixed(1)} s after navigation, ` +
+                                         `${(loadMs / 1000).toFixed(1)} s of it not the game's opening scenes (at most 8 s)`);
     figures.slow = { wire, firstFrameMs, startMs, idleGameTime: idle && idle.t, ahead, behind,
                      files: own.map((t) => `${new URL(t.url).pathname.slice(1) || 'index.html'} ${kib(t.wire)}`).join(', ') };
     await slow.close();
