@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its test need: Debian's Emscripten and Chromium, the Debian
 # sources of Box2D, libspng and zlib (unpacked under build/web-deps, built by our CMake for the browser),
-# and playwright-core from npm under tests/web (it drives the system Chromium; no browser is downloaded).
+# Debian's brotli and gzip (the page's files precompressed), and playwright-core from npm under tests/web
+# (it drives the system Chromium; no browser is downloaded).
 # Quick when everything is there; uses sudo when not run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(emscripten chromium dpkg-dev gzip python3 python3-fonttools fonts-dejavu-core)
+PACKAGES=(emscripten chromium dpkg-dev gzip brotli python3 python3-fonttools fonts-dejavu-core)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 apt_env=(env DEBIAN_FRONTEND=noninteractive)

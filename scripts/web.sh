@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build. Installs what it needs (scripts/setup-web.sh), builds with Debian's Emscripten into
-# build/web, and then:
-#   scripts/web.sh [serve] [PORT]  serves the page on http://127.0.0.1:PORT/ (default 8080) for a person
+# build/web (the page's files precompressed beside them, scripts/web_pack.py), and then:
+#   scripts/web.sh [serve] [PORT]  serves the page on http://127.0.0.1:PORT/ (default 8080) for a person,
+#                                  compressed as a static host should (scripts/serve.py)
 #   scripts/web.sh build           only builds
 #   scripts/web.sh check           the same seeded autoplay under Node and in the native build
 #                                  (build/release, built if missing) must give the same events stream,
@@ -62,6 +63,7 @@ build_web() {
   if [ "${SNACKLINE_WERROR:-OFF}" = "ON" ]; then werror=(-DSNACKLINE_WERROR=ON); fi
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release "${werror[@]}" >/dev/null
   cmake --build build/web -j "$(nproc)" --target "${targets[@]}"
+  if [[ " ${targets[*]} " == *" snackline_page "* ]]; then python3 scripts/web_pack.py build/web/page; fi
 }
 
 case "$mode" in
@@ -108,7 +110,7 @@ case "$mode" in
     build_web snackline_page
     port="${2:-8080}"
     echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/page
+    exec python3 scripts/serve.py build/web/page --port "$port" --bind 127.0.0.1
     ;;
   *)
     echo "usage: scripts/web.sh [serve [PORT] | build | check | test]" >&2

@@ -9,6 +9,8 @@
 // promotion from the same server (?promo=) and sees it shown, and a data file past its cap dropped. It
 // prints the figures (sizes, time to the first frame, frame times, recording sizes) and ends with
 // "N passed, N failed".
+// The page's files come from the project's own server (scripts/serve.py, compressed); last, a first
+// visit from it over a slow link (network emulation) gives the bytes over the wire and the time to START.
 // Usage: node tests/web/browser_test.mjs [PAGE_DIR]   (default build/web/page)
 // The native build replays and makes recordings: SNACKLINE_NATIVE (default build/release/src/snackline).
 // SNACKLINE_DPR sets the device pixel ratio (default 1: SwiftShader's cost grows with the pixels, and
@@ -19,7 +21,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -37,12 +39,13 @@ function check(ok, what) {
   return ok;
 }
 
-// A static server for the page on 127.0.0.1 (a free port); /promo_sample/ serves the sample promotion,
+// The test's server on 127.0.0.1 (a free port): the page's own files come from the project's server
+// (pageServer, passed through as they are); /promo_sample/ serves the sample promotion,
 // /recordings/ the test's own recordings,
 // and /endless.json a body that streams on, without a length, far past the data file's cap (whether the
 // page dropped it before its end is kept in server.endlessCut), and /before.html a page to come from.
-function serve(dir) {
-  const mounts = [['/promo_sample/', path.join(root, 'content/promo_sample')], ['/recordings/', work], ['/', dir]];
+function serve(pageServer) {
+  const mounts = [['/promo_sample/', path.join(root, 'content/promo_sample')], ['/recordings/', work]];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
     if (name === '/endless.json') { streamEndless(res, server); return; }
@@ -51,6 +54,7 @@ function serve(dir) {
       res.end('<!doctype html><title>before</title><p>the page before the game</p>');
       return;
     }
+    if (!mounts.some(([p]) => name.startsWith(p))) { passToPageServer(req, res, pageServer); return; }
     const [prefix, base] = mounts.find(([p]) => name.startsWith(p));
     const file = path.join(base, path.normalize(name.slice(prefix.length - 1)));
     if (!file.startsWith(base) || !fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
@@ -60,6 +64,30 @@ function serve(dir) {
     res.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The project's own server for the page (scripts/serve.py, as `scripts/web.sh serve` runs it) on a free
+// port: resolves to { url, port, child } once it listens.
+function startPageServer(dir) {
+  const child = spawn('python3', [path.join(root, 'scripts/serve.py'), dir, '--port', '0', '--quiet'],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    child.once('exit', (code) => reject(new Error(`scripts/serve.py ended (${code})`)));
+    child.stdout.once('data', (line) => {
+      const m = /serving (http:\/\/[^/]+)\//.exec(String(line));
+      if (!m) { reject(new Error(`scripts/serve.py: ${line}`)); return; }
+      resolve({ url: m[1], port: Number(new URL(m[1]).port), child });
+    });
+  });
+}
+
+// One request handed to the project's server and its answer handed back untouched (status, headers and
+// the body as it was encoded).
+function passToPageServer(req, res, pageServer) {
+  const ahead = http.request({ host: '127.0.0.1', port: pageServer.port, method: req.method, path: req.url, headers: req.headers },
+                             (answer) => { res.writeHead(answer.statusCode, answer.headers); answer.pipe(res); });
+  ahead.on('error', () => { if (!res.headersSent) res.writeHead(502); res.end(); });
+  req.pipe(ahead);
 }
 
 // 64 MiB (more than the loopback's buffers hold) in 16 KiB pieces, each once the last has drained; stops
@@ -270,7 +298,8 @@ async function touch(cdp, type, x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 }
 
-const server = await serve(pageDir);
+const pageServer = await startPageServer(pageDir);
+const server = await serve(pageServer);
 const baseUrl = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -720,9 +749,86 @@ try {
       await context.close();
     }
   }
+
+  // 9. A first visit over a phone's slow link (1.6 Mbit/s down, 150 ms latency: Chromium's network
+  // emulation), straight from the project's server: every file comes compressed, the bytes over the
+  // wire, the loading bar against the bytes that have arrived, the first frame, and START taking a tap.
+  {
+    const slow = await browser.newContext({ viewport: kPhone, isMobile: true, hasTouch: true });
+    const page = await slow.newPage();
+    const net = await slow.newCDPSession(page);
+    await net.send('Network.enable');
+    await net.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+    const transfers = new Map();
+    let arrived = 0;  // the wasm's and the data package's bytes so far, as encoded on the wire
+    const counted = (url) => /\/index\.(wasm|data)$/.test(new URL(url).pathname);
+    net.on('Network.responseReceived', (e) => {
+      const h = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+      transfers.set(e.requestId, { url: e.response.url, encoding: h['content-encoding'] || '', type: h['content-type'] || '', wire: 0, body: 0 });
+    });
+    net.on('Network.dataReceived', (e) => {
+      const t = transfers.get(e.requestId);
+      if (!t) return;
+      t.body += e.encodedDataLength;
+      if (counted(t.url)) arrived += e.encodedDataLength;
+    });
+    net.on('Network.loadingFinished', (e) => { const t = transfers.get(e.requestId); if (t) t.wire = e.encodedDataLength; });
+    const events = [];
+    page.on('console', (m) => { if (m.text().startsWith('{"t":')) { try { events.push(JSON.parse(m.text())); } catch { /* partial */ } } });
+    const startedAt = Date.now();
+    await page.goto(`${pageServer.url}/?seed=7&events=1`, { waitUntil: 'commit' });
+    const bar = [];  // the bar's width and the bytes arrived at that moment
+    while (Date.now() - startedAt < 60000) {
+      const width = await page.evaluate(() => (document.getElementById('loading')
+        ? parseFloat(document.getElementById('fill').style.width) || 0 : null));
+      if (width === null) break;
+      bar.push({ width, arrived });
+      await page.waitForTimeout(100);
+    }
+    const firstFrameMs = await page.evaluate(() => Snackline.firstFrameMs);
+    // START is tapped again and again, as an eager player would, until the run begins.
+    let startMs = 0;
+    while (Date.now() - startedAt < 90000) {
+      const at = await page.evaluate(() => performance.now());  // from the navigation on
+      await touch(net, 'touchStart', start.x, start.y);
+      await touch(net, 'touchEnd', start.x, start.y);
+      await page.waitForTimeout(100);
+      if (events.some((e) => e.type === 'state' && e.state === 'PLAY')) { startMs = at; break; }
+    }
+    const idle = events.find((e) => e.type === 'state' && e.state === 'IDLE');
+    const page_ = [...transfers.values()];
+    const wire = page_.reduce((n, t) => n + t.wire, 0);
+    const countedWire = page_.filter((t) => counted(t.url)).reduce((n, t) => n + t.body, 0);
+    const own = page_.filter((t) => /\/(index\.(html|js|wasm|data))?$/.test(new URL(t.url).pathname));
+    check(own.length === 4 && own.every((t) => t.encoding === 'br' || t.encoding === 'gzip'),
+          `the page's files come compressed (${own.map((t) => `${new URL(t.url).pathname} ${t.encoding || 'as they are'}`).join(', ')})`);
+    const wasm = own.find((t) => t.url.endsWith('/index.wasm'));
+    check(wasm && wasm.type === 'application/wasm', `the wasm comes as application/wasm (${wasm && wasm.type})`);
+    // The bar may trail what has arrived by a poll's worth, never run ahead of it.
+    const gaps = bar.filter((b) => b.arrived > 0).map((b) => b.width - (100 * b.arrived) / countedWire);
+    const ahead = Math.max(...gaps, 0), behind = Math.max(...gaps.map((g) => -g), 0);
+    check(bar.length > 5 && ahead <= 8 && behind <= 15,
+          `the loading bar follows the bytes that arrive (${bar.length} looks; at most ${ahead.toFixed(0)} points ahead, ` +
+          `${behind.toFixed(0)} behind)`);
+    // The goal holds once the fonts are subset (the data package then small); until then, the bound met.
+    const subset = fs.statSync(path.join(pageDir, 'index.data')).size < 512 << 10;
+    const wireLimit = subset ? 650 << 10 : 1100 << 10;
+    const kib = (n) => (n / 1024).toFixed(0) + ' KiB';
+    check(wire <= wireLimit, `the first load takes ${kib(wire)} over the wire, at most ${kib(wireLimit)}` +
+                             (subset ? '' : ' (the fonts not subset yet: the goal is 650 KiB)'));
+    // The game opens with scenes of its own (a splash, then a loading bar timed in game seconds) before
+    // START shows, which no download can shorten: the bound is on the rest, the download and start-up.
+    const loadMs = idle ? startMs - idle.t * 1000 : Infinity;
+    check(startMs > 0 && loadMs <= 8000, `START takes a tap ${(startMs / 1000).toFixed(1)} s after navigation, ` +
+                                         `${(loadMs / 1000).toFixed(1)} s of it not the game's opening scenes (at most 8 s)`);
+    figures.slow = { wire, firstFrameMs, startMs, idleGameTime: idle && idle.t, ahead, behind,
+                     files: own.map((t) => `${new URL(t.url).pathname.slice(1) || 'index.html'} ${kib(t.wire)}`).join(', ') };
+    await slow.close();
+  }
   figures.cpuSeconds = treeCpuSeconds(process.pid);  // this test, its server and Chromium
 
-  // 8. An app on the phone, from a server of its own: the manifest is served and Chromium reads it
+  // 10. An app on the phone, from a server of its own: the manifest is served and Chromium reads it
   // whole, its icons load at their sizes; the service worker installs, controls the page and keeps every
   // file of it, so a reload with the network gone reaches the start panel and START plays; a new build's
   // worker replaces the cache (the old one removed) and the page reloads to the new files; and back on the
@@ -839,6 +945,7 @@ try {
 } finally {
   await browser.close();
   server.close();
+  pageServer.child.kill();
 }
 
 fs.rmSync(work, { recursive: true, force: true });
@@ -857,5 +964,12 @@ const own = process.cpuUsage();
 console.log(`figures: CPU time ${figures.cpuSeconds?.toFixed(1)} s (of which the test and its server ` +
             `${((own.user + own.system) / 1e6).toFixed(1)} s; the promotion's part ` +
             `${(figures.cpuSeconds - figures.cpuBeforePromo).toFixed(1)} s)`);
+if (figures.slow) {
+  const f = figures.slow;
+  console.log(`figures: at 1.6 Mbit/s and 150 ms: ${kb(f.wire)} over the wire (${f.files}); first frame ` +
+              `${(f.firstFrameMs / 1000).toFixed(2)} s after navigation, START tapped at ${(f.startMs / 1000).toFixed(2)} s ` +
+              `(the game's own opening scenes take ${f.idleGameTime} s of it); the bar at most ` +
+              `${f.ahead.toFixed(0)} points ahead of the bytes arrived, ${f.behind.toFixed(0)} behind`);
+}
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
