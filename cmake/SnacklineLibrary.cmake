@@ -35,6 +35,12 @@ function(snackline_library)
     snackline_stage_headers(${root}.private ${folder} ${CMAKE_CURRENT_SOURCE_DIR} ${LIB_PRIVATE_HEADERS})
     target_include_directories(${target} PRIVATE ${root}.private)
   endif()
+  # Compiled in batches of a few sources (SNACKLINE_UNITY): the standard library, GLM and JSON headers are
+  # parsed once a batch instead of once a file, a quarter of a clean build's time. A library's sources
+  # must therefore not clash in their unnamed namespaces (clang-tidy checks each library as one unit too).
+  if(SNACKLINE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_link_libraries(${target} PUBLIC snackline_flags)
   if(LIB_LINKS)
     target_link_libraries(${target} ${LIB_LINKS})

@@ -16,10 +16,7 @@ echo "format ok: ${#all[@]} files"
 
 # Every source of the game and the engine that this build compiles (the browser's variants have no entry
 # in its compile_commands.json: its fetch() transport, stb_truetype raster, backend and page).
-mapfile -t sources < <(python3 -c '
-import json, os
-built = {os.path.relpath(e["file"]) for e in json.load(open("build/release/compile_commands.json"))}
-print("\n".join(sorted(f for f in built if f.startswith("src/"))))')
+mapfile -t sources < <(python3 scripts/tidy_units.py --list build/release | sed "s|^$PWD/||" | grep '^src/')
 if [ -n "$base" ]; then
     mapfile -t sources < <(git diff --name-only --diff-filter=AM "$base" HEAD -- "${sources[@]}")
 fi

@@ -7,7 +7,11 @@ order) does that work once a library instead of once a file, and still checks ev
 source (the included sources are named by the header filter). A library whose sources do not build as
 one unit (two files with a helper of the same name in their unnamed namespaces) is checked file by file.
 
+The build itself compiles each library in unity batches (CMake's UNITY_BUILD): its compile_commands.json
+names the generated batch files, and each is read back into the sources it includes, compiled as it is.
+
 Usage: tidy_units.py BUILD_DIR JOBS [SOURCE ...]    (no sources: every src/ source the build compiles)
+       tidy_units.py --list BUILD_DIR               (prints every source the build compiles)
 Prints clang-tidy's findings and exits 1 when there are any.
 """
 import collections
@@ -20,6 +24,22 @@ import subprocess
 import sys
 
 TARGET = re.compile(r"CMakeFiles/([^/]+)\.dir/")
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
+
+
+def compiled_entries(build_dir):
+    """The build's compile_commands.json entries, one per source: a unity batch becomes its sources."""
+    out = []
+    for e in json.load(open(os.path.join(build_dir, "compile_commands.json"))):
+        f = os.path.abspath(os.path.join(e["directory"], e["file"]))
+        command = e.get("command") or shlex.join(e["arguments"])
+        if "/Unity/unity_" not in f:
+            out.append(dict(e, file=f, command=command))
+            continue
+        for source in UNITY_INCLUDE.findall(open(f).read()):
+            source = os.path.abspath(os.path.join(os.path.dirname(f), source))
+            out.append({"directory": e["directory"], "file": source, "command": command.replace(e["file"], source)})
+    return out
 
 
 def tidy(build_dir, entry, header_filter):
@@ -32,18 +52,19 @@ def tidy(build_dir, entry, header_filter):
 
 
 def main():
+    if sys.argv[1] == "--list":
+        print("\n".join(sorted({e["file"] for e in compiled_entries(os.path.abspath(sys.argv[2]))})))
+        return 0
     build_dir, jobs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
     wanted = {os.path.abspath(f) for f in sys.argv[3:]}
     root = os.getcwd()
-    entries = json.load(open(os.path.join(build_dir, "compile_commands.json")))
     libraries = collections.OrderedDict()
-    for e in entries:
-        f = os.path.abspath(os.path.join(e["directory"], e["file"]))
+    for e in compiled_entries(build_dir):
+        f = e["file"]
         if not f.startswith(os.path.join(root, "src") + os.sep) or (wanted and f not in wanted):
             continue
-        command = e.get("command") or shlex.join(e["arguments"])
-        m = TARGET.search(command)
-        libraries.setdefault(m.group(1) if m else f, []).append(dict(e, file=f, command=command))
+        m = TARGET.search(e["command"])
+        libraries.setdefault(m.group(1) if m else f, []).append(e)
 
     # The units: a generated file per library of two or more sources, compiled as its first source is.
     unit_dir = os.path.join(build_dir, "tidy")

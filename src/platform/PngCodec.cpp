@@ -64,10 +64,14 @@ bool Open(spng_ctx* ctx, std::span<const uint8_t> bytes, const PictureLimits& li
 
 // libspng's allocations for one decoder, counted against its cap. Each block carries its size and its
 // meter in front of it, so that a free needs nothing else; an allocation asks the meter of the decoder
-// whose call is running (set by a Metered scope around every call into libspng).
-struct Meter {
+// whose call is running (set by a Metered scope around every call into libspng). Named outside the
+// anonymous namespace because PngSlices::Ctx (a member of a public class) holds one.
+}  // namespace
+struct PngMeter {
     size_t used = 0, cap = 0;
 };
+namespace {
+using Meter = PngMeter;
 thread_local Meter* tCurrent = nullptr;
 
 struct alignas(16) Block {

@@ -25,8 +25,11 @@ constexpr double kLastRetry = 300.0;
 // The data file's text and what reading it builds (the JSON tree, every game before the cap), at most.
 constexpr size_t kDataMemoryPerByte = 8;
 
-// The log lines that differ between the two lists.
-struct Texts {
+}  // namespace
+
+// The log lines that differ between the two lists (outside the anonymous namespace: the manager's List
+// holds them).
+struct PromoListTexts {
     const char* file;    // picture file name before the index
     const char* format;  // in `promo` events and error lines
     const char* readingLocal;
@@ -35,6 +38,10 @@ struct Texts {
     const char* loadedServer;
     const char* failedServer;
 };
+
+namespace {
+
+using Texts = PromoListTexts;
 
 constexpr Texts kInterstitialTexts{"Interstitial",
                                    "interstitial",
