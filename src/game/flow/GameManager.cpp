@@ -132,6 +132,13 @@ void GameManager::AdvanceRecord() {
 }
 
 void GameManager::OnApplicationQuit() {
+    if (!completed_ && playerController && playerController->endCentered) {
+        // Past the finish line the level's outcome is settled: serving and the climb only show the chain's
+        // cash, which the climb would have written as the level's coins.
+        if (DataManager* dm = DataManager::Instance())
+            dm->gameDta.currentLevelCoins = playerController->totalCashInHand;
+        completed_ = true;
+    }
     if (completed_ && !advanced_) {
         if (uiManager) uiManager->PayUnpaidLevel();
         AdvanceRecord();

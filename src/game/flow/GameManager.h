@@ -51,7 +51,8 @@ public:
 
 protected:
     void Start() override;
-    // Quitting after the level was completed but before the record moved on: what the level earned is
+    // Quitting after the finish line or after the level was completed, before the record moved on: what the
+    // level earned (the chain's cash, until the climb has written it) is
     // kept as its COLLECT would keep it (paid once) and the record advances, so the next launch goes on
     // at the next level instead of playing this one again for nothing.
     void OnApplicationQuit() override;

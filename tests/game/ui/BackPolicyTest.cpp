@@ -14,6 +14,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/BackPolicy.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/PlayerController.h"
 #include "game/save/DataManager.h"
 #include "game/save/GameSaver.h"
 #include "game/scenes/GameContext.h"
@@ -532,6 +533,26 @@ TEST(Quit, AfterALevelBeforeItsPayoutTheLevelsCoinsAndTheAdvanceAreKept) {
         g.ToStartPanel();
         EXPECT_EQ(g.Record().coins, coins + 60) << "paid as COLLECT would";
         EXPECT_EQ(g.Record().level, 2) << "and the next launch goes on at the next level";
+    }
+}
+
+TEST(Quit, PastTheFinishLineTheChainsCashAndTheAdvanceAreKept) {
+    // The level's outcome is the chain's cash from the finish line on; serving and the climb only show it.
+    const std::pair<const char*, std::function<bool(Game&)>> moments[] = {
+        {"while the chain is served", [](Game& g) { return g.tw->CountEvents("served") > 0; }},
+        {"on the money meter", [](Game&) { return GameManager::Instance()->currentGameState == GameState::OVER; }}};
+    for (const auto& [name, reached] : moments) {
+        SCOPED_TRACE(name);
+        Game g;
+        g.ToRun();
+        g.Until([&, &reached = reached] { return reached(g); }, 240.0, name);
+        ASSERT_EQ(g.tw->CountEvents("level_complete"), 0) << "the climb has not ended yet";
+        const int cash = GameManager::Instance()->playerController->totalCashInHand;
+        const int coins = g.Record().coins;
+        g.Relaunch();
+        g.ToStartPanel();
+        EXPECT_EQ(g.Record().coins, coins + cash) << "paid as COLLECT would";
+        EXPECT_EQ(g.Record().level, 2);
     }
 }
 
