@@ -9,6 +9,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "game/activity/StackingActivityManager.h"
 #include "game/ads/AdsManager.h"
@@ -437,13 +438,14 @@ TEST(BackPolicy, BackAtTheCountdownInTheInterstitialAndOnTheWinPanelLosesNothing
 
 // Back twice while a rewarded video plays: the ad takes both presses (its close button is not up yet),
 // the video plays to its end and the reward comes, in the shop, the stacking result and the win panel.
-TEST(BackPolicy, BackTwiceDuringARewardedVideoKeepsTheReward) {
-    struct VideoCase {
-        const char* where;
-        std::function<void(Game&)> ask;  // up to the video question
-        std::function<int(Game&)> reward;
-    };
-    const VideoCase cases[] = {
+struct VideoCase {
+    const char* where;
+    std::function<void(Game&)> ask;  // up to the video question
+    std::function<int(Game&)> reward;
+};
+
+std::vector<VideoCase> VideoCases() {
+    return {
         {"shop",
          [](Game& g) {
              g.ToShop();
@@ -466,7 +468,10 @@ TEST(BackPolicy, BackTwiceDuringARewardedVideoKeepsTheReward) {
          },
          [](Game&) { return 30 * UIManager::Instance()->multiplier; }},
     };
-    for (const VideoCase& c : cases) {
+}
+
+TEST(BackPolicy, BackTwiceDuringARewardedVideoKeepsTheReward) {
+    for (const VideoCase& c : VideoCases()) {
         SCOPED_TRACE(c.where);
         Game g;
         c.ask(g);
@@ -483,6 +488,24 @@ TEST(BackPolicy, BackTwiceDuringARewardedVideoKeepsTheReward) {
         g.Until([&] { return g.Ad() && g.Ad()->progress >= 1.0f; }, 30.0, "the end of the video");
         g.CloseAd();
         g.tw->StepSeconds(1.5);
+        EXPECT_EQ(g.Record().coins, coins + reward);
+    }
+}
+
+// The video has played to its end (the reward is earned) and the app goes before its close is tapped.
+TEST(Quit, AfterARewardedVideoEndsBeforeItClosesTheRewardIsKept) {
+    for (const VideoCase& c : VideoCases()) {
+        SCOPED_TRACE(c.where);
+        Game g;
+        c.ask(g);
+        if (::testing::Test::HasFatalFailure()) return;
+        const int reward = c.reward(g);
+        const int coins = g.Record().coins;
+        g.Tap("YesButton");
+        g.Until([&] { return g.Ad() && g.Ad()->progress >= 1.0f; }, 30.0, "the end of the video");
+        g.tw->Step(2);
+        g.Relaunch();
+        g.ToStartPanel();
         EXPECT_EQ(g.Record().coins, coins + reward);
     }
 }
