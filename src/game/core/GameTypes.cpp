@@ -19,4 +19,20 @@ const char* ItemTypeName(ItemType type) {
     return "UNKNOWN";
 }
 
+const char* FoodDisplayName(ItemType type) {
+    switch (type) {
+        case ItemType::PIZZA:
+            return "PIZZA";
+        case ItemType::DONUT:
+            return "DONUT";
+        case ItemType::HOTDOG:
+            return "HOT DOG";
+        case ItemType::BURGER:
+            return "BURGER";
+        case ItemType::COFFEE:
+            return "COFFEE";
+    }
+    return "FOOD";
+}
+
 }  // namespace snackline

@@ -158,9 +158,9 @@ TEST(ShopManager, DonutsOpenAtLevelElevenAndALockedTileTellsItsOpeningLevel) {
         const char* message;  // after pressing tile 1 of `pressed`; empty: no message
     };
     const Case cases[] = {
-        {10, ItemType::DONUT, ButtonState::LOCKED, ButtonState::LOCKED, "Donut unlock at level 11"},
+        {10, ItemType::DONUT, ButtonState::LOCKED, ButtonState::LOCKED, "DONUT unlock at level 11"},
         {11, ItemType::DONUT, ButtonState::EQUIPED, ButtonState::UNLOCKED, ""},
-        {25, ItemType::BURGER, ButtonState::EQUIPED, ButtonState::UNLOCKED, "Burger unlock at level 31"},
+        {25, ItemType::BURGER, ButtonState::EQUIPED, ButtonState::UNLOCKED, "BURGER unlock at level 31"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
