@@ -330,7 +330,7 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     GameObject* burstObject = world.CreateObject("CelebrationBurst");
     auto* burst = burstObject->AddComponent<platform::ParticleSystem>();
     burst->startColor = kYellow;
-    burst->count = 28;
+    burst->count = 36;
     burst->duration = 0.8f;
 
     GameObject* root = FullScreen(world, nullptr, "ShopCanvas");

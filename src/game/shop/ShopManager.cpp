@@ -188,6 +188,8 @@ void ShopManager::FramePreview(platform::GameObject& model) {
         turner->pivot = box.centre();
         turner->Update();  // about its centre from its first frame on
     }
+    previewSize_ = std::max(box.turnRadius(), box.halfHeight());
+    if (celebrationBurst) celebrationBurst->transform().SetLocalPosition(turner ? turner->anchor : box.centre());
     if (!previewCamera || !previewLookAt) return;
     auto* cam = previewCamera->gameObject().GetComponent<platform::VirtualCamera>();
     const platform::Vector3 centre = turner ? turner->anchor : Viewer3D->transform().TransformPoint(box.centre());
@@ -200,7 +202,12 @@ void ShopManager::FramePreview(platform::GameObject& model) {
 }
 
 void ShopManager::Celebrate() {
-    if (celebrationBurst) celebrationBurst->Play();
+    if (celebrationBurst) {
+        // Confetti to the model's size: small pieces flying out a little past its rim.
+        celebrationBurst->size = 0.15f * previewSize_;
+        celebrationBurst->speed = 2.0f * previewSize_ / celebrationBurst->duration;
+        celebrationBurst->Play();
+    }
     if (AudioSystem* audio = AudioSystem::Instance()) audio->PlaySfxSingle(audio->winStackClip);
     if (Viewer3D)
         if (auto* turner = Viewer3D->GetComponent<PreviewTurner>()) turner->Spin();

@@ -124,6 +124,7 @@ private:
     void Notice(platform::Image* image, const char* name);
     void ShowCoins();
     void FramePreview(platform::GameObject& model);
+    float previewSize_ = 1.0f;  // how far the model previewed reaches from its centre
 };
 
 // Turns the preview slowly about the vertical axis through the model's centre, which stays at anchor;
