@@ -37,10 +37,18 @@ struct ShopSceneRig {
     ShopManager* shop = nullptr;
     FakeAds* ads = nullptr;
 
-    explicit ShopSceneRig(const GameData& record, std::shared_ptr<testing_support::TempDir> d = nullptr)
+    // extraHands: hands past the small catalogue's three, each needing one video, for a second page.
+    explicit ShopSceneRig(const GameData& record, std::shared_ptr<testing_support::TempDir> d = nullptr,
+                          int extraHands = 0)
         : dir(d ? d : std::make_shared<testing_support::TempDir>()) {
         // Every preview model is one object named after it.
         auto catalogue = testing_support::SmallCatalogue();
+        for (int i = 0; i < extraHands; ++i) {
+            InGameHand h = catalogue->inGameHands.back();
+            h.unlockingVideos = 1;
+            h.shopModel.name = "hand" + std::to_string(catalogue->inGameHands.size()) + "_model";
+            catalogue->inGameHands.push_back(h);
+        }
         auto named = [](TemplateRef& ref) {
             ref.build = [name = ref.name](platform::World& w, platform::Transform* parent) {
                 return w.CreateObject(name, parent);
@@ -296,6 +304,54 @@ TEST(ShopManager, TheDetailsAndThePreviewFollowThePageThatShowsAndALockedPageNev
         if (described.state == ButtonState::LOCKED) EXPECT_FALSE(s.Shown(s.shop->buttonBenefit));
         if (c.detail == MESSAGE) EXPECT_EQ(s.shop->unlockAtText->text, c.text);
         if (c.detail == BUTTONS) EXPECT_EQ(s.shop->buyPriceText->text, c.text);
+    }
+}
+
+TEST(ShopManager, TheBuyButtonShowsThePriceOfTheTileDescribedBesideTheCoinMarkOrFreeWithoutIt) {
+    struct Case {
+        int tile;  // pizza tiles cost 0, 120 and 0
+        const char* price;
+        bool coin;
+    };
+    ShopSceneRig s(Fresh());
+    for (const Case& c : {Case{1, "120", true}, Case{2, "Free", false}, Case{1, "120", true}}) {
+        SCOPED_TRACE(c.tile);
+        s.Press(s.tile(ItemType::PIZZA, c.tile));
+        ASSERT_TRUE(s.Shown(s.shop->unlockButtons));
+        EXPECT_EQ(s.shop->buyPriceText->text, c.price);
+        EXPECT_EQ(s.Shown(&s.shop->buyCoinIcon->gameObject()), c.coin);
+    }
+}
+
+TEST(ShopManager, OnASecondPageOfHandsTheDetailsDescribeAHandOfThatPageAlsoAfterATabSwitch) {
+    GameData d = Fresh();
+    d.handsData.resize(5);
+    ShopSceneRig s(d, nullptr, 2);  // five hands: three on the first page, two on the second
+    s.Click(s.shop->handPanelButton);
+    HandPanShopManager& h = s.hands();
+    ASSERT_NE(h.pages, nullptr);
+    ASSERT_EQ(h.pages->totalPages, 2);
+    EXPECT_TRUE(s.Shown(h.buttonBenefit)) << "the equipped hand 0 on the first page";
+    s.tw.backend.Pointer(platform::PointerAction::Down, {540, 1500});
+    s.tw.Step();
+    for (int k = 1; k <= 4; ++k) {
+        s.tw.backend.Pointer(platform::PointerAction::Move, {540 - 100.0f * static_cast<float>(k), 1500});
+        s.tw.Step();
+    }
+    s.tw.backend.Pointer(platform::PointerAction::Up, {140, 1500});
+    s.tw.StepSeconds(0.6);
+    ASSERT_EQ(h.pages->currentPage, 2);
+    for (const char* when : {"after the swipe", "after a tab switch"}) {
+        SCOPED_TRACE(when);
+        ItemButton& first = *h.panelButtons[3];
+        EXPECT_EQ(s.shop->currentSelectedScriptGlobal, &first);
+        EXPECT_TRUE(s.Highlighted(first));
+        EXPECT_FALSE(s.Highlighted(*h.panelButtons[0]));
+        EXPECT_EQ(s.Preview(), "hand3_model");
+        EXPECT_TRUE(s.Shown(h.unlockButtons));
+        EXPECT_FALSE(s.Shown(h.buttonBenefit)) << "hand 0, equipped, is off screen";
+        s.Click(s.shop->eatablePanelButton);
+        s.Click(s.shop->handPanelButton);
     }
 }
 
