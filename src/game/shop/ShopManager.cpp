@@ -186,7 +186,7 @@ void ShopManager::FramePreview(platform::GameObject& model) {
     if (box.empty) return;
     if (turner) {
         turner->pivot = box.centre();
-        turner->Update();  // about its centre from its first frame on
+        turner->Place();  // about its centre from its first frame on
     }
     previewSize_ = std::max(box.turnRadius(), box.halfHeight());
     if (celebrationBurst) celebrationBurst->transform().SetLocalPosition(turner ? turner->anchor : box.centre());
@@ -314,11 +314,16 @@ void PreviewTurner::Update() {
         spin_ = std::max(0.0f, spin_ - dt);
     }
     angle_ = std::fmod(angle_ + speed * dt, 360.0f);
+    scale_ = scale;
+    Place();
+}
+
+void PreviewTurner::Place() {
     const platform::Quaternion turn = platform::EulerDegrees(platform::Vector3(0.0f, angle_, 0.0f));
     transform().SetLocalRotation(turn);
-    transform().SetLocalScale(platform::Vector3(scale));
+    transform().SetLocalScale(platform::Vector3(scale_));
     // The pivot stays at the anchor however the model turns or pops.
-    transform().SetLocalPosition(anchor - turn * (pivot * scale));
+    transform().SetLocalPosition(anchor - turn * (pivot * scale_));
 }
 
 }  // namespace snackline

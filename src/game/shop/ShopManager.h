@@ -139,10 +139,13 @@ public:
     void Spin() { spin_ = kSpinSeconds; }
     bool spinning() const { return spin_ > 0.0f; }
     void Update() override;
+    // Puts the model at its present turn and size about the pivot (after a new pivot).
+    void Place();
 
 private:
     float angle_ = 0.0f;
     float spin_ = 0.0f;
+    float scale_ = 1.0f;
 };
 
 }  // namespace snackline

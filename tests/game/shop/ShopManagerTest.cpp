@@ -301,9 +301,15 @@ TEST(ShopManager, TheDetailsAndThePreviewFollowThePageThatShowsAndALockedPageNev
         EXPECT_EQ(s.Shown(s.shop->unlockAtMsg), c.detail == MESSAGE);
         EXPECT_EQ(s.Shown(s.shop->unlockButtons), c.detail == BUTTONS);
         EXPECT_EQ(s.Shown(s.shop->buttonBenefit), c.detail == BENEFIT);
-        if (described.state == ButtonState::LOCKED) EXPECT_FALSE(s.Shown(s.shop->buttonBenefit));
-        if (c.detail == MESSAGE) EXPECT_EQ(s.shop->unlockAtText->text, c.text);
-        if (c.detail == BUTTONS) EXPECT_EQ(s.shop->buyPriceText->text, c.text);
+        if (described.state == ButtonState::LOCKED) {
+            EXPECT_FALSE(s.Shown(s.shop->buttonBenefit)) << "a locked page never says equipped";
+        }
+        if (c.detail == MESSAGE) {
+            EXPECT_EQ(s.shop->unlockAtText->text, c.text);
+        }
+        if (c.detail == BUTTONS) {
+            EXPECT_EQ(s.shop->buyPriceText->text, c.text);
+        }
     }
 }
 
