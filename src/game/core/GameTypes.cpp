@@ -3,20 +3,31 @@
 
 namespace snackline {
 
+namespace {
+
+// In ItemType order: the events stream's name and the one the player reads.
+struct FoodNames {
+    const char* event;
+    const char* display;
+};
+constexpr FoodNames kFoodNames[kItemTypeCount] = {
+    {"PIZZA", "PIZZA"}, {"DONUT", "DONUT"}, {"HOTDOG", "HOT DOG"}, {"BURGER", "BURGER"}, {"COFFEE", "COFFEE"}};
+
+const FoodNames* NamesOf(ItemType type) {
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < kItemTypeCount ? &kFoodNames[i] : nullptr;
+}
+
+}  // namespace
+
 const char* ItemTypeName(ItemType type) {
-    switch (type) {
-        case ItemType::PIZZA:
-            return "PIZZA";
-        case ItemType::DONUT:
-            return "DONUT";
-        case ItemType::HOTDOG:
-            return "HOTDOG";
-        case ItemType::BURGER:
-            return "BURGER";
-        case ItemType::COFFEE:
-            return "COFFEE";
-    }
-    return "UNKNOWN";
+    const FoodNames* n = NamesOf(type);
+    return n ? n->event : "UNKNOWN";
+}
+
+const char* FoodDisplayName(ItemType type) {
+    const FoodNames* n = NamesOf(type);
+    return n ? n->display : "FOOD";
 }
 
 }  // namespace snackline

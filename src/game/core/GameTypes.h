@@ -13,5 +13,7 @@ enum class ButtonState : int { LOCKED = 1, UNLOCKED = 2, BOUGHT = 3, EQUIPED = 4
 
 // Upper-case name of a food type as the events stream writes it ("PIZZA"...); "UNKNOWN" outside the enum.
 const char* ItemTypeName(ItemType type);
+// The food's name as the player reads it, in words ("HOT DOG"); "FOOD" outside the enum.
+const char* FoodDisplayName(ItemType type);
 
 }  // namespace snackline

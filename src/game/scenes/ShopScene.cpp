@@ -33,7 +33,7 @@ namespace {
 
 constexpr float kTilesTop = 1020.0f;  // where the pages begin
 constexpr float kDetailY = 1665.0f;   // centre line of the detail areas, clear of the ad banner below
-const char* const kFoodTitles[] = {"PIZZA", "DONUT", "HOT DOG", "BURGER", "COFFEE"};
+constexpr float kTabsY = 945.0f, kTabHeight = 110.0f;
 
 // Solid pictures of the tab buttons' shape, so the tabs can swap looks by picture.
 void RegisterTabPictures(World& w) {
@@ -164,16 +164,17 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
         FoodShopManager* m = managers[f];
         m->shopManager = shop;
         const float x0 = kReferenceWidth * f;
+        const std::string title = FoodDisplayName(static_cast<ItemType>(f));
         Write(w, strip,
-              {.name = std::string("Title") + kFoodTitles[f],
-               .text = kFoodTitles[f],
+              {.name = "Title" + title,
+               .text = title,
                .at = {x0 + 540.0f, 40.0f},
                .size = {600.0f, 80.0f},
                .fontSize = 56.0f,
                .color = kYellow});
         for (int i = 0; i < 4; ++i) {
             const float cx = x0 + 165.0f + 250.0f * i;
-            const std::string name = std::string(kFoodTitles[f]) + "Tile" + std::to_string(i);
+            const std::string name = title + "Tile" + std::to_string(i);
             FoodItemButton* tile = nullptr;
             switch (f) {
                 case 0:
@@ -204,25 +205,30 @@ void BuildFoodTab(World& w, Transform* card, ShopManager* shop) {
               {.name = "UnlockAtText", .at = {430.0f, 75.0f}, .size = {840.0f, 120.0f}, .fontSize = 54.0f});
     GameObject* buttons = FullScreen(w, p, "UnlockButtons");
     shop->unlockButtons = buttons;
+    // BUY, the coin mark of the counter and the price of the tile described.
     shop->buyButton = PillButton(w, &buttons->transform(),
                                  {.name = "BuyButton",
-                                  .label = "BUY",
-                                  .at = {330.0f, kDetailY},
-                                  .size = {380.0f, 150.0f},
+                                  .at = {320.0f, kDetailY},
+                                  .size = {440.0f, 150.0f},
                                   .color = kGreen,
-                                  .fontSize = 72.0f,
                                   .onClick = Call(shop, &ShopManager::OnEatablesBuyButtonClickedHandler)});
+    Transform* buy = &shop->buyButton->transform();
+    Write(w, buy,
+          {.name = "BuyLabel", .text = "BUY", .at = {110.0f, 75.0f}, .size = {170.0f, 120.0f}, .fontSize = 64.0f});
+    shop->buyCoinIcon = CoinMark(w, buy, {232.0f, 75.0f}, 64.0f);
+    shop->buyPriceText = Write(
+        w, buy, {.name = "BuyPrice", .text = "0", .at = {340.0f, 75.0f}, .size = {150.0f, 120.0f}, .fontSize = 56.0f});
     platform::Button* free = PillButton(w, &buttons->transform(),
                                         {.name = "FreeButton",
-                                         .at = {750.0f, kDetailY},
-                                         .size = {380.0f, 150.0f},
+                                         .at = {765.0f, kDetailY},
+                                         .size = {370.0f, 150.0f},
                                          .color = kOrange,
                                          .onClick = Call(shop, &ShopManager::OnEatablesFreeClickedHandler)});
     VideoIcon(w, &free->transform(), {90.0f, 75.0f}, kRed);
     Write(w, &free->transform(),
           {.name = "FreeCoins",
            .text = "+" + std::to_string(shop->coinsOnRewardVideo),
-           .at = {250.0f, 75.0f},
+           .at = {245.0f, 75.0f},
            .size = {200.0f, 120.0f},
            .fontSize = 64.0f,
            .color = kYellow});
@@ -236,8 +242,10 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
     HandPanShopManager* m = hands ? static_cast<HandPanShopManager*>(shop->gameObject().AddComponent<HandShopManager>())
                                   : shop->gameObject().AddComponent<PanShopManager>();
     m->shopManager = shop;
-    const int pages = std::max(1, (tiles + 2) / 3);
+    m->tilesPerPage = 3;
+    const int pages = std::max(1, (tiles + m->tilesPerPage - 1) / m->tilesPerPage);
     Transform* strip = PageStrip(w, p, pages, kTilesTop, 620.0f, 1555.0f);
+    m->pages = strip->gameObject().GetComponent<PageSwiper>();
     Write(w, strip,
           {.name = "Title",
            .text = hands ? "HANDS" : "PANS",
@@ -246,8 +254,8 @@ HandPanShopManager* BuildGearTab(World& w, Transform* card, ShopManager* shop, b
            .fontSize = 56.0f,
            .color = kYellow});
     for (int i = 0; i < tiles; ++i) {
-        const int page = i / 3;
-        const float cx = kReferenceWidth * static_cast<float>(page) + 200.0f + 340.0f * (i % 3);
+        const int page = i / m->tilesPerPage;
+        const float cx = kReferenceWidth * static_cast<float>(page) + 200.0f + 340.0f * (i % m->tilesPerPage);
         const std::string name = std::string(hands ? "Hand" : "Pan") + "Tile" + std::to_string(i);
         HandPanItemButton* tile =
             hands ? static_cast<HandPanItemButton*>(MakeTile<HandItemButton>(w, strip, name, cx, 320.0f, 290.0f))
@@ -306,8 +314,8 @@ GameObject* CoinBurst(World& w, Transform* root, float y, const std::string& sta
 
 ShopManager* BuildShopScene(World& world, const GameContext& context) {
     RegisterTabPictures(world);
-    // The preview: a model turning at the origin, seen from the front and a little above, placed so it
-    // shows in the clear upper part of the screen.
+    // The preview: a model turning about its centre at the origin; the shop moves the camera to fit each
+    // model into the clear band between the top bar and the card.
     GameObject* viewer = world.CreateObject("Viewer3D");
     viewer->AddComponent<PreviewTurner>();
     GameObject* look = world.CreateObject("PreviewLookAt");
@@ -318,12 +326,21 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
     cam->SetLookAt(&look->transform());
     cam->lookOffset = Vector3(0.0f);
     cam->blendTime = 0.0f;
+    // Confetti out of the model's centre when something new is the player's.
+    GameObject* burstObject = world.CreateObject("CelebrationBurst");
+    auto* burst = burstObject->AddComponent<platform::ParticleSystem>();
+    burst->startColor = kYellow;
+    burst->count = 36;
+    burst->duration = 0.8f;
 
     GameObject* root = FullScreen(world, nullptr, "ShopCanvas");
     root->AddComponent<platform::Canvas>()->sortingOrder = 10;
     auto* shop = root->AddComponent<ShopManager>();
     shop->InGameData = context.catalogue;
     shop->Viewer3D = viewer;
+    shop->previewCamera = &camObject->transform();
+    shop->previewLookAt = &look->transform();
+    shop->celebrationBurst = burst;
     shop->coinsOnRewardVideo = 50;
     shop->tabButtonSelectedSprite.name = "shop_tab_selected";
     shop->tabButtonNotSelectedSprite.name = "shop_tab_not_selected";
@@ -351,6 +368,10 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
                 .onClick = Call(shop, &ShopManager::OnShopClosedClickedHandler)});
     shop->coinsValueText = BuildCoinDisplay(world, r, barY).value;
 
+    // The preview's band: under the top bar, over the tabs.
+    const float previewTop = barY + 100.0f, previewBottom = kTabsY - kTabHeight / 2.0f;
+    shop->previewArea = {0.0f, previewTop, kReferenceWidth, previewBottom - previewTop};
+
     GameObject* card = Node(world, r, {.name = "ShopCard", .at = {540.0f, 1400.0f}, .size = {1080.0f, 1040.0f}});
     Paint(card, {.color = Color::Hex(0x3B3F8F), .radius = 60.0f, .outline = 8.0f, .blocksTaps = true});
     GameObject* tabs = FullScreen(world, r, "Tabs");
@@ -359,8 +380,8 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
         platform::Button* b = PillButton(world, &tabs->transform(),
                                          {.name = name,
                                           .label = label,
-                                          .at = {cx, 945.0f},
-                                          .size = {320.0f, 110.0f},
+                                          .at = {cx, kTabsY},
+                                          .size = {320.0f, kTabHeight},
                                           .color = kWhite,
                                           .fontSize = 56.0f,
                                           .onClick = Call(shop, handler)});

@@ -186,6 +186,24 @@ void VideoIcon(World& w, Transform* parent, platform::Vector2 at, Color color) {
           {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
 }
 
+Image* CoinMark(World& w, Transform* parent, platform::Vector2 at, float size) {
+    Image* icon = Picture(w, parent,
+                          {.name = "CoinIcon",
+                           .at = at,
+                           .size = {size, size},
+                           .color = kGold,
+                           .radius = size / 2.0f,
+                           .outline = 5.0f * size / 96.0f});
+    Write(w, &icon->transform(),
+          {.name = "CoinSign",
+           .text = "$",
+           .at = {size / 2.0f, size / 2.0f},
+           .size = {size, size},
+           .fontSize = size * 56.0f / 96.0f,
+           .color = Color::Hex(0xB8860B)});
+    return icon;
+}
+
 CoinDisplay BuildCoinDisplay(World& w, Transform* parent, float y) {
     Picture(w, parent,
             {.name = "CoinPill",
@@ -194,20 +212,7 @@ CoinDisplay BuildCoinDisplay(World& w, Transform* parent, float y) {
              .color = Color(0.1f, 0.1f, 0.2f, 0.55f),
              .radius = 50.0f,
              .outline = 5.0f});
-    Image* icon = Picture(w, parent,
-                          {.name = "CoinIcon",
-                           .at = {760.0f, y},
-                           .size = {96.0f, 96.0f},
-                           .color = kGold,
-                           .radius = 48.0f,
-                           .outline = 5.0f});
-    Write(w, &icon->transform(),
-          {.name = "CoinSign",
-           .text = "$",
-           .at = {48.0f, 48.0f},
-           .size = {96.0f, 96.0f},
-           .fontSize = 56.0f,
-           .color = Color::Hex(0xB8860B)});
+    Image* icon = CoinMark(w, parent, {760.0f, y}, 96.0f);
     Text* value = Write(
         w, parent, {.name = "CoinsValue", .text = "0", .at = {920.0f, y}, .size = {230.0f, 90.0f}, .fontSize = 60.0f});
     return {icon, value};

@@ -112,6 +112,9 @@ inline constexpr platform::Color kVideoRed = platform::Color::Hex(0xE53935);
 void VideoIcon(platform::World& w, platform::Transform* parent, platform::Vector2 at,
                platform::Color color = kVideoRed);
 
+// The game's coin mark, a gold coin with its sign, `size` across, centred at `at`.
+platform::Image* CoinMark(platform::World& w, platform::Transform* parent, platform::Vector2 at, float size);
+
 // The coin counter at the top right, centred on height y: a dark pill, the gold coin and the number.
 struct CoinDisplay {
     platform::Image* icon = nullptr;  // where coins fly to

@@ -16,7 +16,7 @@ namespace snackline {
 
 struct FoodShopCategory {
     ItemType itemType;
-    const char* name;  // in the unlock-at message: "Donut"
+    const char* name;  // in the log and the events: "Donut" (the player reads FoodDisplayName)
     int lockLevel;     // tiles are LOCKED while the player's level is at most this
     std::vector<int32_t> GameData::*owned;
     int32_t GameData::*equipped;

@@ -45,14 +45,37 @@ void FoodShopManager::Press(FoodItemButton* tile) {
     PressTile(*this, tile);
 }
 
+void FoodShopManager::Describe(FoodItemButton* tile) {
+    if (!tile || !shopManager) return;
+    currentClickedItemButton = tile->button();
+    currentClickedScript = tile;
+    shopManager->OnItemButtonClickedHandler(tile);
+    switch (tile->state) {
+        case ButtonState::LOCKED:
+            ItemButtonLocked();
+            break;
+        case ButtonState::UNLOCKED:
+            ItemButtonUnlocked();
+            break;
+        case ButtonState::EQUIPED:
+            ItemButtonEquiped();
+            break;
+        case ButtonState::BOUGHT:
+            shopManager->ShowNoDetail();
+            shopManager->Load3DViewer(tile->shopModel);
+            break;
+    }
+}
+
 void FoodShopManager::ItemButtonLocked() {
     if (!shopManager || !currentClickedScript) return;
-    shopManager->ShowUnlockedAtMsg(category_.name, category_.OpeningLevelText());
+    shopManager->ShowUnlockedAtMsg(FoodDisplayName(category_.itemType), category_.OpeningLevelText());
     shopManager->Load3DViewer(currentClickedScript->shopModel);
 }
 
 void FoodShopManager::ItemButtonUnlocked() {
     if (!shopManager || !currentClickedScript) return;
+    shopManager->SetBuyPrice(currentClickedScript->price);
     shopManager->ShowUnlockButtons();
     shopManager->Load3DViewer(currentClickedScript->shopModel);
 }
@@ -102,6 +125,7 @@ void FoodShopManager::OnBuyButtonClicked() {
     tile->Selected();
     shopManager->ShowBenefit();
     shopManager->Load3DViewer(tile->shopModel);
+    shopManager->Celebrate();
 }
 
 }  // namespace snackline

@@ -32,6 +32,11 @@ public:
     // (locked, or owned already, as after a second fast tap) is never charged.
     void OnBuyButtonClicked();
 
+    // Makes tile the one the food detail area and the preview describe, without equipping it, as its
+    // page comes into view: a locked tile tells its opening level, one for sale offers BUY, the equipped
+    // one says so, a bought one only shows its model.
+    void Describe(FoodItemButton* tile);
+
     void ItemButtonLocked();
     void ItemButtonUnlocked();
     void ItemButtonBought();

@@ -116,14 +116,45 @@ void HandPanShopManager::GiveReward() {
     }
     const int required = items[static_cast<size_t>(i)].unlockingVideos;
     *watched = *watched < INT32_MAX ? *watched + 1 : *watched;
-    if (*watched >= required) {
+    const bool unlocked = *watched >= required;
+    if (unlocked) {
         owned.push_back(i);
         d->*category_.equipped = i;  // equipped the moment it unlocks
     }
     world().events.Emit("shop_video",
                         {{"gear", category_.name}, {"index", i}, {"watched", *watched}, {"required", required}});
     if (DataManager* dm = DataManager::Instance()) dm->SaveData();
+    HandPanItemButton* tile = currentClickedScript;
     SetButtons();
+    if (unlocked) {
+        shopManager->Celebrate();
+        return;
+    }
+    // The refresh gave the highlight back to the equipped one; the player is still unlocking this one,
+    // and the next video is one tap away.
+    Describe(tile);
+}
+
+void HandPanShopManager::Describe(HandPanItemButton* tile) {
+    if (!tile || !shopManager) return;
+    currentClickedItemButton = tile->button();
+    currentClickedScript = tile;
+    shopManager->OnItemButtonClickedHandler(tile);
+    if (tile->state == ButtonState::UNLOCKED) {
+        ItemButtonUnlocked();
+        return;
+    }
+    Show(unlockButtons, false);
+    Show(buttonBenefit, tile->state == ButtonState::EQUIPED);
+    shopManager->Load3DViewer(tile->shopModel);
+}
+
+void HandPanShopManager::DescribePage(int page) {
+    const int perPage = std::max(1, tilesPerPage);
+    HandPanItemButton* shown = currentClickedScript;
+    if (shown && shown->index / perPage == page - 1) return;
+    const size_t first = static_cast<size_t>(std::max(0, page - 1) * perPage);
+    if (first < panelButtons.size()) Describe(panelButtons[first]);
 }
 
 }  // namespace snackline

@@ -11,6 +11,7 @@
 
 namespace snackline {
 
+class PageSwiper;
 class ShopManager;
 
 class HandPanShopManager : public platform::Component {
@@ -22,6 +23,8 @@ public:
     platform::Button* currentClickedItemButton = nullptr;
     HandPanItemButton* currentClickedScript = nullptr;
     HandPanItemButton* prevClickedScript = nullptr;
+    PageSwiper* pages = nullptr;  // the tab's strip of tiles, tilesPerPage to a page
+    int tilesPerPage = 3;
 
     const HandPanShopCategory& category() const { return category_; }
 
@@ -33,8 +36,17 @@ public:
     // The confirmation's question for currentClickedScript: "WATCH A VIDEO TO UNLOCK THIS HAND 2/3?".
     std::string VideoQuestion() const;
     // One completed video for currentClickedScript: counted, owned and equipped on reaching the
-    // catalogue's count, saved, refreshed. A tile already owned counts nothing.
+    // catalogue's count, saved, refreshed; the tile stays the one described until it unlocks, which is
+    // celebrated. A tile already owned counts nothing.
     void GiveReward();
+
+    // Makes tile the one the tab's detail area and the preview describe, without equipping it (an owned
+    // tile shows its benefit), as the page that shows it comes into view.
+    void Describe(HandPanItemButton* tile);
+
+    // The page `page` (from 1) came into view: unless the tile described lies on it, its first tile is
+    // described instead.
+    void DescribePage(int page);
 
     void ItemButtonLocked() {}  // hands and pans are never locked by level
     void ItemButtonUnlocked();

@@ -49,6 +49,7 @@ void PageSwiper::OnEndDrag(platform::PointerEventData& data) {
         return;
     }
     platform::Vector3 newLocation = panelLocation;
+    const int before = currentPage;
     if (percentage > 0 && currentPage < totalPages) {
         ++currentPage;
         newLocation.x -= screenWidth;
@@ -59,6 +60,7 @@ void PageSwiper::OnEndDrag(platform::PointerEventData& data) {
     TurnOnToggle(currentPage);
     SmoothMove(StripPosition(), newLocation, easing);
     panelLocation = newLocation;
+    if (currentPage != before && onPageShown) onPageShown(currentPage);
 }
 
 void PageSwiper::ShowPage(int page) {
@@ -69,6 +71,7 @@ void PageSwiper::ShowPage(int page) {
     panelLocation = location;
     currentPage = page;
     TurnOnToggle(currentPage);
+    if (onPageShown) onPageShown(currentPage);
 }
 
 void PageSwiper::TurnOnToggle(int index) {

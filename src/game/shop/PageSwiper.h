@@ -4,6 +4,7 @@
 // (a background) for drags to reach it.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,6 +26,8 @@ public:
     float easing = 0.5f;                        // seconds of the snap move
     int totalPages = 1;
     int currentPage = 1;  // from 1
+    // Told the page that comes into view: when a drag turns the page, and on ShowPage.
+    std::function<void(int page)> onPageShown;
 
     bool ReceivesPointer() const override { return true; }
     bool HandlesDrag() const override { return true; }

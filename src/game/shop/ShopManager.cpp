@@ -14,6 +14,7 @@
 #include "game/shop/HandPanShopManager.h"
 #include "game/shop/ItemButton.h"
 #include "game/shop/PageSwiper.h"
+#include "game/shop/PreviewFrame.h"
 #include "game/ui/Rewards.h"
 #include "game/ui/UIManagerHelpers.h"
 #include "platform/GameObject.h"
@@ -55,9 +56,14 @@ void ShopManager::Start() {
     panShopManager = GetComponent<PanShopManager>();
     ShowCoins();
     OnEatableButtonClickedHandler();
-    // The food tab opens on the page of the food being played, where its equipped tile is highlighted.
-    if (const GameData* d = DataManager::Record(); d && foodPages)
-        foodPages->ShowPage(static_cast<int>(d->currentOngoingItem) + 1);
+    // The food tab opens on the page of the food being played, where its equipped tile is highlighted;
+    // from then on the details follow the page that shows.
+    if (foodPages) {
+        foodPages->onPageShown = [this](int page) { DescribeFoodPage(page); };
+        if (const GameData* d = DataManager::Record()) foodPages->ShowPage(static_cast<int>(d->currentOngoingItem) + 1);
+    }
+    for (HandPanShopManager* gear : {handShopManager, panShopManager})
+        if (gear && gear->pages) gear->pages->onPageShown = [gear](int page) { gear->DescribePage(page); };
 }
 
 void ShopManager::ShowCoins() {
@@ -76,16 +82,24 @@ void ShopManager::ShowTab(platform::GameObject* panel, platform::Button* tab) {
 void ShopManager::OnEatableButtonClickedHandler() {
     ShowTab(eatablePanel, eatablePanelButton);
     SetEatablesButtons();
+    // The refresh describes the food being played; the page left showing may be another's.
+    if (foodPages) DescribeFoodPage(foodPages->currentPage);
 }
 
 void ShopManager::OnHandButtonClickedHandler() {
     ShowTab(handPanel, handPanelButton);
-    if (handShopManager) handShopManager->SetButtons();
+    ShowGearTab(handShopManager);
 }
 
 void ShopManager::OnPanButtonClickedHandler() {
     ShowTab(panPanel, panPanelButton);
-    if (panShopManager) panShopManager->SetButtons();
+    ShowGearTab(panShopManager);
+}
+
+void ShopManager::ShowGearTab(HandPanShopManager* gear) {
+    if (!gear) return;
+    gear->SetButtons();
+    if (gear->pages) gear->DescribePage(gear->pages->currentPage);
 }
 
 void ShopManager::SetEatablesButtons() {
@@ -134,6 +148,23 @@ void ShopManager::ShowUnlockButtons() {
     Show(buttonBenefit, false);
 }
 
+void ShopManager::SetBuyPrice(int price) {
+    if (buyPriceText) buyPriceText->text = PriceText(price);
+    if (buyCoinIcon) Show(&buyCoinIcon->gameObject(), price > 0);
+}
+
+void ShopManager::ShowNoDetail() {
+    Show(unlockAtMsg, false);
+    Show(unlockButtons, false);
+    Show(buttonBenefit, false);
+}
+
+void ShopManager::DescribeFoodPage(int page) {
+    const auto managers = FoodManagers();
+    if (page < 1 || page > static_cast<int>(managers.size())) return;
+    if (FoodShopManager* m = managers[static_cast<size_t>(page - 1)]) m->Describe(m->currentClickedScript);
+}
+
 void ShopManager::ShowUnlockedAtMsg(const std::string& name, const std::string& levelNo) {
     Show(unlockAtMsg, true);
     Show(unlockButtons, false);
@@ -145,7 +176,42 @@ void ShopManager::Load3DViewer(const TemplateRef& modelToShow) {
     if (!Viewer3D) return;
     platform::Transform& viewer = Viewer3D->transform();
     if (viewer.childCount() > 0) Helpers::DestroyChildren(viewer);
-    if (modelToShow) modelToShow.build(world(), &viewer);
+    if (!modelToShow) return;
+    if (platform::GameObject* model = modelToShow.build(world(), &viewer)) FramePreview(*model);
+}
+
+void ShopManager::FramePreview(platform::GameObject& model) {
+    auto* turner = Viewer3D->GetComponent<PreviewTurner>();
+    const PreviewBox box = ModelBox(model);
+    if (box.empty) return;
+    if (turner) {
+        turner->pivot = box.centre();
+        turner->Place();  // about its centre from its first frame on
+    }
+    previewSize_ = std::max(box.turnRadius(), box.halfHeight());
+    if (celebrationBurst) celebrationBurst->transform().SetLocalPosition(turner ? turner->anchor : box.centre());
+    if (!previewCamera || !previewLookAt) return;
+    auto* cam = previewCamera->gameObject().GetComponent<platform::VirtualCamera>();
+    const platform::Vector3 centre = turner ? turner->anchor : Viewer3D->transform().TransformPoint(box.centre());
+    // Seen from the front and above, as the tiles show it; the pop of a spin is allowed for.
+    constexpr float kPop = 1.0f + PreviewTurner::kPop;
+    const PreviewShot shot = FrameTurning(centre, box.turnRadius() * kPop, box.halfHeight() * kPop, previewArea,
+                                          cam ? cam->fieldOfView : 60.0f, platform::Vector3(0.0f, -0.6f, 1.0f));
+    previewCamera->SetLocalPosition(shot.eye);
+    previewLookAt->SetLocalPosition(shot.target);
+}
+
+void ShopManager::Celebrate() {
+    if (celebrationBurst) {
+        // Confetti to the model's size: small pieces flying out a little past its rim.
+        celebrationBurst->size = 0.15f * previewSize_;
+        celebrationBurst->speed = 2.0f * previewSize_ / celebrationBurst->duration;
+        celebrationBurst->Play();
+    }
+    if (AudioSystem* audio = AudioSystem::Instance()) audio->PlaySfxSingle(audio->winStackClip);
+    if (Viewer3D)
+        if (auto* turner = Viewer3D->GetComponent<PreviewTurner>()) turner->Spin();
+    world().events.Emit("shop_celebrate", {});
 }
 
 void ShopManager::AskForVideo(const std::string& question, watchVideoConfirmation onYes) {
@@ -237,8 +303,27 @@ bool ShopManager::OnBackRequested() {
 }
 
 void PreviewTurner::Update() {
-    angle_ = std::fmod(angle_ + degreesPerSecond * world().time.deltaTime, 360.0f);
-    transform().SetLocalEulerAngles(platform::Vector3(0.0f, angle_, 0.0f));
+    const float dt = world().time.deltaTime;
+    float scale = 1.0f;
+    float speed = degreesPerSecond;
+    if (spin_ > 0.0f) {
+        // Once round over the spin on top of the slow turn, easing out; the size pops up and back.
+        const float p = 1.0f - spin_ / kSpinSeconds;
+        speed += 2.0f * 360.0f / kSpinSeconds * (1.0f - p);
+        scale = 1.0f + kPop * std::sin(3.1415927f * std::clamp(p, 0.0f, 1.0f));
+        spin_ = std::max(0.0f, spin_ - dt);
+    }
+    angle_ = std::fmod(angle_ + speed * dt, 360.0f);
+    scale_ = scale;
+    Place();
+}
+
+void PreviewTurner::Place() {
+    const platform::Quaternion turn = platform::EulerDegrees(platform::Vector3(0.0f, angle_, 0.0f));
+    transform().SetLocalRotation(turn);
+    transform().SetLocalScale(platform::Vector3(scale_));
+    // The pivot stays at the anchor however the model turns or pops.
+    transform().SetLocalPosition(anchor - turn * (pivot * scale_));
 }
 
 }  // namespace snackline

@@ -11,6 +11,7 @@
 
 #include "game/content/InGameData.h"
 #include "game/core/Singleton.h"
+#include "platform/Render.h"
 #include "platform/Sequence.h"
 #include "platform/UI.h"
 
@@ -42,8 +43,16 @@ public:
     platform::Text* unlockAtText = nullptr;
     platform::Text* coinsValueText = nullptr;
     platform::Button* buyButton = nullptr;
+    platform::Text* buyPriceText = nullptr;                   // the price on the buy button, beside the coin mark
+    platform::Image* buyCoinIcon = nullptr;                   // hidden for a free variation
     std::shared_ptr<const snackline::InGameData> InGameData;  // the catalogue
-    platform::GameObject* Viewer3D = nullptr;
+    platform::GameObject* Viewer3D = nullptr;                 // carries a PreviewTurner
+    // The preview's camera and the point it looks at, placed for each model so that it fits previewArea
+    // (reference pixels, y down) whatever its size.
+    platform::Transform* previewCamera = nullptr;
+    platform::Transform* previewLookAt = nullptr;
+    platform::Rect previewArea{0.0f, 0.0f, platform::kReferenceWidth, platform::kReferenceHeight};
+    platform::ParticleSystem* celebrationBurst = nullptr;  // over the preview
     platform::GameObject* coinsSpreadAnimation = nullptr;
     platform::Image* rewardNAImg = nullptr;
     platform::Image* notEnoughCoinsImg = nullptr;
@@ -77,9 +86,19 @@ public:
     void RewardNADialogue();
     void ShowBenefit();
     void ShowUnlockButtons();
+    // The buy button's price: "BUY $ 300" with the coin mark; "BUY Free" for nothing.
+    void SetBuyPrice(int price);
     void ShowUnlockedAtMsg(const std::string& name, const std::string& levelNo);
+    // None of the three parts: a bought variation, equipped by pressing it.
+    void ShowNoDetail();
+    // The food page that shows (from 1, in ItemType order) is the one the detail area and the preview
+    // describe: its category's tile pressed last, or its equipped one.
+    void DescribeFoodPage(int page);
+    // An unlock or a purchase: a burst over the preview, a sound, and the new model spun in place.
+    void Celebrate();
     // Replaces the preview by a new instance of modelToShow under Viewer3D (the old one goes at the
-    // end of the frame); an empty template only clears it.
+    // end of the frame), turning about its own centre, with the camera fitted to its box; an empty
+    // template only clears it.
     void Load3DViewer(const TemplateRef& modelToShow);
     // A free button with a video ready: stores onYes and opens the confirmation asking `question` (what
     // the video gives); else the notice.
@@ -101,18 +120,32 @@ protected:
 private:
     platform::Sequence CoinsRewardSequence(int coins);
     void ShowTab(platform::GameObject* panel, platform::Button* tab);
+    void ShowGearTab(HandPanShopManager* gear);
     void Notice(platform::Image* image, const char* name);
     void ShowCoins();
+    void FramePreview(platform::GameObject& model);
+    float previewSize_ = 1.0f;  // how far the model previewed reaches from its centre
 };
 
-// Turns the preview slowly about the vertical axis.
+// Turns the preview slowly about the vertical axis through the model's centre, which stays at anchor;
+// a spin turns it once round quickly with a pop of its size.
 class PreviewTurner : public platform::Component {
 public:
     float degreesPerSecond = 40.0f;
+    platform::Vector3 anchor{0.0f};  // where the model's centre stays (the turner's parent's space)
+    platform::Vector3 pivot{0.0f};   // the model's centre in the turner's own space
+    static constexpr float kSpinSeconds = 0.9f;
+    static constexpr float kPop = 0.12f;  // the most the size grows in a spin
+    void Spin() { spin_ = kSpinSeconds; }
+    bool spinning() const { return spin_ > 0.0f; }
     void Update() override;
+    // Puts the model at its present turn and size about the pivot (after a new pivot).
+    void Place();
 
 private:
     float angle_ = 0.0f;
+    float spin_ = 0.0f;
+    float scale_ = 1.0f;
 };
 
 }  // namespace snackline

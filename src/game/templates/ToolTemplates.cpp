@@ -9,17 +9,21 @@ using platform::World;
 
 namespace {
 
+// The free hand, on the chef's right (the mount holds the pan's handle on the left): straight ahead of
+// the chef it would sit behind the body and the hat, out of the follow camera's sight.
+constexpr float kHandSide = 1.5f;
+
 GameObject* Hand(World& w, Transform* parent, const std::string& name, Color skin, Color cuff, bool robot) {
     GameObject* root = w.CreateObject(name, parent);
-    Part(w, &root->transform(), "Cuff", PrimitiveType::Cylinder, cuff, Vector3(0.75f, 0.0f, -0.35f),
+    Part(w, &root->transform(), "Cuff", PrimitiveType::Cylinder, cuff, Vector3(kHandSide, 0.0f, -0.35f),
          Vector3(0.42f, 0.3f, 0.42f), Vector3(90, 0, 0));
     Part(w, &root->transform(), "Palm", robot ? PrimitiveType::Cube : PrimitiveType::Sphere, skin,
-         Vector3(0.75f, 0.0f, 0.05f), Vector3(0.5f, 0.3f, 0.6f));
+         Vector3(kHandSide, 0.0f, 0.05f), Vector3(0.5f, 0.3f, 0.6f));
     for (int i = 0; i < 4; ++i)
         Part(w, &root->transform(), "Finger", robot ? PrimitiveType::Cube : PrimitiveType::Capsule, skin,
-             Vector3(0.57f + 0.12f * i, 0.05f, 0.42f), Vector3(0.1f, 0.1f, 0.3f));
+             Vector3(kHandSide - 0.18f + 0.12f * i, 0.05f, 0.42f), Vector3(0.1f, 0.1f, 0.3f));
     Part(w, &root->transform(), "Thumb", robot ? PrimitiveType::Cube : PrimitiveType::Capsule, skin,
-         Vector3(0.45f, 0.05f, 0.1f), Vector3(0.12f, 0.12f, 0.3f), Vector3(0, -40, 0));
+         Vector3(kHandSide - 0.3f, 0.05f, 0.1f), Vector3(0.12f, 0.12f, 0.3f), Vector3(0, -40, 0));
     return root;
 }
 

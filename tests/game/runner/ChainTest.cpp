@@ -1,11 +1,15 @@
 // The runner and its chain: joining, following, steering, the pop ripple, cash, and feedback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "game/runner/FoodItems.h"
 #include "game/runner/MyManualTranslate.h"
+#include "platform/Render.h"
 #include "support/GameFixture.h"
 
 using namespace snackline;
@@ -268,6 +272,70 @@ TEST(SetUp, CoffeeLevelsCarryNoPanAndTheEquippedToolsAreBuilt) {
     GameFixture coffee(ItemType::COFFEE);
     coffee.Begin();
     EXPECT_FALSE(coffee.runner->pan->activeSelf());
+}
+
+// The world box of every drawn part under t, but none of `skip`'s.
+void PartBoxes(const platform::Transform& t, const platform::GameObject* skip,
+               std::vector<std::pair<platform::Vector3, platform::Vector3>>& out) {
+    const platform::GameObject& go = t.gameObject();
+    if (&go == skip || !go.activeInHierarchy()) return;
+    if (go.GetComponent<platform::MeshRenderer>()) {
+        const glm::mat4 m = t.localToWorldMatrix();
+        platform::Vector3 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const platform::Vector3 p(
+                m * glm::vec4((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        out.push_back({lo, hi});
+    }
+    for (const platform::Transform* c : t.children()) PartBoxes(*c, skip, out);
+}
+
+// Whether the segment from a to b passes through the box (slab test).
+bool Crosses(platform::Vector3 a, platform::Vector3 b, const std::pair<platform::Vector3, platform::Vector3>& box) {
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float d = b[k] - a[k];
+        if (std::abs(d) < 1e-6f) {
+            if (a[k] < box.first[k] || a[k] > box.second[k]) return false;
+            continue;
+        }
+        float n = (box.first[k] - a[k]) / d, f = (box.second[k] - a[k]) / d;
+        if (n > f) std::swap(n, f);
+        t0 = std::max(t0, n);
+        t1 = std::min(t1, f);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+TEST(SetUp, EveryEquippedHandIsTheOneOnTheChefAndTheFollowCameraSeesIt) {
+    const size_t hands = GameFixture().catalogue->inGameHands.size();
+    ASSERT_GE(hands, 2u);
+    for (size_t i = 0; i < hands; ++i) {
+        SCOPED_TRACE(i);
+        GameFixture f;  // one world at a time: the singletons are per run
+        f.data->gameDta.currentSelectedHand = static_cast<int32_t>(i);
+        f.Begin();
+        f.tw.Step();
+        platform::GameObject* hand = f.runner->hand;
+        ASSERT_NE(hand, nullptr);
+        EXPECT_EQ(hand->name, f.catalogue->inGameHands[i].gameTemplate.name);
+        EXPECT_TRUE(hand->activeInHierarchy());
+        // Nothing of the chef or the pan stands between the follow camera and the palm.
+        const platform::GameObject* palm = nullptr;
+        for (const platform::Transform* c : hand->transform().children())
+            if (c->gameObject().name == "Palm") palm = &c->gameObject();
+        ASSERT_NE(palm, nullptr);
+        const platform::Vector3 eye = f.tw.world.cameras.position;
+        const platform::Vector3 at = palm->transform().position();
+        std::vector<std::pair<platform::Vector3, platform::Vector3>> boxes;
+        PartBoxes(f.runner->transform(), hand, boxes);
+        ASSERT_GT(boxes.size(), 5u);
+        for (const auto& box : boxes) EXPECT_FALSE(Crosses(eye, at, box)) << "a part hides the hand";
+    }
 }
 
 TEST(SetUp, NoForwardMotionBeforeTheStartTap) {

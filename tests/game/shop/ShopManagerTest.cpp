@@ -37,10 +37,18 @@ struct ShopSceneRig {
     ShopManager* shop = nullptr;
     FakeAds* ads = nullptr;
 
-    explicit ShopSceneRig(const GameData& record, std::shared_ptr<testing_support::TempDir> d = nullptr)
+    // extraHands: hands past the small catalogue's three, each needing one video, for a second page.
+    explicit ShopSceneRig(const GameData& record, std::shared_ptr<testing_support::TempDir> d = nullptr,
+                          int extraHands = 0)
         : dir(d ? d : std::make_shared<testing_support::TempDir>()) {
         // Every preview model is one object named after it.
         auto catalogue = testing_support::SmallCatalogue();
+        for (int i = 0; i < extraHands; ++i) {
+            InGameHand h = catalogue->inGameHands.back();
+            h.unlockingVideos = 1;
+            h.shopModel.name = "hand" + std::to_string(catalogue->inGameHands.size()) + "_model";
+            catalogue->inGameHands.push_back(h);
+        }
         auto named = [](TemplateRef& ref) {
             ref.build = [name = ref.name](platform::World& w, platform::Transform* parent) {
                 return w.CreateObject(name, parent);
@@ -158,9 +166,9 @@ TEST(ShopManager, DonutsOpenAtLevelElevenAndALockedTileTellsItsOpeningLevel) {
         const char* message;  // after pressing tile 1 of `pressed`; empty: no message
     };
     const Case cases[] = {
-        {10, ItemType::DONUT, ButtonState::LOCKED, ButtonState::LOCKED, "Donut unlock at level 11"},
+        {10, ItemType::DONUT, ButtonState::LOCKED, ButtonState::LOCKED, "DONUT unlock at level 11"},
         {11, ItemType::DONUT, ButtonState::EQUIPED, ButtonState::UNLOCKED, ""},
-        {25, ItemType::BURGER, ButtonState::EQUIPED, ButtonState::UNLOCKED, "Burger unlock at level 31"},
+        {25, ItemType::BURGER, ButtonState::EQUIPED, ButtonState::UNLOCKED, "BURGER unlock at level 31"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -198,6 +206,8 @@ TEST(ShopManager, BuyingChargesOnlyWhatTheCoinsCoverAndOnlyOnceHoweverFastTheTap
         ItemButton& t = s.tile(c.food, 1);
         s.Press(t);
         ASSERT_TRUE(s.Shown(s.shop->unlockButtons));
+        EXPECT_EQ(s.shop->buyPriceText->text, std::to_string(t.price)) << "BUY carries the price";
+        EXPECT_TRUE(s.Shown(&s.shop->buyCoinIcon->gameObject())) << "beside the coin mark";
         for (int i = 0; i < c.taps; ++i) s.shop->buyButton->Click();
         s.tw.Step();
         const FoodShopCategory& cat = FoodCategory(c.food);
@@ -212,6 +222,8 @@ TEST(ShopManager, BuyingChargesOnlyWhatTheCoinsCoverAndOnlyOnceHoweverFastTheTap
         // the purchase's own event.
         EXPECT_EQ(s.tw.CountEvents("coins"), c.bought ? 1 : 0);
         EXPECT_EQ(s.tw.CountEvents("shop_buy"), c.bought ? 1 : 0);
+        EXPECT_EQ(s.tw.CountEvents("shop_celebrate"), c.bought ? 1 : 0) << "a purchase is celebrated once";
+        EXPECT_EQ(s.shop->celebrationBurst->isPlaying(), c.bought);
         const std::vector<std::string>& lines = s.tw.world.events.lines();
         const auto first = [&](const std::string& type) {
             return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -234,6 +246,148 @@ TEST(ShopManager, BuyingChargesOnlyWhatTheCoinsCoverAndOnlyOnceHoweverFastTheTap
     }
 }
 
+TEST(ShopManager, TheDetailsAndThePreviewFollowThePageThatShowsAndALockedPageNeverSaysEquipped) {
+    enum Detail { MESSAGE, BUTTONS, BENEFIT };
+    struct Case {
+        const char* name;
+        int level;
+        ItemType played;
+        const char* steps;  // l / r: a swipe to the next / previous page; h: the hands tab, then back to food;
+                            // 1: a press of tile 1 of the page
+        ItemType page;
+        Detail detail;
+        int tile;
+        const char* text;  // the unlock-at message or the buy button's price
+    };
+    const Case cases[] = {
+        {"onto a locked page", 1, ItemType::PIZZA, "l", ItemType::DONUT, MESSAGE, 0, "DONUT unlock at level 11"},
+        {"two pages on, away and back", 1, ItemType::PIZZA, "llh", ItemType::HOTDOG, MESSAGE, 0,
+         "HOT DOG unlock at level 21"},
+        {"back onto the equipped pizza", 41, ItemType::DONUT, "r", ItemType::PIZZA, BENEFIT, 0, ""},
+        {"a tile for sale, away and back", 11, ItemType::PIZZA, "1lr", ItemType::PIZZA, BUTTONS, 1, "120"},
+        {"a press left on another page", 11, ItemType::PIZZA, "1l", ItemType::DONUT, BENEFIT, 0, ""},
+        {"the food tab again after a swipe", 41, ItemType::PIZZA, "llllh", ItemType::COFFEE, BENEFIT, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopSceneRig s(Fresh(c.level, c.played));
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == '1') {
+                PageSwiper& pages = *s.shop->foodPages;
+                s.Press(s.tile(static_cast<ItemType>(pages.currentPage - 1), 1));
+            } else if (*step == 'h') {
+                s.Click(s.shop->handPanelButton);
+                s.Click(s.shop->eatablePanelButton);
+            } else {
+                // A finger across the strip below the tiles, then the snap.
+                const float dx = *step == 'l' ? -400.0f : 400.0f;
+                s.tw.backend.Pointer(platform::PointerAction::Down, {540, 1500});
+                s.tw.Step();
+                for (int k = 1; k <= 4; ++k) {
+                    s.tw.backend.Pointer(platform::PointerAction::Move, {540 + dx * static_cast<float>(k) / 4, 1500});
+                    s.tw.Step();
+                }
+                s.tw.backend.Pointer(platform::PointerAction::Up, {540 + dx, 1500});
+                s.tw.StepSeconds(0.6);
+            }
+        }
+        ASSERT_EQ(s.shop->foodPages->currentPage, int(c.page) + 1);
+        ItemButton& described = s.tile(c.page, c.tile);
+        EXPECT_EQ(s.shop->currentSelectedScriptGlobal, &described);
+        EXPECT_TRUE(s.Highlighted(described));
+        const platform::Rect r = described.GetComponent<platform::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(r.x >= 0.0f && r.x + r.w <= platform::kReferenceWidth) << "the tile described is on screen";
+        EXPECT_EQ(s.Preview(), "food" + std::to_string(int(c.page)) + "_" + std::to_string(c.tile) + "_model");
+        EXPECT_EQ(s.Shown(s.shop->unlockAtMsg), c.detail == MESSAGE);
+        EXPECT_EQ(s.Shown(s.shop->unlockButtons), c.detail == BUTTONS);
+        EXPECT_EQ(s.Shown(s.shop->buttonBenefit), c.detail == BENEFIT);
+        if (described.state == ButtonState::LOCKED) {
+            EXPECT_FALSE(s.Shown(s.shop->buttonBenefit)) << "a locked page never says equipped";
+        }
+        if (c.detail == MESSAGE) {
+            EXPECT_EQ(s.shop->unlockAtText->text, c.text);
+        }
+        if (c.detail == BUTTONS) {
+            EXPECT_EQ(s.shop->buyPriceText->text, c.text);
+        }
+    }
+}
+
+TEST(ShopManager, TheBuyButtonShowsThePriceOfTheTileDescribedBesideTheCoinMarkOrFreeWithoutIt) {
+    struct Case {
+        int tile;  // pizza tiles cost 0, 120 and 0
+        const char* price;
+        bool coin;
+    };
+    ShopSceneRig s(Fresh());
+    for (const Case& c : {Case{1, "120", true}, Case{2, "Free", false}, Case{1, "120", true}}) {
+        SCOPED_TRACE(c.tile);
+        s.Press(s.tile(ItemType::PIZZA, c.tile));
+        ASSERT_TRUE(s.Shown(s.shop->unlockButtons));
+        EXPECT_EQ(s.shop->buyPriceText->text, c.price);
+        EXPECT_EQ(s.Shown(&s.shop->buyCoinIcon->gameObject()), c.coin);
+    }
+}
+
+TEST(ShopManager, OnASecondPageOfHandsTheDetailsDescribeAHandOfThatPageAlsoAfterATabSwitch) {
+    GameData d = Fresh();
+    d.handsData.resize(5);
+    ShopSceneRig s(d, nullptr, 2);  // five hands: three on the first page, two on the second
+    s.Click(s.shop->handPanelButton);
+    HandPanShopManager& h = s.hands();
+    ASSERT_NE(h.pages, nullptr);
+    ASSERT_EQ(h.pages->totalPages, 2);
+    EXPECT_TRUE(s.Shown(h.buttonBenefit)) << "the equipped hand 0 on the first page";
+    s.tw.backend.Pointer(platform::PointerAction::Down, {540, 1500});
+    s.tw.Step();
+    for (int k = 1; k <= 4; ++k) {
+        s.tw.backend.Pointer(platform::PointerAction::Move, {540 - 100.0f * static_cast<float>(k), 1500});
+        s.tw.Step();
+    }
+    s.tw.backend.Pointer(platform::PointerAction::Up, {140, 1500});
+    s.tw.StepSeconds(0.6);
+    ASSERT_EQ(h.pages->currentPage, 2);
+    for (const char* when : {"after the swipe", "after a tab switch"}) {
+        SCOPED_TRACE(when);
+        ItemButton& first = *h.panelButtons[3];
+        EXPECT_EQ(s.shop->currentSelectedScriptGlobal, &first);
+        EXPECT_TRUE(s.Highlighted(first));
+        EXPECT_FALSE(s.Highlighted(*h.panelButtons[0]));
+        EXPECT_EQ(s.Preview(), "hand3_model");
+        EXPECT_TRUE(s.Shown(h.unlockButtons));
+        EXPECT_FALSE(s.Shown(h.buttonBenefit)) << "hand 0, equipped, is off screen";
+        s.Click(s.shop->eatablePanelButton);
+        s.Click(s.shop->handPanelButton);
+    }
+}
+
+TEST(ShopManager, EachNoticeStaysUpForAtLeastASecondAndAHalfThenGoes) {
+    struct Case {
+        const char* name;
+        bool coins;  // the not-enough-coins notice, else the no-video one
+    };
+    for (const Case& c : {Case{"not enough coins", true}, Case{"no video", false}}) {
+        SCOPED_TRACE(c.name);
+        ShopSceneRig s(Fresh(1, ItemType::PIZZA, 100));  // pizza tile 1 costs 120
+        s.ads->rewardReady = false;
+        s.Press(s.tile(ItemType::PIZZA, 1));
+        platform::Image* notice = c.coins ? s.shop->notEnoughCoinsImg : s.shop->rewardNAImg;
+        s.Click(
+            c.coins
+                ? s.shop->buyButton
+                : s.shop->unlockButtons->transform().Find("FreeButton")->gameObject().GetComponent<platform::Button>());
+        const double shownAt = s.tw.world.time.time;
+        s.tw.StepSeconds(0.25);
+        EXPECT_FLOAT_EQ(notice->color.a, 1.0f) << "faded in";
+        while (s.tw.world.time.time < shownAt + 1.5) {
+            s.tw.Step();
+            ASSERT_GT(notice->color.a, 0.9f) << "gone after " << s.tw.world.time.time - shownAt << " s";
+        }
+        s.tw.StepSeconds(1.0);
+        EXPECT_FLOAT_EQ(notice->color.a, 0.0f);
+    }
+}
+
 TEST(ShopManager, PressingABoughtTileEquipsItAndMovesTheMarkWithoutSaving) {
     GameData d = Fresh();
     d.unlockedPizzas = {0, 2};
@@ -247,44 +401,68 @@ TEST(ShopManager, PressingABoughtTileEquipsItAndMovesTheMarkWithoutSaving) {
     EXPECT_FALSE(std::filesystem::exists(s.dir->path / "userData.save")) << "equipping alone does not save";
 }
 
-TEST(ShopManager, AHandNeedingThreeVideosCountsSavesEachAndUnlocksOnTheThird) {
-    ShopSceneRig s(Fresh());
-    s.Click(s.shop->handPanelButton);
-    HandPanShopManager& h = s.hands();
-    ItemButton& hand2 = *h.panelButtons[2];  // needs 3 videos
-    EXPECT_EQ(hand2.unlockPriceText->text, "0/3");
-    EXPECT_EQ(h.panelButtons[0]->state, ButtonState::EQUIPED);
-    EXPECT_TRUE(s.Shown(h.buttonBenefit));
-    s.Press(hand2);
-    EXPECT_TRUE(s.Shown(h.unlockButtons));
+TEST(ShopManager, VideosCountAndSaveEachKeepTheTileBeingUnlockedSelectedAndTheLastUnlocksAndCelebrates) {
+    struct Case {
+        const char* tab;
+        int tile, videos;  // hands need 0, 5 and 3 videos, pans 0, 2 and 1
+    };
+    for (const Case& c : {Case{"hands", 2, 3}, Case{"pans", 1, 2}}) {
+        SCOPED_TRACE(c.tab);
+        const bool hands = std::string(c.tab) == "hands";
+        ShopSceneRig s(Fresh());
+        s.Click(hands ? s.shop->handPanelButton : s.shop->panPanelButton);
+        HandPanShopManager& h = hands ? *s.shop->handShopManager : *s.shop->panShopManager;
+        ItemButton& tile = *h.panelButtons[static_cast<size_t>(c.tile)];
+        const std::string model = std::string(hands ? "hand" : "pan") + std::to_string(c.tile) + "_model";
+        EXPECT_EQ(tile.unlockPriceText->text, "0/" + std::to_string(c.videos));
+        EXPECT_EQ(h.panelButtons[0]->state, ButtonState::EQUIPED);
+        EXPECT_TRUE(s.Shown(h.buttonBenefit));
+        s.Press(tile);
+        EXPECT_TRUE(s.Shown(h.unlockButtons));
 
-    s.ads->rewardReady = false;
-    h.OnFreeButtonClicked();
-    EXPECT_FALSE(s.Shown(s.shop->watchVideoConfirmationPanel));
-    EXPECT_EQ(s.tw.CountEvents("shop_notice"), 1);
-
-    s.ads->rewardReady = true;
-    for (int video = 1; video <= 3; ++video) {
-        SCOPED_TRACE(video);
-        s.Press(hand2);  // a refresh gives the tab back to the equipped hand
+        s.ads->rewardReady = false;
         h.OnFreeButtonClicked();
-        ASSERT_TRUE(s.Shown(s.shop->watchVideoConfirmationPanel));
-        s.Click(s.shop->watchVideoConfirmationPanel->transform()
-                    .Find("YesButton")
-                    ->gameObject()
-                    .GetComponent<platform::Button>());
-        s.ads->FinishVideo();
-        s.tw.Step();
         EXPECT_FALSE(s.Shown(s.shop->watchVideoConfirmationPanel));
-        EXPECT_EQ(s.record().handsData[2].watchedVideos, video);
-        EXPECT_EQ(Saved(*s.dir).handsData[2].watchedVideos, video) << "each video is saved";
+        EXPECT_EQ(s.tw.CountEvents("shop_notice"), 1);
+
+        s.ads->rewardReady = true;
+        platform::Button* freeButton =
+            h.unlockButtons->transform().Find("FreeButton")->gameObject().GetComponent<platform::Button>();
+        for (int video = 1; video <= c.videos; ++video) {
+            SCOPED_TRACE(video);
+            // No press in between: the tile stays the one being unlocked, its UNLOCK button one tap away.
+            s.Click(freeButton);
+            ASSERT_TRUE(s.Shown(s.shop->watchVideoConfirmationPanel));
+            s.Click(s.shop->watchVideoConfirmationPanel->transform()
+                        .Find("YesButton")
+                        ->gameObject()
+                        .GetComponent<platform::Button>());
+            s.ads->FinishVideo();
+            s.tw.Step();
+            EXPECT_FALSE(s.Shown(s.shop->watchVideoConfirmationPanel));
+            const auto watched = [&](const GameData& d) {
+                const size_t i = static_cast<size_t>(c.tile);
+                return hands ? d.handsData[i].watchedVideos : d.pansData[i].watchedVideos;
+            };
+            EXPECT_EQ(watched(s.record()), video);
+            EXPECT_EQ(watched(Saved(*s.dir)), video) << "each video is saved";
+            EXPECT_EQ(s.shop->currentSelectedScriptGlobal, &tile);
+            EXPECT_TRUE(s.Highlighted(tile));
+            EXPECT_FALSE(s.Highlighted(*h.panelButtons[0]));
+            EXPECT_EQ(s.Preview(), model);
+            const bool last = video == c.videos;
+            EXPECT_EQ(s.Shown(h.unlockButtons), !last);
+            EXPECT_EQ(s.Shown(h.buttonBenefit), last);
+            EXPECT_EQ(s.tw.CountEvents("shop_celebrate"), last ? 1 : 0);
+        }
+        EXPECT_EQ(tile.state, ButtonState::EQUIPED);
+        EXPECT_EQ(h.panelButtons[0]->state, ButtonState::BOUGHT);
+        EXPECT_EQ(s.record().*(hands ? &GameData::currentSelectedHand : &GameData::currentPanSelected), c.tile);
+        // A late reward for the owned one counts nothing and owns nothing twice.
+        h.GiveReward();
+        const std::vector<int32_t>& owned = hands ? s.record().unlockedHands : s.record().unlockedPans;
+        EXPECT_EQ(std::count(owned.begin(), owned.end(), c.tile), 1);
     }
-    EXPECT_EQ(hand2.state, ButtonState::EQUIPED);
-    EXPECT_EQ(h.panelButtons[0]->state, ButtonState::BOUGHT);
-    EXPECT_EQ(s.record().currentSelectedHand, 2);
-    // A late reward for the owned hand counts nothing and owns nothing twice.
-    h.GiveReward();
-    EXPECT_EQ(std::count(s.record().unlockedHands.begin(), s.record().unlockedHands.end(), 2), 1);
 }
 
 // A free button pressed on a tile, the videos already watched for it, and what the question then asks.
