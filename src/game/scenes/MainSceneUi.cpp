@@ -403,6 +403,10 @@ void BuildConfirmation(World& w, Transform* root, UIManager* ui, MainControls& c
 
 void BuildNotice(World& w, Transform* root, MainControls& c) {
     c.rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
+    // A side object: the level's items keep the serials the events stream numbers them by.
+    w.BeginSideObjects();
+    c.linkNoticeImg = Notice(w, root, "LinkNotice", "CAN'T OPEN THE LINK");
+    w.EndSideObjects();
 }
 
 void BuildRewardPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {

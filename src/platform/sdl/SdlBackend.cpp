@@ -389,8 +389,8 @@ void SdlBackend::PrepareClip(const ClipRef& clip) {
     audio_->Prepare(clip);
 }
 
-void SdlBackend::OpenURL(const std::string& url) {
-    OpenWithWebFallback(url, [](const std::string& address) {
+bool SdlBackend::OpenURL(const std::string& url) {
+    return OpenWithWebFallback(url, [](const std::string& address) {
         if (!StoreWebPage(address).empty() && !SchemeHasHandler("market")) return false;
         return SDL_OpenURL(address.c_str()) == 0;
     });
