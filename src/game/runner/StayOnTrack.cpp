@@ -35,7 +35,13 @@ void StayOnTrack::LateUpdate() {
         at.y = s.y + (e.y - s.y) * t;
         found = true;
     }
-    if (found) transform().SetPosition(at);
+    if (found) {
+        transform().SetPosition(at);
+        lastOn_ = at;
+        hasLastOn_ = true;
+    } else if (holdAtEdge && hasLastOn_) {
+        transform().SetPosition(lastOn_);
+    }
 }
 
 }  // namespace snackline
