@@ -25,27 +25,6 @@ using platform::World;
 
 namespace {
 
-// The corner pieces a left hand wants on the other side: each one's x is mirrored about the middle.
-class HandedLayout : public platform::Component {
-public:
-    std::vector<std::pair<RectTransform*, float>> corners;  // pieces of this canvas, with their right-handed x
-    void Add(GameObject* go) {
-        if (auto* rt = go ? go->GetComponent<RectTransform>() : nullptr)
-            corners.emplace_back(rt, rt->anchoredPosition.x);
-    }
-    void Apply(bool leftHanded) {
-        for (auto [rt, x] : corners) rt->anchoredPosition.x = leftHanded ? platform::kReferenceWidth - x : x;
-    }
-};
-
-GameObject* Find(Transform* t, const std::string& name) {
-    for (Transform* c : t->children()) {
-        if (c->gameObject().name == name) return &c->gameObject();
-        if (GameObject* deeper = Find(c, name)) return deeper;
-    }
-    return nullptr;
-}
-
 void BuildPause(World& w, Transform* root, UIManager* ui, MainControls& c, PauseMenu* menu) {
     menu->ui = ui;
     c.pauseMenu = menu;
@@ -188,9 +167,8 @@ void BuildPauseLayer(World& world, Transform* root, UIManager* ui, MainControls&
     BuildHint(world, c);
 
     auto* handed = root->gameObject().AddComponent<HandedLayout>();
-    for (const char* name : {"SettingsButton", "HomeButton", "PauseButton", "HudLevelLabel", "HudLevelNo", "CoinPill",
-                             "CoinIcon", "CoinsValue"})
-        handed->Add(Find(root, name));
+    handed->AddNamed(root, {"SettingsButton", "HomeButton", "PauseButton", "HudLevelLabel", "HudLevelNo", "CoinPill",
+                            "CoinIcon", "CoinsValue"});
     world.EndBuild();
     world.EndSideObjects();
 
