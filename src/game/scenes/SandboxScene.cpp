@@ -64,6 +64,8 @@ SwerveTest* BuildRig(World& world, Transform* track) {
     box->size = {1.4f, course::kRunnerBoxHeight};
     box->offset = {0.0f, course::kRunnerBoxHeight / 2};
     swerve->rb = rb;
+    onTrack->probe = &body->transform();
+    onTrack->edgeInset = 0.5f;  // the figure's middle stays this far inside the rails' foot
     auto* reset = rig->AddComponent<SandboxReset>();
     reset->rig = swerve;
     reset->start = rig->transform().localPosition();
@@ -120,8 +122,8 @@ SandboxScene BuildSandboxScene(World& world, const std::string& contentDir) {
     canvas->AddComponent<platform::RectTransform>()->Stretch();
     canvas->AddComponent<platform::Canvas>()->sortingOrder = 10;
     Caption(world, &canvas->transform(), "Title", "SANDBOX", 150.0f, 110.0f, Color::Hex(0xFFD21F));
-    Caption(world, &canvas->transform(), "Keys", "\u2191 \u2193 drive   \u2190 \u2192 swerve   A D turn   R start",
-            1800.0f, 52.0f, Color::Hex(0xFFFFFF));
+    Caption(world, &canvas->transform(), "Keys", "\u2191\u2193 drive  \u2190\u2192 swerve  A D turn  R start", 1800.0f,
+            44.0f, Color::Hex(0xFFFFFF));
     return scene;
 }
 

@@ -101,12 +101,14 @@ TEST(SandboxScene, TheRigStopsAtTheTracksEdgeAndRPutsItBackAtTheStart) {
     Sandbox s;
     const Vector3 start = s.rig().position();
     const Vector3 end = s.scene.generator->poser->position();
-    // Held long enough to leave the track many times over: sideways after a turn, and past its far end.
+    // Held long enough to leave the track many times over: sideways after a turn, and straight on where it
+    // bends away.
     struct Drive {
         const char* what;
         Key turn;  // pressed first; Up for none
     };
-    for (const Drive& d : {Drive{"sideways", Key::D}, Drive{"sideways", Key::A}, Drive{"to the far end", Key::Up}}) {
+    for (const Drive& d :
+         {Drive{"sideways", Key::D}, Drive{"sideways", Key::A}, Drive{"straight on, past the bend ahead", Key::Up}}) {
         SCOPED_TRACE(d.what);
         if (d.turn != Key::Up) {
             s.tw.backend.KeyAt(0, d.turn, true);
@@ -120,7 +122,8 @@ TEST(SandboxScene, TheRigStopsAtTheTracksEdgeAndRPutsItBackAtTheStart) {
         s.tw.backend.KeyAt(0, Key::Up, false);
         s.tw.Step();
         EXPECT_TRUE(Near(s.rig().position(), held, 0.2f)) << "it stays at the edge";
-        EXPECT_LT(std::abs(s.rig().position().x), 7.0f + 0.2f) << "within the track's reach of the centre line";
+        const Vector3 figure = s.scene.rig->rb->transform().position();
+        EXPECT_LE(std::abs(figure.x), 3.5f + 0.2f) << "the figure stands inside the rails";
         EXPECT_LE(s.rig().position().z, end.z + 0.2f);
         EXPECT_LE(s.rig().position().y, end.y + 2.0f + 1e-3f) << "no higher than the track's raised part";
 
