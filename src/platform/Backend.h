@@ -26,7 +26,8 @@ public:
     virtual void VolumeChanged(AudioSource& /*source*/) {}
     // A clip that will be played: make it ready to start without delay (a silent backend ignores it).
     virtual void PrepareClip(const std::shared_ptr<const AudioClip>& /*clip*/) {}
-    virtual void OpenURL(const std::string& /*url*/) {}
+    // Whether something took the address (a browser, a store app); a backend with neither says no.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
     // Whether an app with this package identifier is installed; a desktop has no package manager to ask.
     virtual bool IsAppInstalled(const std::string& /*packageId*/) const { return false; }
     virtual void Haptic(HapticPreset /*preset*/) {}

@@ -111,10 +111,10 @@ void Device::SetSleepTimeout(int t) {
     world_.backend().SetSleepTimeout(t);
 }
 
-void Device::OpenURL(const std::string& url) {
+bool Device::OpenURL(const std::string& url) {
     openedUrls_.push_back(url);
     world_.events.Emit("url", {{"url", url}});
-    world_.backend().OpenURL(url);
+    return world_.backend().OpenURL(url);
 }
 
 bool Device::IsAppInstalled(const std::string& packageId) const {

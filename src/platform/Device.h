@@ -52,8 +52,9 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
     void SetSleepTimeout(int t);
 
-    // Opens an address in the system browser or store (the result is not examined).
-    void OpenURL(const std::string& url);
+    // Opens an address in the system browser or store; false when nothing took it (no browser, a blocked
+    // popup).
+    bool OpenURL(const std::string& url);
     // Whether the app with this package identifier is installed (the backend's package manager).
     bool IsAppInstalled(const std::string& packageId) const;
     // The latest opened addresses.

@@ -73,8 +73,8 @@ struct WorldSettings {
     // Size of the UI canvas in reference pixels (the whole screen, origin top-left).
     Vector2 referenceSize{kReferenceWidth, kReferenceHeight};
     // The keys Input keeps state for; events of other keys are ignored.
-    std::vector<Key> trackedKeys{Key::A,     Key::D,     Key::Up,     Key::Down, Key::Left,
-                                 Key::Right, Key::Space, Key::Escape, Key::F11};
+    std::vector<Key> trackedKeys{Key::A,    Key::D,     Key::R,     Key::Up,     Key::Down,
+                                 Key::Left, Key::Right, Key::Space, Key::Escape, Key::F11};
     // Axis along which contact pairs are swept (0 = x, 1 = y, 2 = z): the one objects spread along.
     int sweepAxis = 2;
 };

@@ -1,6 +1,8 @@
 // Settings a game gives its world: the UI reference size, the keys input tracks, the contact sweep axis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -19,7 +21,9 @@ struct SetWorld {
 TEST(WorldSettings, DefaultsAreThisGamesOwn) {
     const WorldSettings s;
     EXPECT_EQ(s.referenceSize, Vector2(kReferenceWidth, kReferenceHeight));
-    EXPECT_EQ(s.trackedKeys.size(), 9u);
+    EXPECT_EQ(s.trackedKeys.size(), 10u);
+    EXPECT_NE(std::find(s.trackedKeys.begin(), s.trackedKeys.end(), Key::R), s.trackedKeys.end())
+        << "the sandbox rig's way back to the start";
     EXPECT_EQ(s.sweepAxis, 2);
 }
 

@@ -216,6 +216,10 @@ void StackingActivityManager::AskLeave() {
     controls_.leaveConfirmPanel->SetActive(true);
 }
 
+void StackingActivityManager::OnHomeButonClickedHandler() {
+    if (!gameFinished) AskLeave();
+}
+
 void StackingActivityManager::OnLeaveYesClickedHandler() {
     ClickSound();
     world().SetPaused(false);

@@ -53,6 +53,8 @@ public:
     // The leave question: YES leaves for "Main" without pay; NO goes on with the game. The game stands
     // still while it is asked.
     void AskLeave();
+    // The HUD's HOME: while the stack is being built it asks the leave question.
+    void OnHomeButonClickedHandler();
     void OnLeaveYesClickedHandler();
     void OnLeaveNoClickedHandler();
     // Back (Escape, the phone's back gesture), as the back policy says for Screen().

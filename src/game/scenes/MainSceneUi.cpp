@@ -224,14 +224,7 @@ void BuildHud(World& w, Transform* root, UIManager* ui, MainControls& c) {
                                       .size = {180.0f, 90.0f},
                                       .fontSize = 72.0f,
                                       .color = kYellow});
-    PillButton(w, p,
-               {.name = "HomeButton",
-                .label = "HOME",
-                .at = {110.0f, 110.0f + top},
-                .size = {160.0f, 120.0f},
-                .color = kBlue,
-                .fontSize = 40.0f,
-                .onClick = Call(ui, &UIManager::OnHomeButonClickedHandler)});
+    HomeButton(w, p, Call(ui, &UIManager::OnHomeButonClickedHandler));
     // Both stay above the ad banner's strip along the bottom edge (up to y 1770).
     c.plusDollar_txt = MoneyText(w, p, "PlusDollar", 1640.0f, kGreen, ui->UIPlusDollarAnimation);
     c.minusDollar_txt = MoneyText(w, p, "MinusDollar", 1700.0f, kRed, ui->UIMinusDollarAnimation);
@@ -403,6 +396,10 @@ void BuildConfirmation(World& w, Transform* root, UIManager* ui, MainControls& c
 
 void BuildNotice(World& w, Transform* root, MainControls& c) {
     c.rewardNAImg = Notice(w, root, "NoVideoNotice", "NO VIDEO AVAILABLE");
+    // A side object: the level's items keep the serials the events stream numbers them by.
+    w.BeginSideObjects();
+    c.linkNoticeImg = Notice(w, root, "LinkNotice", "CAN'T OPEN THE LINK");
+    w.EndSideObjects();
 }
 
 void BuildRewardPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {

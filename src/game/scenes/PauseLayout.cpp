@@ -7,10 +7,12 @@
 
 #include "game/ads/AdOverlay.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/PlayerController.h"
 #include "game/save/AccessSettings.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/DragHint.h"
+#include "game/ui/FirstSightCaptions.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIManager.h"
 
@@ -19,32 +21,13 @@ namespace snackline {
 using namespace widgets;
 using platform::Color;
 using platform::GameObject;
+using platform::Image;
 using platform::RectTransform;
+using platform::Text;
 using platform::Transform;
 using platform::World;
 
 namespace {
-
-// The corner pieces a left hand wants on the other side: each one's x is mirrored about the middle.
-class HandedLayout : public platform::Component {
-public:
-    std::vector<std::pair<RectTransform*, float>> corners;  // pieces of this canvas, with their right-handed x
-    void Add(GameObject* go) {
-        if (auto* rt = go ? go->GetComponent<RectTransform>() : nullptr)
-            corners.emplace_back(rt, rt->anchoredPosition.x);
-    }
-    void Apply(bool leftHanded) {
-        for (auto [rt, x] : corners) rt->anchoredPosition.x = leftHanded ? platform::kReferenceWidth - x : x;
-    }
-};
-
-GameObject* Find(Transform* t, const std::string& name) {
-    for (Transform* c : t->children()) {
-        if (c->gameObject().name == name) return &c->gameObject();
-        if (GameObject* deeper = Find(c, name)) return deeper;
-    }
-    return nullptr;
-}
 
 void BuildPause(World& w, Transform* root, UIManager* ui, MainControls& c, PauseMenu* menu) {
     menu->ui = ui;
@@ -170,6 +153,30 @@ void BuildHint(World& w, MainControls& c) {
     hint->SetActive(false);
 }
 
+// The first-sight caption: a dark bar over the track ahead, under the HUD's top row and the pause button,
+// clear of the runner and its chain.
+void BuildCaption(World& w, MainControls& c, GameManager* game) {
+    Image* bar = Notice(w, &c.gamePanel->transform(), "SightCaption", "");
+    bar->GetComponent<RectTransform>()->Place(540.0f, 470.0f + TopBannerClearance(), 1000.0f, 110.0f);
+    Text* words = bar->transform().GetChild(0)->gameObject().GetComponent<Text>();  // the HUD is hidden yet
+    words->GetComponent<RectTransform>()->Place(500.0f, 55.0f, 980.0f, 90.0f);
+    words->fontSize = 46.0f;
+    words->color = kYellow;
+    words->color.a = 0.0f;
+    auto* captions = bar->gameObject().AddComponent<FirstSightCaptions>();
+    captions->bar = bar;
+    captions->text = words;
+    platform::Ref<GameManager> level(game);
+    captions->runner = [level]() -> Transform* {
+        PlayerController* p = level ? level->playerController.Get() : nullptr;
+        return p ? &p->transform() : nullptr;
+    };
+    captions->level = [level]() -> Transform* {
+        GameObject* parent = level ? level->levelParent.Get() : nullptr;
+        return parent ? &parent->transform() : nullptr;
+    };
+}
+
 }  // namespace
 
 void BuildPauseLayer(World& world, Transform* root, UIManager* ui, MainControls& c, GameManager* game) {
@@ -186,11 +193,11 @@ void BuildPauseLayer(World& world, Transform* root, UIManager* ui, MainControls&
     }
     BuildPause(world, root, ui, c, root->gameObject().AddComponent<PauseMenu>());
     BuildHint(world, c);
+    BuildCaption(world, c, game);
 
     auto* handed = root->gameObject().AddComponent<HandedLayout>();
-    for (const char* name : {"SettingsButton", "HomeButton", "PauseButton", "HudLevelLabel", "HudLevelNo", "CoinPill",
-                             "CoinIcon", "CoinsValue"})
-        handed->Add(Find(root, name));
+    handed->AddNamed(root, {"SettingsButton", "HomeButton", "PauseButton", "HudLevelLabel", "HudLevelNo", "CoinPill",
+                            "CoinIcon", "CoinsValue"});
     world.EndBuild();
     world.EndSideObjects();
 

@@ -1,7 +1,8 @@
 // The layer of the main scene's interface that a player's comfort asks for: the accessibility switches of
 // the settings panel, the HUD's pause button, the pause panel with its two questions, the first-run drag
-// hint, and the left-handed mirroring of the corner buttons and the coin counter. Its objects are side
-// objects (World::BeginSideObjects): the level's items keep the names the events stream gives them.
+// hint, the first-sight captions of hurdles and gates, and the left-handed mirroring of the corner buttons and the coin
+// counter. Its objects are side objects (World::BeginSideObjects): the level's items keep the names the events stream
+// gives them.
 #pragma once
 
 #include "platform/World.h"

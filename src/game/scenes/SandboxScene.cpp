@@ -27,6 +27,21 @@ public:
     }
 };
 
+// R puts the rig back where it started, facing down the track, with the body on the centre line.
+class SandboxReset : public platform::Component {
+public:
+    SwerveTest* rig = nullptr;
+    Vector3 start{0.0f};
+    void Update() override {
+        if (!rig || !world().input.GetKeyDown(platform::Key::R)) return;
+        rig->parent->SetLocalPosition(start);
+        rig->parent->SetLocalRotation(platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        if (!rig->rb) return;
+        rig->rb->transform().SetLocalPosition(Vector3(0.0f));
+        rig->rb->SetPosition(platform::Vector2(start.x, start.y));
+    }
+};
+
 // The rig: a crash-test figure the runner's size on a 2D body, and an arrow on the floor that shows
 // where forward is. The camera hangs off the body, so it follows swerves and turns alike.
 SwerveTest* BuildRig(World& world, Transform* track) {
@@ -37,7 +52,9 @@ SwerveTest* BuildRig(World& world, Transform* track) {
     swerve->minX = -3.5f;  // the body stays half its width inside the rails
     swerve->maxX = 3.5f;
     swerve->parent = &rig->transform();
-    rig->AddComponent<StayOnTrack>()->track = track;
+    auto* onTrack = rig->AddComponent<StayOnTrack>();
+    onTrack->track = track;
+    onTrack->holdAtEdge = true;  // no driving off into the sky
 
     GameObject* body = world.CreateObject("Body", &rig->transform());
     auto* rb = body->AddComponent<platform::Rigidbody2D>();
@@ -47,6 +64,11 @@ SwerveTest* BuildRig(World& world, Transform* track) {
     box->size = {1.4f, course::kRunnerBoxHeight};
     box->offset = {0.0f, course::kRunnerBoxHeight / 2};
     swerve->rb = rb;
+    onTrack->probe = &body->transform();
+    onTrack->edgeInset = 0.5f;  // the figure's middle stays this far inside the rails' foot
+    auto* reset = rig->AddComponent<SandboxReset>();
+    reset->rig = swerve;
+    reset->start = rig->transform().localPosition();
 
     const Color yellow = Color::Hex(0xFFC928), ink = Color::Hex(0x22252B);
     Part(world, &body->transform(), "Legs", PrimitiveType::Capsule, ink, Vector3(0, 0.7f, 0),
@@ -100,8 +122,8 @@ SandboxScene BuildSandboxScene(World& world, const std::string& contentDir) {
     canvas->AddComponent<platform::RectTransform>()->Stretch();
     canvas->AddComponent<platform::Canvas>()->sortingOrder = 10;
     Caption(world, &canvas->transform(), "Title", "SANDBOX", 150.0f, 110.0f, Color::Hex(0xFFD21F));
-    Caption(world, &canvas->transform(), "Keys", "\u2191 \u2193 drive    \u2190 \u2192 swerve    A D turn", 1800.0f,
-            52.0f, Color::Hex(0xFFFFFF));
+    Caption(world, &canvas->transform(), "Keys", "\u2191\u2193 drive  \u2190\u2192 swerve  A D turn  R start", 1800.0f,
+            44.0f, Color::Hex(0xFFFFFF));
     return scene;
 }
 

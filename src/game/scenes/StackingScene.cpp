@@ -9,9 +9,11 @@
 
 #include "game/activity/StackingActivityManager.h"
 #include "game/ads/AdOverlay.h"
+#include "game/save/AccessSettings.h"
 #include "game/scenes/MultiplierDial.h"
 #include "game/scenes/UiWidgets.h"
 #include "game/templates/Build.h"
+#include "game/templates/StackingTemplates.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/MultiplierBands.h"
 #include "platform/GameObject.h"
@@ -43,8 +45,9 @@ public:
     }
 };
 
-// Coins fly from the middle of the screen into the counter's icon, as animator state "CoinsAnimation2".
-GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
+// Coins fly from the middle of the screen into the counter's icon (wherever the layout has it now), as
+// animator state "CoinsAnimation2".
+GameObject* CoinBurst(World& w, Transform* parent, const platform::RectTransform* icon) {
     GameObject* burst = FullScreen(w, parent, "CoinsBurst");
     for (int i = 0; i < 8; ++i) {
         Image* coin = Picture(w, &burst->transform(),
@@ -59,7 +62,8 @@ GameObject* CoinBurst(World& w, Transform* parent, Vector2 target) {
     }
     platform::AnimatorState fly;
     fly.length = 0.9f;
-    fly.apply = [target](Transform& t, float time, const Vector3&, const Vector3&) {
+    fly.apply = [icon](Transform& t, float time, const Vector3&, const Vector3&) {
+        const Vector2 target = icon->anchoredPosition;
         const int n = t.childCount();
         for (int i = 0; i < n; ++i) {
             const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
@@ -98,6 +102,16 @@ void BuildStage(World& w, StackingActivityManager* m, StackingControls& c, const
     swing->loopType = platform::LoopType::Yoyo;
     swing->autoPlay = true;
     c.topPlate = &plate->transform();
+    // The rail the plate's carriage runs along, a little past either end of the swing.
+    const float railY = v.plateHeight + kTopPlateRailHeight;
+    const float railLength = 2.0f * v.swingAmplitude + 1.2f;
+    w.BeginSideObjects();
+    Part(w, nullptr, "StackRail", PrimitiveType::Cylinder, Color::Hex(0x5B6475), Vector3(0, railY, 0.0f),
+         Vector3(0.1f, railLength, 0.1f), Vector3(0, 0, 90.0f));
+    for (float x : {-railLength / 2, railLength / 2})
+        Part(w, nullptr, "RailEnd", PrimitiveType::Sphere, Color::Hex(0x8A94A6), Vector3(x, railY, 0.0f),
+             Vector3(0.2f));
+    w.EndSideObjects();
     m->plateMin = -v.swingAmplitude;
     m->plateMax = v.swingAmplitude;
     m->moveTime = v.swingPeriod / 2.0f;
@@ -113,10 +127,15 @@ void BuildStage(World& w, StackingActivityManager* m, StackingControls& c, const
     camera->blendTime = 0.0f;
 }
 
-void BuildGamePanel(World& w, Transform* root, StackingControls& c) {
+void BuildGamePanel(World& w, Transform* root, StackingActivityManager* m, StackingControls& c) {
     GameObject* panel = FullScreen(w, root, "GamePanel");
     Transform* p = &panel->transform();
     c.gamePanel = panel;
+    // The main scene's way home, asking the same question back asks while the stack is being built. A side
+    // object: the objects made after it keep the serials the events stream numbers them by.
+    w.BeginSideObjects();
+    HomeButton(w, p, Call(m, &StackingActivityManager::OnHomeButonClickedHandler));
+    w.EndSideObjects();
     Write(w, p,
           {.name = "StackTitle",
            .text = "PIZZA STACK",
@@ -252,8 +271,9 @@ void BuildCoinBar(World& w, Transform* root, StackingControls& c) {
     // A banner at the top would cover the counter: it moves down into the count's row, to the right of the
     // count, rather than push the title and the count down over the swinging plate under them.
     const float y = TopBannerClearance() > 0.0f ? kCountY : 100.0f;
-    c.coinsValue_txt = BuildCoinDisplay(w, p, y).value;
-    c.coinsSpreadAnimation = CoinBurst(w, p, {760.0f, y});
+    const CoinDisplay coins = BuildCoinDisplay(w, p, y);
+    c.coinsValue_txt = coins.value;
+    c.coinsSpreadAnimation = CoinBurst(w, p, coins.icon->GetComponent<platform::RectTransform>());
 }
 
 void BuildConfirmation(World& w, Transform* root, StackingActivityManager* m, StackingControls& c) {
@@ -288,7 +308,7 @@ StackingActivityManager* BuildStackingScene(World& world, const StackingSceneVal
     root->AddComponent<platform::Canvas>()->sortingOrder = 10;
     Transform* r = &root->transform();
     // Sibling order is draw order: later panels lie on top.
-    BuildGamePanel(world, r, c);
+    BuildGamePanel(world, r, m, c);
     BuildResultPanel(world, r, m, c);
     BuildHeadlines(world, r, c);
     BuildCoinBar(world, r, c);
@@ -298,6 +318,10 @@ StackingActivityManager* BuildStackingScene(World& world, const StackingSceneVal
     // moves down whole, into the strip left free at the bottom.
     MovePiecesDown(c.winPanel, TopBannerClearance());
     c.coinsSpreadAnimation->SetActive(true);
+    // The stacking game has no settings of its own: the main scene's LEFT-HANDED is read once, here.
+    auto* handed = root->AddComponent<HandedLayout>();
+    handed->AddNamed(r, {"HomeButton", "CountPill", "StackedCount", "CoinPill", "CoinIcon", "CoinsValue"});
+    handed->Apply(IsOn(world.device, AccessSetting::LeftHanded));
     m->TakeControls(c);
     return m;
 }

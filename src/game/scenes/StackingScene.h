@@ -1,6 +1,7 @@
 // The "StackingActivity" scene: the table with its serving plate, the swinging top plate the pizzas
-// hang from, the side camera, and the interface (counter, swipe hint, headlines, the result panel with
-// the multiplier dial, the coin counter, the video confirmation and the no-video notice).
+// hang from and its rail, the side camera, and the interface (HOME, counter, swipe hint, headlines, the
+// result panel with the multiplier dial, the coin counter, the video confirmation and the no-video
+// notice), its corners on the side LEFT-HANDED asks for.
 #pragma once
 
 #include "platform/World.h"

@@ -1,6 +1,7 @@
 // The layout building blocks: every interface object is a RectTransform placed in reference pixels.
 #include "game/scenes/UiWidgets.h"
 
+#include "game/ads/AdOverlay.h"
 #include "platform/GameObject.h"
 #include "platform/UiBuild.h"
 
@@ -237,6 +238,38 @@ Image* Notice(World& w, Transform* parent, const std::string& name, const std::s
     follow->source = notice;
     follow->text = t;
     return notice;
+}
+
+platform::Button* HomeButton(World& w, Transform* parent, std::function<void()> onClick) {
+    return PillButton(w, parent,
+                      {.name = "HomeButton",
+                       .label = "HOME",
+                       .at = {110.0f, 110.0f + TopBannerClearance()},
+                       .size = {160.0f, 120.0f},
+                       .color = kBlue,
+                       .fontSize = 40.0f,
+                       .onClick = std::move(onClick)});
+}
+
+GameObject* FindUnder(Transform* t, const std::string& name) {
+    for (Transform* c : t->children()) {
+        if (c->gameObject().name == name) return &c->gameObject();
+        if (GameObject* deeper = FindUnder(c, name)) return deeper;
+    }
+    return nullptr;
+}
+
+void HandedLayout::Add(GameObject* go) {
+    if (auto* rt = go ? go->GetComponent<platform::RectTransform>() : nullptr)
+        corners_.emplace_back(rt, rt->anchoredPosition.x);
+}
+
+void HandedLayout::AddNamed(Transform* root, std::initializer_list<const char*> names) {
+    for (const char* name : names) Add(FindUnder(root, name));
+}
+
+void HandedLayout::Apply(bool leftHanded) {
+    for (auto [rt, x] : corners_) rt->anchoredPosition.x = leftHanded ? platform::kReferenceWidth - x : x;
 }
 
 }  // namespace snackline::widgets

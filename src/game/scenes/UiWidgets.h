@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/UI.h"
 #include "platform/UiBuild.h"
@@ -138,5 +141,24 @@ inline constexpr float kNoticeY = 380.0f;
 // (FlashNotice fades its image; the text follows).
 platform::Image* Notice(platform::World& w, platform::Transform* parent, const std::string& name,
                         const std::string& text);
+
+// The HUD's HOME button at the top left, under a banner at the top when one shows there.
+platform::Button* HomeButton(platform::World& w, platform::Transform* parent, std::function<void()> onClick);
+
+// The first object named `name` under t (depth first), or null.
+platform::GameObject* FindUnder(platform::Transform* t, const std::string& name);
+
+// The corner pieces a left hand wants on the other side: each one's x is mirrored about the middle of the
+// screen. The pieces are taken by name, with their right-handed x, once the layout has placed them.
+class HandedLayout : public platform::Component {
+public:
+    void Add(platform::GameObject* go);
+    // Each piece named, found under root; a name not there is skipped.
+    void AddNamed(platform::Transform* root, std::initializer_list<const char*> names);
+    void Apply(bool leftHanded);
+
+private:
+    std::vector<std::pair<platform::RectTransform*, float>> corners_;
+};
 
 }  // namespace snackline::widgets

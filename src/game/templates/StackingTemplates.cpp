@@ -1,6 +1,7 @@
 // Templates of the stacking game, in the 2D bodies' x/y plane (y up, the camera looks along +z): the
 // pizza (a baked pizza of the equipped variation on a dynamic body with its drop pop), the serving plate
 // the stack stands on, and the table whose top is the floor a missed pizza lands on.
+#include "game/templates/StackingTemplates.h"
 #include "game/activity/StackItem.h"
 #include "game/save/DataManager.h"
 #include "game/templates/Build.h"
@@ -89,14 +90,22 @@ GameObject* BuildStackTable(World& w, Transform* parent, const TemplateParams&) 
     return root;
 }
 
-// The plate the pizzas hang from: the hook point is its origin, the plate and its rail above it.
+// The plate the pizzas hang from: the hook point is its origin, the plate above it, and a short rod up to
+// the carriage that runs along the stage's rail (kTopPlateRailHeight above the hook). Everything stays that
+// low so that the swing passes under the game's title, count and coin counter.
 GameObject* BuildTopPlate(World& w, Transform* parent, const TemplateParams&) {
     GameObject* root = w.CreateObject("TopPlate", parent);
-    const Color steel = Color::Hex(0x8A94A6);
+    const Color steel = Color::Hex(0x8A94A6), dark = Color::Hex(0x5B6475);
     Part(w, &root->transform(), "Plate", PrimitiveType::Cylinder, steel, Vector3(0, 0.22f, 0),
          Vector3(1.9f, 0.1f, 1.9f));
-    Part(w, &root->transform(), "Rod", PrimitiveType::Cylinder, Color::Hex(0x5B6475), Vector3(0, 1.8f, 0),
-         Vector3(0.14f, 3.0f, 0.14f));
+    Part(w, &root->transform(), "Rod", PrimitiveType::Cylinder, dark, Vector3(0, 0.41f, 0),
+         Vector3(0.14f, 0.28f, 0.14f));
+    // A side object, as the rail: the objects made after it keep the serials the events stream numbers
+    // them by.
+    w.BeginSideObjects();
+    Part(w, &root->transform(), "Carriage", PrimitiveType::Cube, dark, Vector3(0, kTopPlateRailHeight, 0),
+         Vector3(0.5f, 0.16f, 0.34f));
+    w.EndSideObjects();
     return root;
 }
 

@@ -65,6 +65,7 @@ struct MainControls {
     // The watch-video question, the no-video notice and the reward panel's picture of the gear offered.
     platform::Text* videoQuestionText = nullptr;  // the question: what the video gives
     platform::Image* rewardNAImg = nullptr;
+    platform::Image* linkNoticeImg = nullptr;  // an outside link that nothing could open says so
     platform::Image* rewardRender = nullptr;
 };
 

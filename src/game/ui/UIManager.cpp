@@ -74,6 +74,7 @@ void UIManager::TakeControls(MainControls controls) {
                                        {"rewardPercent", c.rewardPercent},
                                        {"videoQuestionText", c.videoQuestionText},
                                        {"rewardNAImg", c.rewardNAImg},
+                                       {"linkNoticeImg", c.linkNoticeImg},
                                        {"rewardRender", c.rewardRender}};
     for (const auto& [setting, toggle] : c.accessToggles) named.emplace_back("accessToggles", toggle);
     RequireControls("UIManager", named);

@@ -120,6 +120,8 @@ private:
     // Click feedback: the UI click sound (which fires the button haptic), plus one more haptic if asked.
     void ClickSound(bool withHaptic);
     GameData* Record() const;
+    // Opens an outside address; when nothing takes it, the player is told instead of left waiting.
+    void OpenLink(const std::string& url);
     const InGameData* Catalogue() const;
     // The win panel with every value it shows set: the level's coins, the claim and the next-food bar.
     void ShowWinPanel();

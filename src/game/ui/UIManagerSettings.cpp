@@ -3,6 +3,7 @@
 // publisher's other games, rating this one).
 #include "game/audio/AudioSystem.h"
 #include "game/save/DataManager.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UIManager.h"
 #include "platform/World.h"
 
@@ -63,19 +64,23 @@ void UIManager::OnVibrationToggleClickedHandler() {
     if (GameData* d = Record()) d->vibration = controls_.vibrationToggle->isOn;
 }
 
+void UIManager::OpenLink(const std::string& url) {
+    if (!world().device.OpenURL(url)) FlashNotice(*this, controls_.linkNoticeImg, "LinkNoticeHide");
+}
+
 void UIManager::OnPrivacyPolicyHandler() {
     ClickSound(true);
-    world().device.OpenURL(links.privacyPolicyUrl);
+    OpenLink(links.privacyPolicyUrl);
 }
 
 void UIManager::OnMoreGameHandler() {
     ClickSound(true);
-    world().device.OpenURL("market://search?q=pub:" + links.publisherStoreName);
+    OpenLink("market://search?q=pub:" + links.publisherStoreName);
 }
 
 void UIManager::OnRateUsHandler() {
     ClickSound(false);
-    world().device.OpenURL("market://details?id=" + links.packageId);
+    OpenLink("market://details?id=" + links.packageId);
 }
 
 }  // namespace snackline

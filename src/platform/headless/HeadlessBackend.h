@@ -26,7 +26,11 @@ public:
     void PollInput(World& world) override;
     void Render(World&) override { ++rendered_; }
     void SoundStarted(AudioSource& source) override;
-    void OpenURL(const std::string& url) override { urls.push_back(url); }
+    // Records the address; it opens unless the test says nothing can open addresses.
+    bool OpenURL(const std::string& url) override {
+        urls.push_back(url);
+        return opensUrls;
+    }
     void Haptic(HapticPreset preset) override { haptics.push_back(preset); }
     void SetSleepTimeout(int t) override { sleepTimeout = t; }
     bool IsAppInstalled(const std::string& packageId) const override { return installedApps.count(packageId) > 0; }
@@ -45,6 +49,7 @@ public:
     RecentList<Played> played;
     RecentList<HapticPreset> haptics;
     RecentList<std::string> urls;
+    bool opensUrls = true;  // false: as a machine with no browser, or a page whose popups are blocked
     int sleepTimeout = 0;
     // The apps a test says are installed (none by default).
     std::set<std::string> installedApps;

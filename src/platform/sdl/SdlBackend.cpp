@@ -389,9 +389,11 @@ void SdlBackend::PrepareClip(const ClipRef& clip) {
     audio_->Prepare(clip);
 }
 
-void SdlBackend::OpenURL(const std::string& url) {
-    OpenWithWebFallback(url, [](const std::string& address) {
-        if (!StoreWebPage(address).empty() && !SchemeHasHandler("market")) return false;
+bool SdlBackend::OpenURL(const std::string& url) {
+    // Asked first for every scheme: a web page with no browser to take it fails as a store link does.
+    return OpenWithWebFallback(url, [](const std::string& address) {
+        const size_t colon = address.find(':');
+        if (colon == std::string::npos || !SchemeHasHandler(address.substr(0, colon))) return false;
         return SDL_OpenURL(address.c_str()) == 0;
     });
 }

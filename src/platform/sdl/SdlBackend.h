@@ -63,7 +63,7 @@ public:
     // Synthesises the clip and makes its mixer chunk at once (the game prepares every clip before its
     // first frame; the music loops alone would cost a frame or two on their first start).
     void PrepareClip(const ClipRef& clip) override;
-    void OpenURL(const std::string& url) override;
+    bool OpenURL(const std::string& url) override;
     void Haptic(HapticPreset preset) override;
     void SetSleepTimeout(int timeout) override;
     bool QuitRequested() const override { return quit_; }

@@ -361,13 +361,20 @@ void WebBackend::PrepareClip(const ClipRef& clip) {
     audio_->Prepare(clip);
 }
 
-void WebBackend::OpenURL(const std::string& url) {
+bool WebBackend::OpenURL(const std::string& url) {
     // A page cannot tell whether a store app took a "market:" address, so store links open their web page.
-    OpenWithWebFallback(url, [](const std::string& address) {
+    return OpenWithWebFallback(url, [](const std::string& address) {
         if (!StoreWebPage(address).empty()) return false;
-        // With "noopener" the page gets no handle back, so whether a blocker stopped it cannot be told.
-        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
-        return true;
+        // A blocked popup gives no window back. The handle is asked for (no "noopener", which would give
+        // none either way) and its way back to this page cut at once.
+        return EM_ASM_INT(
+                   {
+                       const opened = window.open(UTF8ToString($0), '_blank');
+                       if (!opened) return 0;
+                       opened.opener = null;
+                       return 1;
+                   },
+                   address.c_str()) != 0;
     });
 }
 

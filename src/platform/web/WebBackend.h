@@ -44,7 +44,7 @@ public:
     void SoundStopped(AudioSource& source) override;
     void VolumeChanged(AudioSource& source) override;
     void PrepareClip(const ClipRef& clip) override;
-    void OpenURL(const std::string& url) override;
+    bool OpenURL(const std::string& url) override;
     void Haptic(HapticPreset preset) override;
     void SetSleepTimeout(int timeout) override;
     void PersistentDataChanged() override;

@@ -1,8 +1,8 @@
 // The stacking game on the real scenes and content: well-timed drops that stack, an off-centre pizza
 // toppling to the floor, swipes in the spawn gap, the swipe hint, the payout and the way back to "Main"
 // from the start panel and from the win flow, the result's buttons answering exactly while shown, the
-// video claim paying what its button showed, the no-video notice, and a seeded bot giving the same stack
-// twice.
+// video claim paying what its button showed, the no-video notice, HOME and its question with the corners
+// on either hand, the swing passing under the HUD, and a seeded bot giving the same stack twice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "app/StackingBot.h"
 #include "game/activity/StackingActivityManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameManager.h"
+#include "game/save/AccessSettings.h"
 #include "game/save/DataManager.h"
 #include "game/save/GameSaver.h"
 #include "game/scenes/GameContext.h"
@@ -376,6 +379,119 @@ TEST(StackingActivity, WithoutAVideoTheClaimSaysSoAndTheNeedleSwingsOn) {
     g.ads->rewardReady = true;
     g.TapButton("YesButton");
     EXPECT_TRUE(g.ads->videoPending());
+}
+
+// The screen box, in reference pixels, of a unit primitive drawn with go's world matrix, seen as the
+// renderer sees it (the camera's pose and field of view, x mirrored after the look-at).
+platform::Rect ScreenBox(const platform::World& w, const platform::GameObject& go) {
+    const platform::CameraBrain& cam = w.cameras;
+    const glm::mat4 view =
+        glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::lookAt(cam.position, cam.target, glm::vec3(0, 1, 0));
+    const glm::mat4 proj = glm::perspective(glm::radians(cam.fieldOfView),
+                                            platform::kReferenceWidth / platform::kReferenceHeight, 0.2f, 1000.0f);
+    const glm::mat4 m = proj * view * go.transform().localToWorldMatrix();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 c =
+            m * glm::vec4(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f);
+        const glm::vec2 at((c.x / c.w + 1.0f) / 2.0f * platform::kReferenceWidth,
+                           (1.0f - c.y / c.w) / 2.0f * platform::kReferenceHeight);
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Meet(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(StackingActivity, HomeAsksTheLeaveQuestionAndTheCornersFollowTheHand) {
+    for (const bool leftHanded : {false, true}) {
+        SCOPED_TRACE(leftHanded ? "left-handed" : "right-handed");
+        StackingGame g("Main");
+        SetOn(g.tw.world.device, AccessSetting::LeftHanded, leftHanded);
+        g.tw.world.LoadScene("Main");
+        g.tw.Step(2);
+        g.TapButton("StartButton");
+        g.tw.Step();
+        const platform::GameObject* mainHome = g.tw.world.FindObject("HomeButton");
+        ASSERT_TRUE(mainHome && mainHome->activeInHierarchy());
+        const platform::Rect runHome = mainHome->GetComponent<platform::RectTransform>()->ScreenRect();
+        const platform::Rect runCoins =
+            g.tw.world.FindObject("CoinsValue")->GetComponent<platform::RectTransform>()->ScreenRect();
+        g.TapButton("HomeButton");
+        g.tw.Step();
+        g.TapButton("HomeConfirmYes");
+        g.tw.Step(2);
+        g.TapButton("StackingButton");
+        g.tw.Step();
+        ASSERT_EQ(g.SceneName(), "StackingActivity");
+        const int coins = g.Record().coins;
+
+        // Where the run had them, with the same word.
+        const platform::Rect home =
+            g.tw.world.FindObject("HomeButton")->GetComponent<platform::RectTransform>()->ScreenRect();
+        EXPECT_FLOAT_EQ(home.center().x, runHome.center().x);
+        EXPECT_FLOAT_EQ(home.center().y, runHome.center().y);
+        EXPECT_FLOAT_EQ(home.w, runHome.w);
+        EXPECT_EQ(g.tw.world.FindObject("HomeButton")->GetComponentInChildren<platform::Text>()->text, "HOME");
+        EXPECT_FLOAT_EQ(g.CentreOf("CoinsValue").x, runCoins.center().x);
+        EXPECT_EQ(leftHanded, g.CentreOf("HomeButton").x > 540.0f) << "HOME on the side away from the hand";
+        EXPECT_EQ(leftHanded, g.CentreOf("CoinIcon").x < 540.0f);
+
+        // HOME asks; NO goes on with the same game, YES leaves unpaid.
+        ASSERT_TRUE(g.DropAt(0.0f));
+        g.TapButton("HomeButton");
+        EXPECT_TRUE(g.Shown("LeaveConfirm"));
+        EXPECT_TRUE(g.tw.world.paused());
+        g.TapButton("LeaveConfirmNo");
+        EXPECT_FALSE(g.Shown("LeaveConfirm"));
+        EXPECT_FALSE(g.tw.world.paused());
+        ASSERT_TRUE(g.DropAt(0.0f)) << "the game goes on";
+        EXPECT_EQ(g.M()->stackItems.size(), 2u);
+        g.TapButton("HomeButton");
+        g.TapButton("LeaveConfirmYes");
+        g.tw.Step();
+        EXPECT_EQ(g.SceneName(), "Main");
+        EXPECT_EQ(g.Record().coins, coins);
+    }
+    // Once the game is over there is nothing left to leave: the result pays or back collects.
+    StackingGame g;
+    g.EndWithOneFall();
+    EXPECT_FALSE(g.Shown("HomeButton"));
+}
+
+TEST(StackingActivity, TheRodAndTheHangingPizzaPassBelowTheHud) {
+    for (const bool leftHanded : {false, true}) {
+        SCOPED_TRACE(leftHanded ? "left-handed" : "right-handed");
+        StackingGame g("Main");
+        SetOn(g.tw.world.device, AccessSetting::LeftHanded, leftHanded);
+        g.TapButton("StackingButton");
+        g.tw.Step(2);
+        std::vector<std::pair<std::string, platform::Rect>> hud;
+        for (const char* name :
+             {"StackTitle", "CountPill", "StackedCount", "CoinPill", "CoinIcon", "CoinsValue", "HomeButton"})
+            hud.emplace_back(name, g.tw.world.FindObject(name)->GetComponent<platform::RectTransform>()->ScreenRect());
+        // The rail the plate runs along stays below too.
+        const platform::Rect rail = ScreenBox(g.tw.world, *g.tw.world.FindObject("StackRail"));
+        for (const auto& [name, rect] : hud) EXPECT_FALSE(Meet(rail, rect)) << "the rail crosses " << name;
+        platform::Transform* plate = g.M()->controls().topPlate;
+
+        // A whole swing there and back, a pizza hanging all along.
+        for (int f = 0; f < 3 * 60; ++f) {
+            std::vector<platform::MeshRenderer*> parts;
+            plate->gameObject().GetComponentsInChildren(parts);
+            ASSERT_GT(parts.size(), 3u) << "the plate, its rod and a pizza";
+            for (const platform::MeshRenderer* part : parts) {
+                const platform::Rect box = ScreenBox(g.tw.world, part->gameObject());
+                for (const auto& [name, rect] : hud)
+                    ASSERT_FALSE(Meet(box, rect))
+                        << part->gameObject().name << " crosses " << name << " in frame " << f;
+            }
+            g.tw.Step();
+        }
+    }
 }
 
 TEST(StackingActivity, TheSameSeedGivesTheSameStack) {

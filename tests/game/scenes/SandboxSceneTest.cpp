@@ -3,6 +3,7 @@
 // spoilt or missing pieces file lays what it can and says why.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,51 @@ TEST(SandboxScene, TheRigDrivesUpTheRampOntoTheRaisedTrack) {
     EXPECT_NEAR(s.rig().position().y - ramp->position().y, 1.0f, 0.05f);
     s.tw.StepSeconds(1.0);  // past its top
     EXPECT_NEAR(s.rig().position().y - ramp->position().y, 2.0f, 1e-3f);
+}
+
+TEST(SandboxScene, TheRigStopsAtTheTracksEdgeAndRPutsItBackAtTheStart) {
+    Sandbox s;
+    const Vector3 start = s.rig().position();
+    const Vector3 end = s.scene.generator->poser->position();
+    // Held long enough to leave the track many times over: sideways after a turn, and straight on where it
+    // bends away.
+    struct Drive {
+        const char* what;
+        Key turn;  // pressed first; Up for none
+    };
+    for (const Drive& d :
+         {Drive{"sideways", Key::D}, Drive{"sideways", Key::A}, Drive{"straight on, past the bend ahead", Key::Up}}) {
+        SCOPED_TRACE(d.what);
+        if (d.turn != Key::Up) {
+            s.tw.backend.KeyAt(0, d.turn, true);
+            s.tw.Step();
+            s.tw.backend.KeyAt(0, d.turn, false);
+        }
+        s.tw.backend.KeyAt(0, Key::Up, true);
+        s.tw.StepSeconds(d.turn == Key::Up ? 90.0 : 4.0);
+        const Vector3 held = s.rig().position();
+        s.tw.StepSeconds(1.0);
+        s.tw.backend.KeyAt(0, Key::Up, false);
+        s.tw.Step();
+        EXPECT_TRUE(Near(s.rig().position(), held, 0.2f)) << "it stays at the edge";
+        const Vector3 figure = s.scene.rig->rb->transform().position();
+        EXPECT_LE(std::abs(figure.x), 3.5f + 0.2f) << "the figure stands inside the rails";
+        EXPECT_LE(s.rig().position().z, end.z + 0.2f);
+        EXPECT_LE(s.rig().position().y, end.y + 2.0f + 1e-3f) << "no higher than the track's raised part";
+
+        s.tw.backend.KeyAt(0, Key::Right, true);
+        s.tw.StepSeconds(0.5);
+        s.tw.backend.KeyAt(0, Key::Right, false);
+        s.tw.backend.KeyAt(0, Key::R, true);
+        s.tw.Step();
+        s.tw.backend.KeyAt(0, Key::R, false);
+        s.tw.Step();
+        EXPECT_TRUE(Near(s.rig().position(), start, 1e-3f));
+        EXPECT_TRUE(Near(Heading(s.rig()), Direction(0), kNear)) << "facing down the track again";
+        EXPECT_NEAR(s.scene.rig->rb->transform().position().x, start.x, 1e-3f) << "the body back on the centre line";
+        EXPECT_TRUE(
+            Near(s.tw.world.cameras.position, s.scene.rig->rb->transform().position() + Vector3(0, 10, -9), 1e-3f));
+    }
 }
 
 TEST(SandboxScene, LaysWhatItCanOfASpoiltFileAndSaysWhy) {

@@ -964,17 +964,32 @@ INSTANTIATE_TEST_SUITE_P(UIManager, SettingsRowTest,
                              return name;
                          });
 
-TEST_F(UIManagerTest, OutsideLinksAreBuiltFromTheSettings) {
+TEST_F(UIManagerTest, OutsideLinksAreBuiltFromTheSettingsAndSayWhenNothingOpensThem) {
     ui->links = {"https://publisher.example/privacy", "Pub Name", "com.example.game"};
     Tap("SettingsButton");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"PrivacyPolicyButton", "https://publisher.example/privacy"},
         {"MoreGamesButton", "market://search?q=pub:Pub Name"},
         {"RateUsButton", "market://details?id=com.example.game"}};
-    for (const auto& [button, url] : cases) {
-        Tap(button);
-        ASSERT_FALSE(world.device.openedUrls().empty());
-        EXPECT_EQ(world.device.openedUrls().back(), url) << button;
+    platform::Image* notice = world.FindObject("LinkNotice")->GetComponent<platform::Image>();
+    platform::Text* words = notice->gameObject().GetComponentInChildren<platform::Text>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text, "CAN'T OPEN THE LINK");
+    // As a machine with a browser, then as one with none (or a page whose popups are blocked).
+    for (const bool opens : {true, false}) {
+        tw.backend.opensUrls = opens;
+        for (const auto& [button, url] : cases) {
+            SCOPED_TRACE(button + (opens ? " opening" : " opening nothing"));
+            Tap(button);
+            ASSERT_FALSE(world.device.openedUrls().empty());
+            EXPECT_EQ(world.device.openedUrls().back(), url);
+            tw.StepSeconds(0.5);
+            EXPECT_FLOAT_EQ(notice->color.a, opens ? 0.0f : 1.0f);
+            EXPECT_FLOAT_EQ(words->color.a, notice->color.a) << "the bar shows with its words";
+            tw.StepSeconds(2.0);
+            EXPECT_FLOAT_EQ(notice->color.a, 0.0f) << "short: gone again";
+            EXPECT_TRUE(Shown("SettingsPanel"));
+        }
     }
 }
 
