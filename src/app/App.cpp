@@ -134,7 +134,10 @@ int PlayOn(platform::Backend& backend, const AppOptions& o, bool realTime, const
         world.SetInputTap(&recorder);
     }
     std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);
+    if (o.autoplay > 0) {
+        bot = std::make_unique<AutoplayBot>(world, o.autoplay);
+        if (const std::optional<BotSkill> skill = BotSkillNamed(o.botSkill)) bot->SetSkill(*skill);
+    }
     const std::string& scene = replaying ? replaying->recording.header.scene : o.scene;
     world.LoadSceneImmediately(scene.empty() ? 0 : SceneIndex(world, scene));
     int status = 0;

@@ -16,6 +16,7 @@ struct AppOptions {
     uint64_t seed = 1;
     bool seeded = false;
     int autoplay = 0;
+    std::string botSkill;  // the autoplay bot's skill (novice, casual, expert); empty: as it always played
     int64_t frames = -1;
     std::string screenshot;
     int64_t drawFrom = 0;  // window backend: frames before this one are stepped but not drawn

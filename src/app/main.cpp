@@ -48,6 +48,12 @@ int Main(int argc, char** argv) {
     CLI::Option* autoplay =
         app.add_option("--autoplay", o.autoplay, "Let a bot play N levels through every panel, then exit")
             ->check(CLI::NonNegativeNumber);
+    app.add_option("--bot-skill", o.botSkill,
+                   "How well the autoplay bot plays the track: novice, casual or expert (slower to react, less "
+                   "steady, less often through the better gate the lower the skill); without it the bot plays "
+                   "as always")
+        ->check(CLI::IsMember({"novice", "casual", "expert"}))
+        ->needs(autoplay);
     app.add_option("--scene", o.scene,
                    "Start in the named scene instead of the start-up scene (Sandbox: the level designers' "
                    "track sandbox)")

@@ -32,6 +32,8 @@ if [ "$(id -u)" -ne 0 ]; then
     usage "a --data-dir that is not writable" --headless --frames 1 --data-dir "$dir/locked" --content "$src/content"
 fi
 usage "an empty --content" --headless --frames 1 --data-dir "$dir/dt" --content ""
+usage "an unknown --bot-skill" --headless --autoplay 1 --bot-skill wizard --data-dir "$dir/dt" --content "$src/content"
+usage "--bot-skill without --autoplay" --headless --frames 1 --bot-skill expert --data-dir "$dir/dt" --content "$src/content"
 "$bin" --headless --dt 0.1 --autoplay 1 --data-dir "$dir/dt" --content "$src/content" >/dev/null 2>&1 ||
     fail "a level is played at the longest frame time"
 
