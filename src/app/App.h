@@ -26,6 +26,7 @@ struct AppOptions {
     std::vector<std::string> settings;  // accessibility settings turned on (and kept on) before the run
     std::string record;                 // write the session to this recording as it goes
     std::string replay;                 // play this recording instead of the player's input
+    std::string layout;                 // play this one layout file, level after level (a designer's loop)
 };
 
 // Plays (window or headless) until the frames run out, the bot is done or the window closes. An unknown

@@ -59,6 +59,11 @@ int Main(int argc, char** argv) {
                    "track sandbox)")
         ->check(kNotEmpty)
         ->excludes(autoplay);
+    app.add_option("--layout", o.layout,
+                   "Play this one layout file (content format) level after level: the level designers' loop; "
+                   "a file that fails the content check is refused (exit 1)")
+        ->check(kNotEmpty)
+        ->excludes(app.get_option("--scene"));
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window backend)");
     app.add_option("--draw-from", o.drawFrom,
@@ -88,7 +93,8 @@ int Main(int argc, char** argv) {
         ->excludes(app.get_option("--scene"))
         ->excludes(app.get_option("--setting"))
         ->excludes(app.get_option("--dt"))
-        ->excludes(app.get_option("--promo"));
+        ->excludes(app.get_option("--promo"))
+        ->excludes(app.get_option("--layout"));
 
     std::string saveFile;
     CLI::App* save = app.add_subcommand("save", "Save file tools");
