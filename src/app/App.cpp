@@ -83,42 +83,6 @@ struct OwnDataDir {
     }
 };
 
-// The layout file given with --layout, read and checked as the content check would; null (with every
-// problem in problems) when it is not fit to play.
-std::shared_ptr<const LevelLayout> LayoutToPlay(const std::string& file, std::vector<ContentProblem>& problems) {
-    const TemplateLookup& templates = TemplateLibrary::Lookup();
-    std::shared_ptr<LevelLayout> layout =
-        ReadLayout(file, std::filesystem::path(file).stem().string(), templates, problems);
-    if (!layout) return nullptr;
-    for (ContentProblem& p : CheckLayoutAlone(*layout, file, templates)) problems.push_back(std::move(p));
-    return problems.empty() ? layout : nullptr;
-}
-
-// Every food type plays the one layout, and the record starts on (and rotates to) its food type: the
-// designer sees the file played at once, whatever the record was at.
-bool PlayOnlyLayout(GameContext& context, const std::shared_ptr<const LevelLayout>& layout, const std::string& dataDir,
-                    platform::Log& log) {
-    auto catalogue = std::make_shared<InGameData>(*context.catalogue);
-    for (Level& level : catalogue->levelsData) {
-        level.allLevels = {{layout->name, TemplateLibrary::Lookup().Layout(layout)}};
-        level.layouts = {layout};
-    }
-    context.catalogue = catalogue;
-    auto saved = GameSaver::Load<GameData>(dataDir, DataManager::kSaveName);
-    GameData d = saved.record ? *saved.record
-                              : GameData::Fresh(static_cast<int>(catalogue->inGamePans.size()),
-                                                static_cast<int>(catalogue->inGameHands.size()));
-    d.currentOngoingItem = layout->food;
-    d.nextItemToGo = layout->food;
-    d.levelindexToSpawn = 0;
-    if (!GameSaver::Save(dataDir, DataManager::kSaveName, d).ok) {
-        log.Error("The record for the layout " + layout->name + " cannot be written to " + dataDir);
-        return false;
-    }
-    log.Info("Playing the layout " + layout->name + " (" + ItemTypeName(layout->food) + ")");
-    return true;
-}
-
 // A recording being replayed: the file read, and the data directory the replay plays in.
 struct Replaying {
     Recording recording;
@@ -300,6 +264,40 @@ std::unique_ptr<Replaying> PrepareReplay(const AppOptions& o, int& status) {
 }
 
 }  // namespace
+
+std::shared_ptr<const LevelLayout> LayoutToPlay(const std::string& file, std::vector<ContentProblem>& problems) {
+    const TemplateLookup& templates = TemplateLibrary::Lookup();
+    std::shared_ptr<LevelLayout> layout =
+        ReadLayout(file, std::filesystem::path(file).stem().string(), templates, problems);
+    if (!layout) return nullptr;
+    for (ContentProblem& p : CheckLayoutAlone(*layout, file, templates)) problems.push_back(std::move(p));
+    return problems.empty() ? layout : nullptr;
+}
+
+// Every food type plays the one layout, and the record starts on (and rotates to) its food type: the
+// designer sees the file played at once, whatever the record was at.
+bool PlayOnlyLayout(GameContext& context, const std::shared_ptr<const LevelLayout>& layout, const std::string& dataDir,
+                    platform::Log& log) {
+    auto catalogue = std::make_shared<InGameData>(*context.catalogue);
+    for (Level& level : catalogue->levelsData) {
+        level.allLevels = {{layout->name, TemplateLibrary::Lookup().Layout(layout)}};
+        level.layouts = {layout};
+    }
+    context.catalogue = catalogue;
+    auto saved = GameSaver::Load<GameData>(dataDir, DataManager::kSaveName);
+    GameData d = saved.record ? *saved.record
+                              : GameData::Fresh(static_cast<int>(catalogue->inGamePans.size()),
+                                                static_cast<int>(catalogue->inGameHands.size()));
+    d.currentOngoingItem = layout->food;
+    d.nextItemToGo = layout->food;
+    d.levelindexToSpawn = 0;
+    if (!GameSaver::Save(dataDir, DataManager::kSaveName, d).ok) {
+        log.Error("The record for the layout " + layout->name + " cannot be written to " + dataDir);
+        return false;
+    }
+    log.Info("Playing the layout " + layout->name + " (" + ItemTypeName(layout->food) + ")");
+    return true;
+}
 
 // A desktop to open a window on (an X or Wayland display, or an SDL video driver chosen on purpose).
 bool HasDisplay() {

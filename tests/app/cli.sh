@@ -112,6 +112,18 @@ for bad in cut.json early-end.json missing.json; do
     [ "$code" -eq 1 ] || fail "--layout $bad should exit 1, got $code"
     grep -q "^snackline: --layout: $dir/$bad: " "$dir/layout-err" || fail "--layout $bad names the file: $(cat "$dir/layout-err")"
 done
+# The layout generator: the same request, the same bytes, a draft that --layout plays; bad requests are
+# bad usage.
+"$bin" layout generate --food hotdog --seed 4 --difficulty 8 >"$dir/gen1.json" || fail "layout generate failed"
+"$bin" layout generate --food HOTDOG --seed 4 --difficulty 8 >"$dir/gen2.json" || fail "layout generate failed"
+cmp -s "$dir/gen1.json" "$dir/gen2.json" || fail "layout generate repeats its bytes"
+"$bin" --headless --layout "$dir/gen1.json" --autoplay 1 --data-dir "$dir/gen-data" --content "$src/content" \
+    >"$dir/gen-out" 2>/dev/null || fail "the generated layout is played"
+grep -q "food=HOTDOG layout=gen1" "$dir/gen-out" || fail "the generated layout is played: $(cat "$dir/gen-out")"
+usage "layout generate without --food" layout generate --seed 1
+usage "layout generate with an unknown food" layout generate --food tofu --seed 1
+usage "layout generate with --difficulty 11" layout generate --food pizza --seed 1 --difficulty 11
+usage "layout generate with --length 50" layout generate --food pizza --seed 1 --length 50
 # In a window, the picture is written however the run ends: here when the bot is done.
 if command -v xvfb-run >/dev/null; then
     SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' "$bin" --dt 0.1 --seed 2 --autoplay 1 \
