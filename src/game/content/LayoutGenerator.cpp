@@ -38,9 +38,11 @@ struct GateSpec {
     int value = 0;  // what it adds to an item that took the steps before it
 };
 
-// One row's choice: the better gate, and what stands beside it on an easy or a hard level.
+// One row's choice: the better gate, and what stands beside it: on a gentle level a gate that pays less
+// (mild), then one that does nothing for the food as it is by then (lesser), on a hard one the food's
+// trap (a second bake) or a hurdle.
 struct Step {
-    GateSpec better, lesser, trap;
+    GateSpec better, lesser, trap, mild;
 };
 
 struct FoodPlan {
@@ -57,42 +59,46 @@ FoodPlan PlanFor(ItemType food) {
                 bake{"Bake", nullptr, 2}, props{"Props", nullptr, 2}, thin{"ThinCrust", nullptr, 1},
                 thick{"ThickCrust", nullptr, 1};
             return {"PizzaItem",
-                    {{press, sauce, {}}, {sauce, press, {}}, {top, thin, {}}, {bake, thick, {}}, {props, thin, bake}},
-                    {{top, sauce, bake}, {props, thick, bake}, {sauce, press, bake}},
+                    {{press, sauce, {}, props},
+                     {sauce, press, {}, thin},
+                     {top, press, {}, sauce},
+                     {bake, press, {}, thick},
+                     {props, press, bake, thin}},
+                    {{top, press, bake, sauce}, {props, press, bake, thick}, {sauce, press, bake, thin}},
                     true};
         }
         case ItemType::BURGER: {
             const GateSpec press{"Pierce", nullptr, 1}, ketchup{"Sauce", "KETCHUP", 2}, mustard{"Sauce2", "MUSTARD", 2},
                 filling{"Ingredients", "FILLING", 5}, patty{"Ingredients2", "PATTY", 5}, grill{"Bake", "GRILL", 2};
-            return {"BurgerItem",
-                    {{press, ketchup, {}},
-                     {ketchup, press, {}},
-                     {patty, mustard, {}},
-                     {grill, press, {}},
-                     {filling, mustard, grill}},
-                    {{patty, ketchup, grill}, {mustard, press, grill}, {filling, mustard, grill}},
-                    false};
+            return {
+                "BurgerItem",
+                {{press, ketchup, {}, {}},
+                 {ketchup, press, {}, {}},
+                 {patty, press, {}, mustard},
+                 {grill, press, {}, ketchup},
+                 {filling, press, grill, mustard}},
+                {{patty, press, grill, ketchup}, {mustard, press, grill, ketchup}, {filling, press, grill, mustard}},
+                false};
         }
         case ItemType::HOTDOG: {
             const GateSpec cut{"Pierce", "CUT", 1}, ketchup{"Sauce", "KETCHUP", 2}, mustard{"Sauce2", "MUSTARD", 2},
                 chicken{"Ingredients", "CHICKEN", 5}, toppings{"Ingredients2", "TOPPINGS", 5},
                 grill{"Bake", "GRILL", 2};
             return {"HotdogItem",
-                    {{cut, ketchup, {}},
-                     {ketchup, cut, {}},
-                     {chicken, mustard, {}},
-                     {grill, cut, {}},
-                     {toppings, mustard, grill},
-                     {mustard, ketchup, grill}},
-                    {{chicken, cut, grill}, {toppings, ketchup, grill}},
+                    {{cut, ketchup, {}, {}},
+                     {ketchup, cut, {}, grill},
+                     {chicken, cut, grill, mustard},
+                     {toppings, ketchup, grill, mustard},
+                     {chicken, cut, grill, {}}},
+                    {{toppings, cut, grill, {}}, {chicken, ketchup, grill, {}}},
                     true};
         }
         case ItemType::DONUT: {
             const GateSpec pierce{"Pierce", "PIERCE", 1}, fry{"Bake", "FRY", 2}, glaze{"Sauce", "GLAZE", 2},
                 toppings{"Ingredients", nullptr, 5};
             return {"DonutItem",
-                    {{pierce, glaze, {}}, {fry, pierce, {}}, {glaze, pierce, fry}, {toppings, glaze, fry}},
-                    {{toppings, pierce, fry}, {toppings, glaze, fry}},
+                    {{pierce, glaze, {}, {}}, {fry, pierce, {}, {}}, {toppings, pierce, fry, glaze}},
+                    {{toppings, pierce, fry, {}}, {toppings, glaze, fry, {}}},
                     true};
         }
         case ItemType::COFFEE: {
@@ -100,8 +106,8 @@ FoodPlan PlanFor(ItemType food) {
                 cream{"Ingredients2", "CREAM", 7}, steam{"Bake", "STEAM", 2}, lid{"Props", "LID", 2};
             // Every coffee gate pays on every pass: the worse side is the smaller sum, or a hurdle.
             return {"CoffeeItem",
-                    {{coffee, milk, {}}, {cup, steam, {}}, {cream, cup, {}}, {lid, milk, {}}},
-                    {{cream, steam, {}}, {coffee, lid, {}}, {cream, milk, {}}},
+                    {{coffee, milk, {}, {}}, {cup, steam, {}, {}}, {cream, cup, {}, {}}, {lid, milk, {}, {}}},
+                    {{cream, steam, {}, {}}, {coffee, lid, {}, {}}, {cream, milk, {}, {}}},
                     false};
         }
     }
@@ -112,8 +118,9 @@ struct HurdleSpec {
     const char* name;
     bool wide;  // takes a width
 };
+// From the mildest (the last item sold: its coins are kept) to the harshest (the chain broken at the hit).
 constexpr HurdleSpec kHurdles[] = {
-    {"BreakSeriesHurdle", true}, {"TakeAwayHurdle", false}, {"HammerHurdle", false}, {"SellHurdle", false}};
+    {"SellHurdle", false}, {"HammerHurdle", false}, {"TakeAwayHurdle", false}, {"BreakSeriesHurdle", true}};
 
 constexpr float kLane = 2.4f;        // gates and food lines stand in two lanes, left and right
 constexpr float kHurdleLane = 2.5f;  // a hurdle beside a gate stands a little wider
@@ -122,6 +129,8 @@ constexpr float kStartLineZ = 15.0f;
 constexpr int kStartItems = 4;
 constexpr float kItemStep = 3.0f;
 constexpr int kTailLines = 2, kTailItems = 3;  // food lines in the free stretch, to carry to the finish
+// The most items a level places: the level end serves them all and climbs within ten seconds.
+constexpr int kMaxItems = 34;
 
 // A number as a layout file writes it: whole numbers bare, others to one decimal.
 std::string Num(float v) {
@@ -182,11 +191,14 @@ struct Shape {
     double t;
     float Spacing() const { return static_cast<float>(34.0 - 9.0 * t); }  // from one row to the next
     double Paired() const { return 0.5 + 0.5 * t; }                       // rows that offer a choice
-    double HurdleBeside() const { return 0.1 + 0.45 * t; }                // the worse side is a hurdle
+    double HurdleBeside() const { return 0.1 + 0.3 * t; }                 // the worse side is a hurdle
     double Trap() const { return t < 0.3 ? 0.0 : 0.3 + 0.5 * t; }         // or the food's trap
-    double SteerHurdle() const { return 0.1 + 0.7 * t; }                  // a hurdle after a food line
+    double SteerHurdle() const { return 0.1 + 0.45 * t; }                 // a hurdle after a food line
     double Tempting() const { return 0.05 + 0.35 * t; }                   // a food line leads to the worse side
     double LongLine() const { return 0.2 + 0.4 * t; }                     // three items rather than two
+    // Which hurdles may stand: the two mildest on a gentle level, all four on a hard one.
+    int HurdleKinds() const { return 2 + static_cast<int>(t * 2.99); }
+    double Mild() const { return 1.0 - 0.9 * t; }  // a worse side that still pays
 };
 
 }  // namespace
@@ -207,7 +219,7 @@ GeneratedLayout GenerateLayout(const LayoutRequest& r) {
                 "the length must be from " + std::to_string(kMinLayoutLength) + " to " +
                     std::to_string(kMaxLayoutLength) + " units (is " + std::to_string(r.length) + ")"};
     const Shape shape(r.difficulty);
-    const int length = r.length != 0 ? r.length : 340 + 12 * r.difficulty / 10 * 10;
+    const int length = r.length != 0 ? r.length : 380 + 8 * (r.difficulty - 1) / 10 * 10;
     const FoodPlan plan = PlanFor(r.food);
     Draws draw(r.seed * 0x100000001B3ull + static_cast<uint64_t>(r.food) * 131 + static_cast<uint64_t>(r.difficulty));
     Writer w;
@@ -216,7 +228,10 @@ GeneratedLayout GenerateLayout(const LayoutRequest& r) {
     const float spacing = shape.Spacing();
     // Whether a gate or hurdle at z leaves the free stretch that the items placed so far, `more` still to
     // come and the tail lines need.
-    auto fits = [&](float z, int more) { return z <= length - course::FreeStretch(w.items + more + tail); };
+    auto fits = [&](float z, int more) {
+        const int items = w.items + more + tail;
+        return items <= kMaxItems && z <= length - course::FreeStretch(items);
+    };
     float lane = draw.Chance(0.5) ? -kLane : kLane;  // where the food leads the runner into the next row
     bool tempting = false;
     int worthPerItem = 0;
@@ -231,9 +246,11 @@ GeneratedLayout GenerateLayout(const LayoutRequest& r) {
         if (row == 0 || draw.Chance(shape.Paired())) {
             w.Gate(step.better, better, z, 3.0f);
             if (draw.Chance(shape.HurdleBeside()))
-                w.Hurdle(kHurdles[draw.Below(4)], -better / kLane * kHurdleLane, z);
+                w.Hurdle(kHurdles[draw.Below(shape.HurdleKinds())], -better / kLane * kHurdleLane, z);
             else if (step.trap.tag && draw.Chance(shape.Trap()))
                 w.Gate(step.trap, -better, z, 3.0f);
+            else if (step.mild.tag && draw.Chance(shape.Mild()))
+                w.Gate(step.mild, -better, z, 3.0f);
             else
                 w.Gate(step.lesser, -better, z, 3.0f);
         } else {
@@ -249,7 +266,7 @@ GeneratedLayout GenerateLayout(const LayoutRequest& r) {
         const float hurdleZ = z + 9.0f + kItemStep * static_cast<float>(lineItems) + 4.0f;
         const bool crossing = tempting;  // the next better gate is across from the line
         if (crossing && hurdleZ < z + spacing - 4.0f && fits(hurdleZ, 0) && draw.Chance(shape.SteerHurdle()))
-            w.Hurdle(kHurdles[draw.Below(3)], next / kLane * kHurdleLane, hurdleZ);
+            w.Hurdle(kHurdles[draw.Below(shape.HurdleKinds())], next / kLane * kHurdleLane, hurdleZ);
         lane = next;
         z += spacing;
     }
