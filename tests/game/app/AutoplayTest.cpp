@@ -61,13 +61,13 @@ struct GameRun {
 TEST(Autoplay, AnExpertFinishesWithMoreCashThanANoviceOnTheSameSeeds) {
     auto cash = [](BotSkill skill, uint64_t seed) {
         GameRun run;
-        run.Play(6, seed, 400000, {}, {}, skill);
-        EXPECT_EQ(run.completed, 6);
+        run.Play(10, seed, 400000, {}, {}, skill);
+        EXPECT_EQ(run.completed, 10);
         int total = 0;
         for (const auto& l : run.Events("level_complete")) total += l["coins"].get<int>();
         return total;
     };
-    for (uint64_t seed : {2u, 4u}) {
+    for (uint64_t seed : {1u, 3u}) {
         SCOPED_TRACE(seed);
         EXPECT_GT(cash(BotSkill::Expert, seed), cash(BotSkill::Novice, seed));
     }
