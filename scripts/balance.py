@@ -311,7 +311,9 @@ too easy, above {TOO_HARD:.0f} too hard, {ORDER_SLACK:.0f} or more below the foo
     summary = {"runs": len(runs), "seconds": round(seconds, 2),
                "scores": {n: (None if s is None else round(s, 1)) for n, _, _, _, s, _ in rows},
                "flags": {n: fl for n, _, _, _, _, fl in rows if fl},
-               "affordable": {n: lvl for n, _, lvl in affordable}, "unlockable": {n: lvl for n, _, lvl in unlockable}}
+               "affordable": {n: lvl for n, _, lvl in affordable}, "unlockable": {n: lvl for n, _, lvl in unlockable},
+               "per_hour": {k: round(statistics.median(v), 1) for k, v in per_hour.items() if v},
+               "stacked_median": statistics.median(stacked) if stacked else None}
     (out / "summary.json").write_text(json.dumps(summary, indent=1) + "\n")
 
 

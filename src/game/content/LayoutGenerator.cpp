@@ -245,8 +245,9 @@ GeneratedLayout GenerateLayout(const LayoutRequest& r) {
         const float better = tempting ? -lane : lane;
         if (row == 0 || draw.Chance(shape.Paired())) {
             w.Gate(step.better, better, z, 3.0f);
+            // The opening row meets the whole starting line at once: beside it only the mildest hurdle.
             if (draw.Chance(shape.HurdleBeside()))
-                w.Hurdle(kHurdles[draw.Below(shape.HurdleKinds())], -better / kLane * kHurdleLane, z);
+                w.Hurdle(kHurdles[draw.Below(row == 0 ? 1 : shape.HurdleKinds())], -better / kLane * kHurdleLane, z);
             else if (step.trap.tag && draw.Chance(shape.Trap()))
                 w.Gate(step.trap, -better, z, 3.0f);
             else if (step.mild.tag && draw.Chance(shape.Mild()))

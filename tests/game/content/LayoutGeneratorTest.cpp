@@ -65,8 +65,8 @@ TEST(LayoutGenerator, TheSameRequestGivesTheSameBytesAndAnotherSeedAnotherLevel)
 }
 
 // Over a handful of seeds, a hard level packs its gates closer, puts more hurdles on the track and more
-// rows with a choice than a gentle one; every row's better gate comes in the food's order (the first row
-// presses the dough where the food needs pressing).
+// rows with a choice than a gentle one; the opening row, which the whole starting line meets, never has a
+// harsh hurdle beside it; the first row presses the dough where the food needs pressing.
 TEST(LayoutGenerator, DensityHurdlesAndChoicesRiseWithTheDifficulty) {
     struct Counts {
         double gatesPer100 = 0, hurdles = 0, pairedRows = 0;
@@ -94,6 +94,12 @@ TEST(LayoutGenerator, DensityHurdlesAndChoicesRiseWithTheDifficulty) {
         EXPECT_GT(hard.gatesPer100, easy.gatesPer100 * 0.9);
         EXPECT_GT(hard.hurdles, easy.hurdles * 2);
         EXPECT_GT(hard.pairedRows, easy.pairedRows);
+    }
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        const Read r = ReadBack(Generated(ItemType::BURGER, seed, 10));
+        for (const LayoutEntry& e : r.layout->entries)
+            if (e.position.z == 44.0f && TemplateLibrary::Find(e.templateName)->kind == TemplateKind::Hurdle)
+                EXPECT_EQ(e.templateName, "SellHurdle") << "seed " << seed << ": the opening row takes the mildest";
     }
     for (ItemType food : {ItemType::PIZZA, ItemType::BURGER, ItemType::HOTDOG, ItemType::DONUT}) {
         const Read r = ReadBack(Generated(food, 3, 5));
