@@ -14,6 +14,7 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev libspng-dev libstb-dev libbox2d-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri
+  python3-matplotlib
 )
 
 missing=()

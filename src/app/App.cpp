@@ -15,7 +15,9 @@
 #include "app/AutoplayBot.h"
 #include "app/Recording.h"
 #include "app/Replay.h"
+#include "game/content/ContentRules.h"
 #include "game/content/InGameData.h"
+#include "game/content/LayoutReader.h"
 #include "game/save/AccessSettings.h"
 #include "game/save/DataManager.h"
 #include "game/save/GameData.h"
@@ -72,6 +74,15 @@ std::string SceneProblem(const std::string& name) {
     return "is not a scene of the game (" + known + ")";
 }
 
+// A data directory made for one run, removed after it.
+struct OwnDataDir {
+    std::string path;
+    ~OwnDataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 // A recording being replayed: the file read, and the data directory the replay plays in.
 struct Replaying {
     Recording recording;
@@ -113,6 +124,11 @@ int PlayOn(platform::Backend& backend, const AppOptions& o, bool realTime, const
         return 1;
     }
     if (!o.promo.empty()) context->promo.plistLink = o.promo;
+    if (!o.layout.empty()) {
+        std::vector<ContentProblem> problems;
+        const std::shared_ptr<const LevelLayout> layout = LayoutToPlay(o.layout, problems);
+        if (!layout || !PlayOnlyLayout(*context, layout, dataDir, world.log)) return 1;
+    }
     // In a window the player closes each ad; headless, an ad closes itself at its end.
     if (realTime) context->adsSimulation.autoClose = false;
     if (replaying) context->adsSimulation.autoClose = replaying->recording.header.autoClose;
@@ -134,7 +150,10 @@ int PlayOn(platform::Backend& backend, const AppOptions& o, bool realTime, const
         world.SetInputTap(&recorder);
     }
     std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay > 0) bot = std::make_unique<AutoplayBot>(world, o.autoplay);
+    if (o.autoplay > 0) {
+        bot = std::make_unique<AutoplayBot>(world, o.autoplay);
+        if (const std::optional<BotSkill> skill = BotSkillNamed(o.botSkill)) bot->SetSkill(*skill);
+    }
     const std::string& scene = replaying ? replaying->recording.header.scene : o.scene;
     world.LoadSceneImmediately(scene.empty() ? 0 : SceneIndex(world, scene));
     int status = 0;
@@ -246,6 +265,40 @@ std::unique_ptr<Replaying> PrepareReplay(const AppOptions& o, int& status) {
 
 }  // namespace
 
+std::shared_ptr<const LevelLayout> LayoutToPlay(const std::string& file, std::vector<ContentProblem>& problems) {
+    const TemplateLookup& templates = TemplateLibrary::Lookup();
+    std::shared_ptr<LevelLayout> layout =
+        ReadLayout(file, std::filesystem::path(file).stem().string(), templates, problems);
+    if (!layout) return nullptr;
+    for (ContentProblem& p : CheckLayoutAlone(*layout, file, templates)) problems.push_back(std::move(p));
+    return problems.empty() ? layout : nullptr;
+}
+
+// Every food type plays the one layout, and the record starts on (and rotates to) its food type: the
+// designer sees the file played at once, whatever the record was at.
+bool PlayOnlyLayout(GameContext& context, const std::shared_ptr<const LevelLayout>& layout, const std::string& dataDir,
+                    platform::Log& log) {
+    auto catalogue = std::make_shared<InGameData>(*context.catalogue);
+    for (Level& level : catalogue->levelsData) {
+        level.allLevels = {{layout->name, TemplateLibrary::Lookup().Layout(layout)}};
+        level.layouts = {layout};
+    }
+    context.catalogue = catalogue;
+    auto saved = GameSaver::Load<GameData>(dataDir, DataManager::kSaveName);
+    GameData d = saved.record ? *saved.record
+                              : GameData::Fresh(static_cast<int>(catalogue->inGamePans.size()),
+                                                static_cast<int>(catalogue->inGameHands.size()));
+    d.currentOngoingItem = layout->food;
+    d.nextItemToGo = layout->food;
+    d.levelindexToSpawn = 0;
+    if (!GameSaver::Save(dataDir, DataManager::kSaveName, d).ok) {
+        log.Error("The record for the layout " + layout->name + " cannot be written to " + dataDir);
+        return false;
+    }
+    log.Info("Playing the layout " + layout->name + " (" + ItemTypeName(layout->food) + ")");
+    return true;
+}
+
 // A desktop to open a window on (an X or Wayland display, or an SDL video driver chosen on purpose).
 bool HasDisplay() {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -253,7 +306,30 @@ bool HasDisplay() {
     return false;
 }
 
-int RunGame(const AppOptions& o) {
+int RunGame(const AppOptions& options) {
+    AppOptions o = options;
+    // A layout played on its own is played in a data directory of its own unless one is named: the
+    // player's record is not moved to another food type by a designer's try.
+    std::unique_ptr<OwnDataDir> layoutData;
+    if (!o.layout.empty()) {
+        std::vector<ContentProblem> problems;
+        if (!LayoutToPlay(o.layout, problems)) {
+            for (const ContentProblem& p : problems)
+                std::fprintf(stderr, "snackline: --layout: %s\n", p.ToString().c_str());
+            if (problems.empty()) std::fprintf(stderr, "snackline: --layout %s cannot be read\n", o.layout.c_str());
+            return 1;
+        }
+        if (o.dataDir.empty()) {
+            std::error_code ec;
+            std::string pattern = (std::filesystem::temp_directory_path(ec) / "snackline-layout-XXXXXX").string();
+            if (ec || !::mkdtemp(pattern.data())) {
+                std::fprintf(stderr, "snackline: no directory can be made for the layout's run\n");
+                return 1;
+            }
+            layoutData = std::make_unique<OwnDataDir>();
+            layoutData->path = o.dataDir = pattern;
+        }
+    }
     if (!o.dataDir.empty()) {
         if (const std::string problem = DataDirProblem(o.dataDir); !problem.empty()) {
             std::fprintf(stderr, "snackline: --data-dir %s %s\n", o.dataDir.c_str(), problem.c_str());

@@ -22,7 +22,65 @@ using platform::Vector3;
 
 namespace {
 constexpr int kPausedReactionFrames = 21;  // the same moment at 60 frames a second
+
+// 53 random bits as a double in [0, 1): the same on every standard library.
+double Unit(std::mt19937_64& rng) {
+    return static_cast<double>(rng() >> 11) * 0x1.0p-53;
+}
+
+// What one gate adds to one item as it is now (a second bake takes its whole worth), by the food's rules.
+float GainFor(const std::string& tag, const FoodItem& f) {
+    const ItemType food = f.itemType;
+    const bool pressed = f.Applied(Prep::PUNCHING);
+    const bool needsPress = food == ItemType::PIZZA || food == ItemType::BURGER || food == ItemType::HOTDOG;
+    if (food == ItemType::COFFEE) {
+        if (tag == TagsManager::sauce) return 3.0f;
+        if (tag == TagsManager::ingredients2) return 7.0f;
+        if (tag == TagsManager::sauce2 || tag == TagsManager::bake || tag == TagsManager::ingredients ||
+            tag == TagsManager::props)
+            return 2.0f;
+        return 0.0f;
+    }
+    // Pressing is worth little itself but opens the gates that pay: sauce, toppings, crusts.
+    if (tag == TagsManager::pierce) return pressed ? 0.0f : (needsPress ? 5.0f : 1.0f);
+    if (tag == TagsManager::bake) return f.Applied(Prep::BAKING) ? -static_cast<float>(f.worth) - 2.0f : 2.0f;
+    if (tag == TagsManager::sauce) {
+        if (food == ItemType::DONUT) return f.Applied(Prep::SAUCE) ? 0.0f : 2.0f;
+        if (food == ItemType::HOTDOG && f.Applied(Prep::SAUCE)) return 0.0f;
+        return pressed ? 2.0f : 0.0f;
+    }
+    if (tag == TagsManager::sauce2)
+        return (food == ItemType::BURGER || food == ItemType::HOTDOG) && pressed ? 2.0f : 0.0f;
+    if (tag == TagsManager::ingredients) return !needsPress || pressed ? 5.0f : 0.0f;
+    if (tag == TagsManager::ingredients2)
+        return (food == ItemType::BURGER || food == ItemType::HOTDOG) && pressed ? 5.0f : 0.0f;
+    if (tag == TagsManager::props) return food == ItemType::PIZZA ? 2.0f : 0.0f;
+    if (tag == TagsManager::thinCrust || tag == TagsManager::thickCrust)
+        return food == ItemType::PIZZA && pressed ? 1.0f : 0.0f;
+    return 0.0f;
+}
 }  // namespace
+
+std::optional<BotSkill> BotSkillNamed(const std::string& name) {
+    if (name == "novice") return BotSkill::Novice;
+    if (name == "casual") return BotSkill::Casual;
+    if (name == "expert") return BotSkill::Expert;
+    return std::nullopt;
+}
+
+BotSkillTraits TraitsOf(BotSkill skill) {
+    switch (skill) {
+        case BotSkill::Novice:
+            return {0.45, 1.1f, 0.3};
+        case BotSkill::Casual:
+            return {0.25, 0.55f, 0.65};
+        case BotSkill::Expert:
+            return {0.08, 0.12f, 0.95};
+        case BotSkill::Default:
+            break;
+    }
+    return {};
+}
 
 AutoplayBot::AutoplayBot(platform::World& world, int levels, std::FILE* out)
     : world_(world),
@@ -30,11 +88,16 @@ AutoplayBot::AutoplayBot(platform::World& world, int levels, std::FILE* out)
       out_(out),
       rng_(world.device.seed() ^ 0xB07B07B07ull),
       stacking_(world.device.seed() ^ 0x57AC57AC57ull),
-      shop_(world.device.seed()) {}
+      shop_(world.device.seed()),
+      skillRng_(world.device.seed() ^ 0x5C111C0DEull) {}
+
+void AutoplayBot::SetSkill(BotSkill skill) {
+    skill_ = skill;
+    traits_ = TraitsOf(skill);
+}
 
 bool AutoplayBot::Chance(double probability) {
-    // 53 random bits as a double in [0, 1): the same on every standard library.
-    return static_cast<double>(rng_() >> 11) * 0x1.0p-53 < probability;
+    return Unit(rng_) < probability;
 }
 
 void AutoplayBot::Tap(const Vector2& p) {
@@ -256,7 +319,7 @@ float AutoplayBot::ChooseLane() {
     };
     std::vector<Thing> things;
     if (seenLevel_.Get() != gm->levelParent) SeeTrack(*gm->levelParent);
-    for (const Seen& s : seen_) {
+    for (Seen& s : seen_) {
         const platform::Collider* c = s.collider.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         const Vector3& p = s.position;
@@ -275,10 +338,11 @@ float AutoplayBot::ChooseLane() {
                 v = -4.0f;
                 break;
             case Kind::Bake:
-                v = mostlyBaked ? -6.0f : 4.0f;
-                break;
             case Kind::Gate:
-                v = 4.0f;
+                v = s.kind == Kind::Bake ? (mostlyBaked ? -6.0f : 4.0f) : 4.0f;
+                if (skill_ == BotSkill::Default) break;
+                if (s.read < 0) s.read = Unit(skillRng_) < traits_.betterGateRate ? 1 : 0;
+                if (s.read) v = GateWorth(c->gameObject().tag);
                 break;
         }
         things.push_back({p.x, p.z - z0, v});
@@ -301,6 +365,33 @@ float AutoplayBot::ChooseLane() {
     return best;
 }
 
+float AutoplayBot::GateWorth(const std::string& tag) {
+    PlayerController* pc = PlayerController::Instance();
+    float gain = 0.0f;
+    int items = 0;
+    for (auto& r : pc->seriesItems)
+        if (auto* f = dynamic_cast<FoodItem*>(r.Get())) {
+            gain += GainFor(tag, *f);
+            ++items;
+        }
+    // With nothing carried yet, the gate is worth what it does to the food still to be picked up.
+    if (items == 0) return 2.0f;
+    // Per item, scaled so that a gate worth its +5 outweighs a line of food, and a burn weighs as a hurdle.
+    return std::clamp(1.6f * gain / static_cast<float>(items), -12.0f, 10.0f);
+}
+
+float AutoplayBot::SkilledLane() {
+    GameManager* gm = GameManager::Instance();
+    const bool newLevel = gm && laneLevel_.Get() != gm->levelParent;
+    if (newLevel || world_.time.time - laneChosenAt_ >= traits_.reactionSeconds) {
+        if (gm) laneLevel_ = gm->levelParent;
+        laneChosenAt_ = world_.time.time;
+        const float miss = static_cast<float>(2.0 * Unit(skillRng_) - 1.0) * traits_.steeringError;
+        lane_ = std::clamp(ChooseLane() + miss, -3.4f, 3.4f);
+    }
+    return lane_;
+}
+
 void AutoplayBot::Steer() {
     PlayerController* pc = PlayerController::Instance();
     if (!pc) return;
@@ -311,7 +402,8 @@ void AutoplayBot::Steer() {
         return;
     }
     const float pending = pc->manualTranslate ? pc->manualTranslate->remainingDelta.x : 0.0f;
-    const float error = ChooseLane() - (pc->transform().position().x + pending);
+    const float lane = skill_ == BotSkill::Default ? ChooseLane() : SkilledLane();
+    const float error = lane - (pc->transform().position().x + pending);
     // A person holds still once roughly in the lane; small corrections only make the chain wobble.
     if (std::fabs(error) < 0.35f) return;
     const float pixels = std::clamp(error * platform::kReferenceWidth / 8.0f, -40.0f, 40.0f);

@@ -4,7 +4,8 @@
 // now and then (when one is offered), takes every hand or pan offer, waits through interstitials and
 // sometimes closes a rewarded video as soon as it can (and so earns nothing). Its choices come from its
 // own generator, seeded from the run's seed. It stops after the given number of completed levels and
-// prints one line per level.
+// prints one line per level. A skill (novice, casual, expert) makes it a slower, less steady or less
+// knowing player, so that a layout's difficulty can be bracketed; without one it plays as it always has.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,19 @@ namespace snackline {
 
 class AdOverlay;
 
+// How well the bot plays the track. Default is the bot as it has always played (no delay, no error, no
+// reading of gates).
+enum class BotSkill { Default, Novice, Casual, Expert };
+// The skill named on the command line ("novice", "casual", "expert"); nullopt for any other name.
+std::optional<BotSkill> BotSkillNamed(const std::string& name);
+
+struct BotSkillTraits {
+    double reactionSeconds = 0.0;  // how long the bot holds a steering choice before looking again
+    float steeringError = 0.0f;    // the widest miss of the lane it aims for, in track units
+    double betterGateRate = 0.0;   // how often it reads a gate for what it does to its chain
+};
+BotSkillTraits TraitsOf(BotSkill skill);
+
 class AutoplayBot {
 public:
     AutoplayBot(platform::World& world, int levels, std::FILE* out = stdout);
@@ -39,6 +53,9 @@ public:
     // How often the bot closes a rewarded ad as soon as its close button shows.
     double earlyCloseRate = 0.15;
 
+    // Plays the track with that skill from now on.
+    void SetSkill(BotSkill skill);
+
 private:
     // The centre of the named button when it is shown and takes taps.
     std::optional<platform::Vector2> ShownAt(const char* name);
@@ -53,6 +70,10 @@ private:
     void Tap(const platform::Vector2& p);
     void Steer();
     float ChooseLane();
+    // The lane the skilled bot aims for: chosen at most once a reaction time, missed by up to its error.
+    float SkilledLane();
+    // What a gate would do to the chain, read as a player who knows the food would read it.
+    float GateWorth(const std::string& tag);
     void WatchProgress();
 
     platform::World& world_;
@@ -86,12 +107,19 @@ private:
         platform::Vector3 position;
         Kind kind;
         const platform::Transform* parent;  // where an item lay on the track
+        int8_t read = -1;                   // skilled bot: whether it reads this gate (-1: not decided yet)
     };
     void SeeTrack(platform::GameObject& levelParent);
     std::vector<Seen> seen_;
     platform::Ref<platform::GameObject> seenLevel_;
     StackingBot stacking_;
     ShopBot shop_;
+    BotSkill skill_ = BotSkill::Default;
+    BotSkillTraits traits_;
+    std::mt19937_64 skillRng_;  // the skill's own draws: the default bot's choices stay as they were
+    double laneChosenAt_ = -1e9;
+    float lane_ = 0.0f;
+    platform::Ref<platform::GameObject> laneLevel_;
 };
 
 }  // namespace snackline

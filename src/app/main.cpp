@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "game/content/LayoutGenerator.h"
 #include "game/save/AccessSettings.h"
 #include "platform/Web.h"
 
@@ -48,11 +49,22 @@ int Main(int argc, char** argv) {
     CLI::Option* autoplay =
         app.add_option("--autoplay", o.autoplay, "Let a bot play N levels through every panel, then exit")
             ->check(CLI::NonNegativeNumber);
+    app.add_option("--bot-skill", o.botSkill,
+                   "How well the autoplay bot plays the track: novice, casual or expert (slower to react, less "
+                   "steady, less often through the better gate the lower the skill); without it the bot plays "
+                   "as always")
+        ->check(CLI::IsMember({"novice", "casual", "expert"}))
+        ->needs(autoplay);
     app.add_option("--scene", o.scene,
                    "Start in the named scene instead of the start-up scene (Sandbox: the level designers' "
                    "track sandbox)")
         ->check(kNotEmpty)
         ->excludes(autoplay);
+    app.add_option("--layout", o.layout,
+                   "Play this one layout file (content format) level after level: the level designers' loop; "
+                   "a file that fails the content check is refused (exit 1)")
+        ->check(kNotEmpty)
+        ->excludes(app.get_option("--scene"));
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window backend)");
     app.add_option("--draw-from", o.drawFrom,
@@ -82,7 +94,8 @@ int Main(int argc, char** argv) {
         ->excludes(app.get_option("--scene"))
         ->excludes(app.get_option("--setting"))
         ->excludes(app.get_option("--dt"))
-        ->excludes(app.get_option("--promo"));
+        ->excludes(app.get_option("--promo"))
+        ->excludes(app.get_option("--layout"));
 
     std::string saveFile;
     CLI::App* save = app.add_subcommand("save", "Save file tools");
@@ -92,6 +105,29 @@ int Main(int argc, char** argv) {
     CLI::App* content = app.add_subcommand("content", "Content tools");
     content->add_subcommand("check", "Validate the content folder (exit 1 on a problem)");
     content->require_subcommand(1);
+    snackline::LayoutRequest generateRequest;
+    std::string foodName;
+    CLI::App* layout = app.add_subcommand("layout", "Level designers' tools");
+    CLI::App* generate = layout->add_subcommand(
+        "generate",
+        "Write a new layout (content format) to stdout: the same food, seed, difficulty and length "
+        "give the same bytes");
+    generate->add_option("--food", foodName, "Food type: pizza, donut, hotdog, burger or coffee")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return snackline::FoodNamed(text) ? ""
+                                                  : "food " + text + " is not pizza, donut, hotdog, burger or coffee";
+            },
+            "FOOD"));
+    generate->add_option("--seed", generateRequest.seed, "Seed of the draft")->required();
+    generate->add_option("--difficulty", generateRequest.difficulty, "From 1 (gentle) to 10 (hard); default 5")
+        ->check(CLI::Range(snackline::kMinDifficulty, snackline::kMaxDifficulty));
+    generate
+        ->add_option("--length", generateRequest.length,
+                     "Units from the start to the finish line (default: by the difficulty)")
+        ->check(CLI::Range(snackline::kMinLayoutLength, snackline::kMaxLayoutLength));
+    layout->require_subcommand(1);
     std::string recordingFile;
     CLI::App* replay = app.add_subcommand("replay", "Recording tools");
     CLI::App* info = replay->add_subcommand(
@@ -114,6 +150,16 @@ int Main(int argc, char** argv) {
     if (*show) return snackline::SaveShow(saveFile);
     if (*content) return snackline::ContentCheck(o.contentDir);
     if (*info) return snackline::ReplayInfo(recordingFile, o.contentDir);
+    if (*generate) {
+        generateRequest.food = *snackline::FoodNamed(foodName);
+        const snackline::GeneratedLayout made = snackline::GenerateLayout(generateRequest);
+        if (!made.error.empty()) {
+            std::fprintf(stderr, "snackline: layout generate: %s\n", made.error.c_str());
+            return 2;
+        }
+        std::fputs(made.json.c_str(), stdout);
+        return 0;
+    }
     return snackline::RunGame(o);
 }
 

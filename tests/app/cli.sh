@@ -32,6 +32,8 @@ if [ "$(id -u)" -ne 0 ]; then
     usage "a --data-dir that is not writable" --headless --frames 1 --data-dir "$dir/locked" --content "$src/content"
 fi
 usage "an empty --content" --headless --frames 1 --data-dir "$dir/dt" --content ""
+usage "an unknown --bot-skill" --headless --autoplay 1 --bot-skill wizard --data-dir "$dir/dt" --content "$src/content"
+usage "--bot-skill without --autoplay" --headless --frames 1 --bot-skill expert --data-dir "$dir/dt" --content "$src/content"
 "$bin" --headless --dt 0.1 --autoplay 1 --data-dir "$dir/dt" --content "$src/content" >/dev/null 2>&1 ||
     fail "a level is played at the longest frame time"
 
@@ -90,6 +92,38 @@ done
 "$bin" --headless --data-dir "$dir/data" --content "$src/content" --seed 5 --autoplay 1 --events - >"$dir/second" 2>/dev/null ||
     fail "second run failed"
 grep -q '"type":"level_start","level":2' "$dir/second" || fail "a second run continues on level 2"
+# One layout file played on its own: every level is that layout, whatever food the record was at; the
+# player's record is left alone. A file the content check refuses is named with its problem, exit 1.
+mkdir -p "$dir/home"
+HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" "$bin" --headless --layout "$src/content/levels/donut_02.json" \
+    --autoplay 2 --seed 3 --content "$src/content" >"$dir/layout-out" 2>/dev/null || fail "--layout run failed"
+[ "$(grep -c 'food=DONUT layout=donut_02' "$dir/layout-out")" -eq 2 ] || fail "--layout plays the file: $(cat "$dir/layout-out")"
+[ -z "$(find "$dir/home" -name 'userData*')" ] || fail "--layout without --data-dir wrote to the player's data directory"
+printf '{"food": "PIZZA"' >"$dir/cut.json"
+python3 - "$src/content/levels/pizza_01.json" "$dir/early-end.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["objects"][-1]["pos"][2] = 200  # the level end before the last gates
+json.dump(d, open(sys.argv[2], "w"))
+PY
+for bad in cut.json early-end.json missing.json; do
+    "$bin" --headless --layout "$dir/$bad" --autoplay 1 --data-dir "$dir/layout-data" --content "$src/content" \
+        >/dev/null 2>"$dir/layout-err"; code=$?
+    [ "$code" -eq 1 ] || fail "--layout $bad should exit 1, got $code"
+    grep -q "^snackline: --layout: $dir/$bad: " "$dir/layout-err" || fail "--layout $bad names the file: $(cat "$dir/layout-err")"
+done
+# The layout generator: the same request, the same bytes, a draft that --layout plays; bad requests are
+# bad usage.
+"$bin" layout generate --food hotdog --seed 4 --difficulty 8 >"$dir/gen1.json" || fail "layout generate failed"
+"$bin" layout generate --food HOTDOG --seed 4 --difficulty 8 >"$dir/gen2.json" || fail "layout generate failed"
+cmp -s "$dir/gen1.json" "$dir/gen2.json" || fail "layout generate repeats its bytes"
+"$bin" --headless --layout "$dir/gen1.json" --autoplay 1 --data-dir "$dir/gen-data" --content "$src/content" \
+    >"$dir/gen-out" 2>/dev/null || fail "the generated layout is played"
+grep -q "food=HOTDOG layout=gen1" "$dir/gen-out" || fail "the generated layout is played: $(cat "$dir/gen-out")"
+usage "layout generate without --food" layout generate --seed 1
+usage "layout generate with an unknown food" layout generate --food tofu --seed 1
+usage "layout generate with --difficulty 11" layout generate --food pizza --seed 1 --difficulty 11
+usage "layout generate with --length 50" layout generate --food pizza --seed 1 --length 50
 # In a window, the picture is written however the run ends: here when the bot is done.
 if command -v xvfb-run >/dev/null; then
     SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' "$bin" --dt 0.1 --seed 2 --autoplay 1 \

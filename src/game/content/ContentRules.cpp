@@ -65,16 +65,12 @@ void CheckZones(const LevelLayout& layout, const Report& report) {
                                    std::to_string(static_cast<int>(std::ceil(trackEnd))) + ")");
 }
 
-// A layout listed under food type `food`: filed right, on the track, with its zones and free stretch.
-void CheckLayout(const LevelLayout& layout, size_t food, const std::string& contentDir, const TemplateLookup& templates,
-                 std::vector<ContentProblem>& problems) {
-    const std::string file = (std::filesystem::path(contentDir) / "levels" / (layout.name + ".json")).string();
+// A layout on the track, with its zones and free stretch.
+void CheckPlacement(const LevelLayout& layout, const std::string& file, const TemplateLookup& templates,
+                    std::vector<ContentProblem>& problems) {
     const Report report = [&](const std::string& where, const std::string& what) {
         problems.push_back({file, where, what});
     };
-    if (static_cast<size_t>(layout.food) != food)
-        report("food", std::string("is ") + ItemTypeName(layout.food) + " but the layout is listed under " +
-                           ItemTypeName(static_cast<ItemType>(food)));
     int lastOff = -1;  // a piece with a count is reported once
     for (const LayoutEntry& e : layout.entries)
         if ((e.position.x < -4.0f || e.position.x > 4.0f) && e.source != lastOff) {
@@ -83,6 +79,17 @@ void CheckLayout(const LevelLayout& layout, size_t food, const std::string& cont
         }
     CheckZones(layout, report);
     CheckFreeStretch(layout, file, templates, problems);
+}
+
+// A layout listed under food type `food`: filed right, and placed right.
+void CheckLayout(const LevelLayout& layout, size_t food, const std::string& contentDir, const TemplateLookup& templates,
+                 std::vector<ContentProblem>& problems) {
+    const std::string file = (std::filesystem::path(contentDir) / "levels" / (layout.name + ".json")).string();
+    if (static_cast<size_t>(layout.food) != food)
+        problems.push_back({file, "food",
+                            std::string("is ") + ItemTypeName(layout.food) + " but the layout is listed under " +
+                                ItemTypeName(static_cast<ItemType>(food))});
+    CheckPlacement(layout, file, templates, problems);
 }
 
 void CheckItems(const std::vector<InGameItem>& items, const Report& problem) {
@@ -100,6 +107,13 @@ void CheckItems(const std::vector<InGameItem>& items, const Report& problem) {
 }
 
 }  // namespace
+
+std::vector<ContentProblem> CheckLayoutAlone(const LevelLayout& layout, const std::string& file,
+                                             const TemplateLookup& templates) {
+    std::vector<ContentProblem> problems;
+    CheckPlacement(layout, file, templates, problems);
+    return problems;
+}
 
 std::vector<ContentProblem> CheckContent(const InGameData& data, const std::string& contentDir,
                                          const TemplateLookup& templates) {

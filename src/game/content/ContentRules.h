@@ -15,4 +15,9 @@ namespace snackline {
 std::vector<ContentProblem> CheckContent(const InGameData& data, const std::string& contentDir,
                                          const TemplateLookup& templates);
 
+// The same checks for one layout read on its own (a file a designer plays or a generator writes): on the
+// track, with its zones and free stretch. Problems are reported against file.
+std::vector<ContentProblem> CheckLayoutAlone(const LevelLayout& layout, const std::string& file,
+                                             const TemplateLookup& templates);
+
 }  // namespace snackline

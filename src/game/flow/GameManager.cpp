@@ -126,9 +126,22 @@ void GameManager::AdvanceRecord() {
     const InGameData* catalogue = dm->dataSO.get();
     if (catalogue && food >= 0 && food < static_cast<int>(catalogue->levelsData.size()))
         layouts = static_cast<int>(catalogue->levelsData[food].allLevels.size());
-    d.levelindexToSpawn = world().device.RandomRange(0, layouts);
+    d.levelindexToSpawn = NextLayoutIndex(d.level, layouts);
     advanced_ = true;
     dm->SaveData();
+}
+
+// The first time through the rotation, level k of a food's run of levels plays the food's k-th layout:
+// the catalogue lists them from the gentlest to the hardest, and a uniform draw from ten repeats one
+// within a few levels. After that first time (and past the layouts there are) the draw picks as before.
+int GameManager::NextLayoutIndex(int level, int layouts) {
+    constexpr int kRotatedFoods = 4;  // PIZZA to BURGER: the rotation's round
+    const int played = level - 1;     // levels before this one
+    const int period = newItemAfterEveryNLevels;
+    const int inRun = period > 0 ? played % period : played;
+    const bool firstRound = period <= 0 || played / period < kRotatedFoods;
+    if (firstRound && inRun < layouts) return inRun;
+    return world().device.RandomRange(0, layouts);
 }
 
 void GameManager::OnApplicationQuit() {

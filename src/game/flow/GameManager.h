@@ -60,6 +60,8 @@ protected:
 private:
     void SetState(GameState s);
     void AdvanceRecord();
+    // The layout the record's new level spawns: in the catalogue's order the first time round.
+    int NextLayoutIndex(int level, int layouts);
     bool completed_ = false;  // LevelComplete ran: the level's coins are written
     bool advanced_ = false;   // the record moved on to the next level
     std::string layoutName_;

@@ -28,7 +28,7 @@ struct GameRun {
     // Plays `levels` levels (or gives up after maxFrames) from the data directory's state. A frame on which
     // `aside` returns true is stepped without the bot.
     void Play(int levels, uint64_t seed, int64_t maxFrames = 400000, std::filesystem::path dataDir = {},
-              const std::function<bool(int64_t)>& aside = {}) {
+              const std::function<bool(int64_t)>& aside = {}, BotSkill skill = BotSkill::Default) {
         tw.world.device.Seed(seed);
         tw.world.device.SetPersistentDataPath(dataDir.empty() ? dir.path : dataDir);
         context = MakeGameContext(SNACKLINE_CONTENT_DIR, tw.world.log);
@@ -36,6 +36,7 @@ struct GameRun {
         RegisterScenes(tw.world, *context);
         std::FILE* sink = std::fopen("/dev/null", "w");
         AutoplayBot bot(tw.world, levels, sink);
+        bot.SetSkill(skill);
         tw.world.LoadSceneImmediately(0);
         for (int64_t f = 0; f < maxFrames && !bot.done(); ++f) {
             if (!aside || !aside(f)) bot.BeforeFrame();
@@ -54,6 +55,23 @@ struct GameRun {
         return out;
     }
 };
+
+// The skills bracket a layout: on the same seeds an expert (quick, steady, reading each gate for what it
+// does to its chain) carries more to the finish than a novice, and both finish every level.
+TEST(Autoplay, AnExpertFinishesWithMoreCashThanANoviceOnTheSameSeeds) {
+    auto cash = [](BotSkill skill, uint64_t seed) {
+        GameRun run;
+        run.Play(10, seed, 400000, {}, {}, skill);
+        EXPECT_EQ(run.completed, 10);
+        int total = 0;
+        for (const auto& l : run.Events("level_complete")) total += l["coins"].get<int>();
+        return total;
+    };
+    for (uint64_t seed : {1u, 3u}) {
+        SCOPED_TRACE(seed);
+        EXPECT_GT(cash(BotSkill::Expert, seed), cash(BotSkill::Novice, seed));
+    }
+}
 
 TEST(Autoplay, TwelveLevelsFromAFreshDirectoryEndOnLevelThirteenWithEveryCoinAccountedFor) {
     GameRun run;

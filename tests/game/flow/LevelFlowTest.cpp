@@ -61,6 +61,48 @@ TEST(LevelFlow, FreshRunRotatesFoodEveryTenLevelsAndWrapsBurgerToPizza) {
     EXPECT_EQ(d.nextItemToGo, ItemType::DONUT);
 }
 
+// The first round of the rotation plays each food's layouts in the catalogue's order (level k of the food's
+// ten gets layout k-1); after it, and past the layouts a food has, the layout is drawn as before.
+TEST(LevelFlow, TheFirstRoundPlaysEachFoodsLayoutsInOrderThenTheDrawTakesOver) {
+    struct Case {
+        int layouts;
+        std::vector<int> expected;  // the index spawned at levels 2, 3, ... of the first run; -1: drawn
+    };
+    for (const Case& c : {Case{10, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, Case{3, {1, 2, -1, -1, -1, -1, -1, -1, -1}}}) {
+        SCOPED_TRACE(c.layouts);
+        Flow f(c.layouts);
+        GameData& d = f.data->gameDta;
+        std::vector<int> seen(41, -2);
+        seen[1] = d.levelindexToSpawn;
+        for (int level = 2; level <= 60; ++level) {
+            f.game->LoadNextLevel();
+            ASSERT_EQ(d.level, level);
+            ASSERT_GE(d.levelindexToSpawn, 0);
+            ASSERT_LT(d.levelindexToSpawn, c.layouts);
+            if (level <= 40) seen[level] = d.levelindexToSpawn;
+        }
+        EXPECT_EQ(seen[1], 0) << "a fresh record starts on the first layout";
+        for (int food = 0; food < 4; ++food)
+            for (int k = 1; k < 10; ++k)
+                if (c.expected[k - 1] >= 0) {
+                    EXPECT_EQ(seen[food * 10 + k + 1], c.expected[k - 1]) << "level " << food * 10 + k + 1;
+                }
+        EXPECT_EQ(seen[11], 0) << "each food's run starts on its first layout";
+    }
+    // From the second round on the draw picks: the ten levels of pizza that follow are not in order.
+    Flow f(10);
+    GameData& d = f.data->gameDta;
+    d.level = 40;
+    d.currentOngoingItem = ItemType::BURGER;
+    d.nextItemToGo = ItemType::PIZZA;
+    std::vector<int> drawn;
+    for (int i = 0; i < 10; ++i) {
+        f.game->LoadNextLevel();
+        drawn.push_back(d.levelindexToSpawn);
+    }
+    EXPECT_NE(drawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 TEST(LevelFlow, StoredCoffeeIsEnteredAtTheNextSwitchAndLeadsBackToPizza) {
     Flow f;
     GameData& d = f.data->gameDta;
