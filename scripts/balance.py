@@ -196,6 +196,7 @@ def report(runs, catalogue, facts, args, out, seconds):
         ax.axhline(price, color="grey", lw=0.6, ls="--")
         ax.text(xs[0], price, f" {price}", va="bottom", fontsize=7, color="grey")
     ax.set_yscale("symlog", linthresh=100)
+    ax.set_ylim(bottom=0)  # coins are never negative: no mirrored half below zero
     ax.set_xlabel("level")
     ax.set_ylabel("coins earned before the level (log)")
     ax.set_title("Coins over the levels against the variations' prices (dashed)")
