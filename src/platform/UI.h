@@ -81,6 +81,13 @@ public:
     bool bold = true;
     Color outlineColor{0.1f, 0.1f, 0.15f, 1.0f};
     float outlineWidth = 3.0f;
+    // A world label the others give way to (the runner's own number): where another would meet it, that
+    // one is not drawn. Interface texts are given way to alike.
+    bool givenWay = false;
+    // The text drawn after this one on the same line (both under one parent, for their lifetime): the
+    // two are moved together so that the pair, not the gap between their rectangles, is centred on
+    // the span of both rectangles, however long each is.
+    const Text* rowWith = nullptr;
 };
 
 struct PointerEventData {

@@ -70,8 +70,8 @@ platform::Toggle* SwitchRow(World& w, Transform* parent, const std::string& name
     Write(w, r,
           {.name = name + "Label",
            .text = label,
-           .at = {390.0f - kRowLeft, mid},
-           .size = {560.0f, 100.0f},
+           .at = {410.0f - kRowLeft, mid},
+           .size = {520.0f, 100.0f},
            .fontSize = 56.0f,
            .align = TextAlign::Left});
     GameObject* go = Node(w, r, {.name = name, .at = {830.0f - kRowLeft, mid}, .size = {180.0f, 90.0f}});
@@ -87,12 +87,13 @@ platform::Button* PillButton(World& w, Transform* parent, ButtonParams params) {
     Paint(go, {.color = params.color, .radius = params.size.y / 2.0f, .outline = 7.0f, .blocksTaps = true});
     auto* button = go->AddComponent<platform::Button>();
     button->AddListener(std::move(params.onClick));
+    // The label keeps off the outline and the rounded ends, where a larger text would run over them.
     if (!params.label.empty())
         Write(w, &go->transform(),
               {.name = params.name + "Label",
                .text = params.label,
                .at = params.size / 2.0f,
-               .size = params.size,
+               .size = {params.size.x - 14.0f - params.size.y * 0.2f, params.size.y},
                .fontSize = params.fontSize});
     return button;
 }
