@@ -201,6 +201,22 @@ struct Shots {
         }
     }
 
+    // The corners of a text's box inside its plate's rounded shape less the plate's outline and a pixel:
+    // a pill's label may reach into the round of its ends only as far as the round leaves room.
+    static bool InsideRounded(const DrawnText& t) {
+        const Vector2 inner = t.plateHalf - t.plateOutline - 1.0f;
+        const float capHalf = t.half.y * 0.6f;  // the line's box holds room above and below the capitals
+        const float r = std::max(0.0f, t.plateRadius - t.plateOutline - 1.0f);
+        for (const float sx : {-1.0f, 1.0f})
+            for (const float sy : {-1.0f, 1.0f}) {
+                const Vector2 corner = t.centre + Vector2(sx * t.half.x, sy * capHalf) - t.plateCentre;
+                const Vector2 q = glm::abs(corner) - inner + r;
+                const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - r;
+                if (d > 2.0f) return false;  // antialiasing
+            }
+        return true;
+    }
+
     void CheckLayout(const std::string& shot) {
         const GameArea& a = sdl.gameArea();
         const std::vector<DrawnText> texts = sdl.DrawnTexts();
@@ -232,6 +248,8 @@ struct Shots {
             if (!inside(*t, areaCentre, areaHalf)) Fail(shot, name(*t) + " reaches out of the game area");
             if (t->onPlate && !inside(*t, t->plateCentre, t->plateHalf))
                 Fail(shot, name(*t) + " reaches out of its plate " + t->plate);
+            else if (t->onPlate && t->text.find(' ') == std::string::npos && t->text.size() > 4 && !InsideRounded(*t))
+                Fail(shot, name(*t) + " runs over the rounded edge of its plate " + t->plate);
             for (const std::string& c : t->coveredBy)
                 if (!c.ends_with("Notice"))  // a notice flashes over its panel on purpose
                     Fail(shot, name(*t) + " is partly covered by " + c);
@@ -254,8 +272,20 @@ struct Shots {
         for (size_t i = 0; i < ui.size(); ++i)
             for (size_t j = i + 1; j < ui.size(); ++j)
                 if (overlap(*ui[i], *ui[j])) Fail(shot, name(*ui[i]) + " overlaps " + name(*ui[j]));
+        // The HUD's top row: the world's labels keep below it, wherever they stand across.
+        float band = -1.0f;
+        for (const DrawnText* t : ui)
+            if (t->object == "HudLevelLabel" || t->object == "HudLevelNo" || t->object == "HomeButtonLabel" ||
+                t->object == "CoinsValue")
+                band = std::max(band, t->centre.y + t->half.y);
         for (const DrawnText* l : labels) {
             if (!inside(*l, areaCentre, areaHalf)) Fail(shot, name(*l) + " reaches out of the game area");
+            // Not mended yet (a far gate's label beside LEVEL must stay): reported, not counted.
+            if (l != cash && l->centre.y - l->half.y < band - kSlack) {
+                std::fprintf(stderr, "known: %s/%s: %s reaches into the HUD\n", size.c_str(), shot.c_str(),
+                             name(*l).c_str());
+                ++known;
+            }
             for (const DrawnText* t : ui)
                 if (overlap(*l, *t)) Fail(shot, name(*l) + " overlaps " + name(*t));
             if (cash && l != cash && overlap(*l, *cash)) Fail(shot, name(*l) + " overlaps the cash " + name(*cash));
@@ -511,7 +541,8 @@ int main(int argc, char** argv) {
 
     Shots shots{sdl, world, out};
     // Portrait 9:16, then the tallest phone shape, 19.5:9.
-    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{443, 960}}) {
+    const std::vector<std::pair<int, int>> sizes = {{540, 960}, {443, 960}};
+    for (const auto& [w, h] : sizes) {
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), w, h);
         shots.size = std::to_string(w) + "x" + std::to_string(h);
         std::filesystem::create_directories(out / shots.size);

@@ -272,7 +272,7 @@ void BuildSettings(World& w, Transform* root, UIManager* ui, MainControls& c) {
           {.name = "Title",
            .text = "SETTINGS",
            .at = {540.0f, 270.0f},
-           .size = {640.0f, 130.0f},
+           .size = {600.0f, 130.0f},  // clear of the close button in the card's corner
            .fontSize = 90.0f,
            .color = kYellow});
     c.musicToggle = SwitchRow(w, p, "MusicToggle", "MUSIC", 400.0f, Call(ui, &UIManager::OnMusicToggleClickedHandler));

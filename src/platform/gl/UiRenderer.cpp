@@ -493,7 +493,7 @@ void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
     boxes_.push_back(b);
 }
 
-const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale) const {
+const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale, bool wrapped) const {
     const Text& text = *pending.text;
     const Vector3 s = text.transform().localScale();
     TextStyle style;
@@ -502,7 +502,7 @@ const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale) c
     style.align = text.alignment;
     if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f)
         style.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale * area_.scale)));
-    style.wrapWidth = std::max(0, static_cast<int>(pending.rect.w / std::abs(s.x) * area_.scale));
+    style.wrapWidth = wrapped ? std::max(0, static_cast<int>(pending.rect.w / std::abs(s.x) * area_.scale)) : 0;
     return texts_->Get(text.text, style);
 }
 
@@ -513,16 +513,21 @@ bool UiRenderer::MakeText(const PendingText& pending, Box& out) const {
     // Larger text keeps inside its rectangle, so that a layout that fits at the normal size still does,
     const float availW = pending.rect.w / std::abs(s.x) * area_.scale + 1.0f;
     const float availH = pending.rect.h / std::abs(s.y) * area_.scale + 1.0f;
-    // and wraps into no more lines than at its own size (no word broken where it was whole).
-    const TextTexture* own = textScale_ > 1.0f ? TextAt(pending, 1.0f) : nullptr;
+    // and wraps into no more lines than at its own size (no word broken where it was whole); a text that
+    // may shrink keeps to the lines it has unwrapped.
+    const float smallest = std::clamp(text.smallestScale, 0.1f, 1.0f);
+    const TextTexture* own = textScale_ > 1.0f || smallest < 1.0f ? TextAt(pending, 1.0f, smallest == 1.0f) : nullptr;
     const float ownLines = own ? static_cast<float>(own->height - 2 * own->margin) : 0.0f;
-    const float scale = FittedTextScale(textScale_, [&](float k) {
-        const TextTexture* t = TextAt(pending, k);
-        if (!t) return false;
-        const float h = static_cast<float>(t->height - 2 * t->margin);
-        return static_cast<float>(t->width - 2 * t->margin) <= availW && h <= availH &&
-               h <= ownLines * k * 1.15f + 2.0f;
-    });
+    const float scale = FittedTextScale(
+        textScale_,
+        [&](float k) {
+            const TextTexture* t = TextAt(pending, k);
+            if (!t) return false;
+            const float h = static_cast<float>(t->height - 2 * t->margin);
+            return static_cast<float>(t->width - 2 * t->margin) <= availW && h <= availH &&
+                   h <= ownLines * k * 1.15f + 2.0f;
+        },
+        smallest);
     const TextTexture* tex = TextAt(pending, scale);
     if (!tex) return false;
 

@@ -109,7 +109,8 @@ private:
     void DrawText(const Text& text, const Rect& r, const Look& look);
     bool MakeText(const PendingText& pending, Box& out) const;
     // The text's texture at its size times scale, wrapped to its rectangle.
-    const TextTexture* TextAt(const PendingText& pending, float scale) const;
+    // The text's texture at scale times its size, wrapped to its rectangle unless `wrapped` is false.
+    const TextTexture* TextAt(const PendingText& pending, float scale, bool wrapped = true) const;
     // Whether a box is opaque over the whole game area.
     bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
