@@ -28,12 +28,12 @@ Rect RectTransform::ScreenRect() const {
     return {px - w * pivot.x, py - h * pivot.y, w, h};
 }
 
-float FittedTextScale(float textScale, const std::function<bool(float)>& fits) {
-    for (int step = 0; textScale - 0.1f * static_cast<float>(step) > 1.0f + 1e-4f; ++step) {
+float FittedTextScale(float textScale, const std::function<bool(float)>& fits, float smallest) {
+    for (int step = 0; textScale - 0.1f * static_cast<float>(step) > smallest + 1e-4f; ++step) {
         const float scale = textScale - 0.1f * static_cast<float>(step);
         if (fits(scale)) return scale;
     }
-    return 1.0f;
+    return smallest;
 }
 
 void RectTransform::Place(float cx, float cy, float w, float h) {

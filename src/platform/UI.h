@@ -81,6 +81,16 @@ public:
     bool bold = true;
     Color outlineColor{0.1f, 0.1f, 0.15f, 1.0f};
     float outlineWidth = 3.0f;
+    // A world label the others give way to (the runner's own number): where another would meet it, that
+    // one is not drawn. Interface texts are given way to alike.
+    bool givenWay = false;
+    // The text drawn after this one on the same line (both under one parent, for their lifetime): the
+    // two are moved together so that the pair, not the gap between their rectangles, is centred on
+    // the span of both rectangles, however long each is.
+    const Text* rowWith = nullptr;
+    // Below 1, the text shrinks down to this share of its size rather than wrap a line that does not fit
+    // its rectangle (a button's one-word label).
+    float smallestScale = 1.0f;
 };
 
 struct PointerEventData {
@@ -152,9 +162,9 @@ struct UiStyle {
     float textScale = 1.0f;
     bool reducedMotion = false;
 };
-// The scale an interface text is drawn at: the largest of textScale, textScale - 0.1, ... down to 1 at which
-// fits(scale) holds, and 1 when none does.
-float FittedTextScale(float textScale, const std::function<bool(float)>& fits);
+// The scale an interface text is drawn at: the largest of textScale, textScale - 0.1, ... down to smallest
+// (1 unless the text may shrink below its own size) at which fits(scale) holds, and smallest when none does.
+float FittedTextScale(float textScale, const std::function<bool(float)>& fits, float smallest = 1.0f);
 
 // Visits every active UI object in draw order: canvases by sortingOrder, then the hierarchy depth-first
 // (later siblings on top). Backends draw in this order; hit testing uses it too.

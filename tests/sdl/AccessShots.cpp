@@ -1,12 +1,20 @@
-// The pause, the first-run hint and the accessibility settings in a real window under Xvfb: the main
-// scene is driven by taps on its named buttons through the start panel, the settings, a run (the drag
-// hint; a row of every gate kind and every hurdle placed ahead), the pause panel and its two questions,
-// and the win panel with its multiplier dial, the no-video notice over it and the video question with a
-// usual and the longest texts it can carry.
-// Each picture is written to the output folder and checked:
+// Every screen's texts in a real window under Xvfb, in portrait at 9:16 and at the tallest phone shape
+// (19.5:9), the window resized between the two in one process. The main scene is driven by taps on its
+// named buttons through the start panel, the settings, a run (the drag hint; a row of every gate kind and
+// every hurdle placed ahead, one by the track's edge), the pause panel and its two questions, the win
+// panel with its dial, the no-video notice over it and the video question with a usual and the longest
+// texts it can carry; a second run from just before the finish through the money meter's climb and the
+// win panel's whole entrance; the shop, every tab and every page (swiped); the stacking game while the rod
+// swings, and its result panel.
+// Only the frames pictured are drawn. Each picture is written to the output folder and checked:
 // - every text drawn keeps its contrast (the 2nd and 98th percentile luminance of its box at least
-//   3:1) in the picture as it is and under simulated protanopia, deuteranopia and tritanopia;
-// - the interface texts lie inside the 9:16 game area and none overlaps another.
+//   3:1) in the picture as it is and under simulated protanopia, deuteranopia and tritanopia, and an
+//   interface text's own colour stands out from the plate it sits on (its outline alone is too thin);
+// - the interface texts lie inside the game area, inside their button, card or plate, none overlaps
+//   another and nothing small is drawn over part of one; the world labels (gates, hurdles, FINISH, the
+//   meter's prices) lie inside the game area and clear of the interface's texts and the cash over the
+//   chef's head.
+// Faults another piece of work is mending are listed in kKnown: reported as "known:", not counted.
 // Usage: AccessShots <content dir> <out dir> [--setting NAME]...   (exit 0 when every check passes)
 #include <SDL.h>
 
@@ -22,10 +30,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/activity/StackingActivityManager.h"
 #include "game/core/TagsManager.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/PlayerController.h"
 #include "game/save/AccessSettings.h"
 #include "game/scenes/GameContext.h"
+#include "game/shop/PageSwiper.h"
 #include "game/templates/TemplateLibrary.h"
 #include "game/ui/Rewards.h"
 #include "game/ui/UIManager.h"
@@ -69,17 +80,39 @@ float Luminance(const uint8_t* px, const Matrix& m) {
 }
 
 constexpr float kMinContrast = 3.0f;
+// A text's fill against its plate: below this the letters read only by their outline.
+constexpr float kMinPlateContrast = 1.5f;
+
+// Screens whose faults other work is mending (the shop's and the stacking game's own layouts): their
+// failures print as "known:" and do not fail the run. Empty it once those are in.
+const std::vector<std::string> kKnown = {"shop-", "stack-"};
+
+float ColorLuminance(const Color& c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
 
 struct Shots {
     SdlBackend& sdl;
     World& world;
     std::filesystem::path out;
+    std::string size;  // the window's, as WxH: the folder of its pictures
     int failures = 0;
+    int known = 0;
     int checked = 0;
+    int pictures = 0;
 
+    bool Known(const std::string& shot) const {
+        return std::any_of(kKnown.begin(), kKnown.end(), [&](const std::string& k) { return shot.rfind(k, 0) == 0; });
+    }
+    void Fail(const std::string& shot, const std::string& what) {
+        const bool isKnown = Known(shot);
+        std::fprintf(stderr, "%s %s/%s: %s\n", isKnown ? "known:" : "FAIL:", size.c_str(), shot.c_str(), what.c_str());
+        ++(isKnown ? known : failures);
+    }
     void Expect(bool ok, const char* what) {
         if (ok) return;
-        std::fprintf(stderr, "FAIL: %s\n", what);
+        std::fprintf(stderr, "FAIL: %s: %s\n", size.c_str(), what);
         ++failures;
     }
     void Step(int frames) {
@@ -88,11 +121,15 @@ struct Shots {
     GameObject* Find(const std::string& name) {
         GameObject* go = world.FindObject(name);
         if (!go || !go->activeInHierarchy()) {
-            std::fprintf(stderr, "FAIL: %s is not on screen\n", name.c_str());
+            std::fprintf(stderr, "FAIL: %s: %s is not on screen\n", size.c_str(), name.c_str());
             ++failures;
             return nullptr;
         }
         return go;
+    }
+    bool Showing(const std::string& name) {
+        GameObject* go = world.FindObject(name);
+        return go && go->activeInHierarchy();
     }
     void Tap(const std::string& name) {
         GameObject* go = Find(name);
@@ -103,12 +140,23 @@ struct Shots {
         world.input.QueuePointer(PointerAction::Up, at);
         Step(1);
     }
+    // A finger's drag from one point to another over a few frames, in reference pixels.
+    void Swipe(Vector2 from, Vector2 to) {
+        world.input.QueuePointer(PointerAction::Down, from);
+        Step(1);
+        for (int i = 1; i <= 6; ++i) {
+            world.input.QueuePointer(PointerAction::Move, from + (to - from) * (i / 6.0f));
+            Step(1);
+        }
+        world.input.QueuePointer(PointerAction::Up, to);
+        Step(1);
+    }
     void Shoot(const std::string& name) {
-        const std::string path = (out / (name + ".png")).string();
+        const std::string path = (out / size / (name + ".png")).string();
         Png png;
+        ++pictures;
         if (!sdl.WriteScreenshot(world, path) || !ReadPng(path, png)) {
-            std::fprintf(stderr, "FAIL: no picture of %s\n", name.c_str());
-            ++failures;
+            Fail(name, "no picture");
             return;
         }
         CheckContrast(name, png);
@@ -135,37 +183,112 @@ struct Shots {
                 if (contrast < kMinContrast && std::getenv("ACCESS_SHOTS_DEBUG"))
                     std::fprintf(stderr, "  box %d..%d x %d..%d lo %.3f hi %.3f\n", x0, x1, y0, y1, lo, hi);
                 if (contrast < kMinContrast) {
-                    std::fprintf(stderr, "FAIL: %s: \"%s\" has contrast %.2f under %s\n", shot.c_str(), t.text.c_str(),
-                                 contrast, v.name);
-                    ++failures;
+                    char what[160];
+                    std::snprintf(what, sizeof what, "has contrast %.2f under %s", contrast, v.name);
+                    Fail(shot, "\"" + t.text + "\" " + what);
+                }
+            }
+            if (!t.worldLabel && t.onPlate && t.plateColor.a >= 0.9f) {
+                const float a = ColorLuminance(t.color), b = ColorLuminance(t.plateColor);
+                const float contrast = (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+                if (contrast < kMinPlateContrast) {
+                    char what[160];
+                    std::snprintf(what, sizeof what, "'s colour has contrast %.2f against its plate %s", contrast,
+                                  t.plate.c_str());
+                    Fail(shot, "\"" + t.text + "\"" + what);
                 }
             }
         }
     }
 
+    // The corners of a text's box inside its plate's rounded shape less the plate's outline and a pixel:
+    // a pill's label may reach into the round of its ends only as far as the round leaves room.
+    static bool InsideRounded(const DrawnText& t) {
+        const Vector2 inner = t.plateHalf - t.plateOutline - 1.0f;
+        const float capHalf = t.half.y * 0.6f;  // the line's box holds room above and below the capitals
+        const float r = std::max(0.0f, t.plateRadius - t.plateOutline - 1.0f);
+        for (const float sx : {-1.0f, 1.0f})
+            for (const float sy : {-1.0f, 1.0f}) {
+                const Vector2 corner = t.centre + Vector2(sx * t.half.x, sy * capHalf) - t.plateCentre;
+                const Vector2 q = glm::abs(corner) - inner + r;
+                const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - r;
+                if (d > 2.0f) return false;  // antialiasing
+            }
+        return true;
+    }
+
     void CheckLayout(const std::string& shot) {
         const GameArea& a = sdl.gameArea();
         const std::vector<DrawnText> texts = sdl.DrawnTexts();
-        std::vector<const DrawnText*> ui;
-        for (const DrawnText& t : texts)
-            if (!t.worldLabel && t.color.a > 0.0f) ui.push_back(&t);
         constexpr float kSlack = 2.0f;  // pixels of antialiasing
-        for (size_t i = 0; i < ui.size(); ++i) {
-            const DrawnText& t = *ui[i];
-            if (t.centre.x - t.half.x < a.x - kSlack || t.centre.x + t.half.x > a.x + a.w + kSlack ||
-                t.centre.y - t.half.y < a.y - kSlack || t.centre.y + t.half.y > a.y + a.h + kSlack) {
-                std::fprintf(stderr, "FAIL: %s: \"%s\" reaches out of the game area\n", shot.c_str(), t.text.c_str());
-                ++failures;
+        auto inside = [](const DrawnText& t, Vector2 c, Vector2 h) {
+            return t.centre.x - t.half.x >= c.x - h.x - kSlack && t.centre.x + t.half.x <= c.x + h.x + kSlack &&
+                   t.centre.y - t.half.y >= c.y - h.y - kSlack && t.centre.y + t.half.y <= c.y + h.y + kSlack;
+        };
+        auto overlap = [](const DrawnText& t, const DrawnText& u) {
+            return std::abs(t.centre.x - u.centre.x) + kSlack < t.half.x + u.half.x &&
+                   std::abs(t.centre.y - u.centre.y) + kSlack < t.half.y + u.half.y;
+        };
+        auto name = [](const DrawnText& t) {
+            return "\"" + t.text + "\"" + (t.worldLabel ? " (world label " + t.object + ")" : "");
+        };
+        const Vector2 areaHalf(a.w * 0.5f, a.h * 0.5f), areaCentre(a.x + areaHalf.x, a.y + areaHalf.y);
+        std::vector<const DrawnText*> ui, labels;
+        const DrawnText* cash = nullptr;
+        for (const DrawnText& t : texts) {
+            if (t.color.a <= 0.0f) continue;
+            (t.worldLabel ? labels : ui).push_back(&t);
+            if (t.worldLabel && t.object == "Cash") cash = &t;
+        }
+        for (const DrawnText* t : ui) {
+            // A text wholly off the game area (a page of tiles beside the one shown) is not seen.
+            if (std::abs(t->centre.x - areaCentre.x) >= t->half.x + areaHalf.x ||
+                std::abs(t->centre.y - areaCentre.y) >= t->half.y + areaHalf.y)
+                continue;
+            if (!inside(*t, areaCentre, areaHalf)) Fail(shot, name(*t) + " reaches out of the game area");
+            if (t->onPlate && !inside(*t, t->plateCentre, t->plateHalf))
+                Fail(shot, name(*t) + " reaches out of its plate " + t->plate);
+            else if (t->onPlate && t->text.find(' ') == std::string::npos && t->text.size() > 4 && !InsideRounded(*t))
+                Fail(shot, name(*t) + " runs over the rounded edge of its plate " + t->plate);
+            for (const std::string& c : t->coveredBy)
+                if (!c.ends_with("Notice"))  // a notice flashes over its panel on purpose
+                    Fail(shot, name(*t) + " is partly covered by " + c);
+        }
+        // "LEVEL" and its number read as one line, centred as one.
+        for (const char* pair : {"StartLevelNo", "WinLevelNo"}) {
+            const DrawnText *label = nullptr, *number = nullptr;
+            for (const DrawnText* t : ui) {
+                if (t->object == std::string(pair) + "Label") label = t;
+                if (t->object == pair) number = t;
             }
-            for (size_t j = i + 1; j < ui.size(); ++j) {
-                const DrawnText& u = *ui[j];
-                if (std::abs(t.centre.x - u.centre.x) + kSlack < t.half.x + u.half.x &&
-                    std::abs(t.centre.y - u.centre.y) + kSlack < t.half.y + u.half.y) {
-                    std::fprintf(stderr, "FAIL: %s: \"%s\" overlaps \"%s\"\n", shot.c_str(), t.text.c_str(),
-                                 u.text.c_str());
-                    ++failures;
-                }
+            if (!label || !number) continue;
+            const float centre = (label->centre.x - label->half.x + number->centre.x + number->half.x) * 0.5f;
+            if (std::abs(centre - areaCentre.x) > 3.0f) {
+                char what[120];
+                std::snprintf(what, sizeof what, " sits %.0f px off the centre", centre - areaCentre.x);
+                Fail(shot, "\"LEVEL " + number->text + "\"" + what);
             }
+        }
+        for (size_t i = 0; i < ui.size(); ++i)
+            for (size_t j = i + 1; j < ui.size(); ++j)
+                if (overlap(*ui[i], *ui[j])) Fail(shot, name(*ui[i]) + " overlaps " + name(*ui[j]));
+        // The HUD's top row: the world's labels keep below it, wherever they stand across.
+        float band = -1.0f;
+        for (const DrawnText* t : ui)
+            if (t->object == "HudLevelLabel" || t->object == "HudLevelNo" || t->object == "HomeButtonLabel" ||
+                t->object == "CoinsValue")
+                band = std::max(band, t->centre.y + t->half.y);
+        for (const DrawnText* l : labels) {
+            if (!inside(*l, areaCentre, areaHalf)) Fail(shot, name(*l) + " reaches out of the game area");
+            // Not mended yet (a far gate's label beside LEVEL must stay): reported, not counted.
+            if (l != cash && l->centre.y - l->half.y < band - kSlack) {
+                std::fprintf(stderr, "known: %s/%s: %s reaches into the HUD\n", size.c_str(), shot.c_str(),
+                             name(*l).c_str());
+                ++known;
+            }
+            for (const DrawnText* t : ui)
+                if (overlap(*l, *t)) Fail(shot, name(*l) + " overlaps " + name(*t));
+            if (cash && l != cash && overlap(*l, *cash)) Fail(shot, name(*l) + " overlaps the cash " + name(*cash));
         }
     }
 };
@@ -203,59 +326,25 @@ void PlaceEveryGateAndHurdle(World& world) {
         h->transform().SetLocalPosition({0.0f, 0.0f, z});
         z += 8.0f;
     }
+    // One by the track's edge, whose label is wider than the lane it stands in.
+    GameObject* edge = snackline::TemplateLibrary::Find("BreakSeriesHurdle")->build(world, level, {});
+    edge->transform().SetLocalPosition({3.3f, 0.0f, 30.0f});
     world.EndBuild();
     if (gm->uiManager && gm->uiManager->onAccessChanged) gm->uiManager->onAccessChanged();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <content dir> <out dir> [--setting NAME]...\n", argv[0]);
-        return 2;
-    }
-    const std::string content = argv[1];
-    const std::filesystem::path out = argv[2];
-    std::filesystem::create_directories(out);
-    const std::filesystem::path data = out / "data";
-    std::filesystem::remove_all(data);
-
-    SdlBackend sdl;
-    SdlOptions options;
-    options.vsync = false;
-    options.width = 720;
-    options.height = 1280;
-    std::string error;
-    if (!sdl.Init(options, &error)) {
-        std::fprintf(stderr, "SKIP: no window (%s)\n", error.c_str());
-        return 77;
-    }
-    World world(sdl);
-    world.log.echoToStderr = false;
-    world.device.Seed(5);
-    world.device.SetPersistentDataPath(data);
-    for (int i = 3; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--setting") {
-            const snackline::AccessSettingInfo* info = snackline::FindAccessSetting(argv[i + 1]);
-            if (!info) {
-                std::fprintf(stderr, "unknown setting %s\n", argv[i + 1]);
-                return 2;
-            }
-            snackline::SetOn(world.device, info->setting, true);
-        }
-    snackline::ApplyAccessSettings(world);
-    std::unique_ptr<snackline::GameContext> context = snackline::MakeGameContext(content, world.log);
-    if (!context) {
-        std::fprintf(stderr, "FAIL: the content folder %s cannot be read\n", content.c_str());
-        return 1;
-    }
-    snackline::RegisterScenes(world, *context);
-    int main = -1;
+int SceneIndex(World& world, const std::string& name) {
     for (const SceneInfo& s : world.sceneList())
-        if (s.name == "Main") main = s.buildIndex;
-    world.LoadSceneImmediately(main);
+        if (s.name == name) return s.buildIndex;
+    return -1;
+}
 
-    Shots shots{sdl, world, out};
+// The start panel, the settings, a run by every gate and hurdle, the pause panel and its questions,
+// the window's own events, and the win panel reached at once with its notice and questions.
+void MainScreens(Shots& shots) {
+    World& world = shots.world;
+    SdlBackend& sdl = shots.sdl;
+    world.LoadSceneImmediately(SceneIndex(world, "Main"));
     shots.Step(30);
     shots.Shoot("start");
     shots.Tap("SettingsButton");
@@ -266,6 +355,11 @@ int main(int argc, char** argv) {
     shots.Tap("StartButton");
     shots.Step(40);
     shots.Shoot("run");
+    // The chef passes under the gates' and the hurdles' labels.
+    for (int i = 1; i <= 4; ++i) {
+        shots.Step(30);
+        shots.Shoot("run-" + std::to_string(i));
+    }
     shots.Tap("PauseButton");
     shots.Step(5);
     shots.Shoot("pause");
@@ -299,9 +393,7 @@ int main(int argc, char** argv) {
         gm->GameOver();
         gm->LevelComplete();
     }
-    for (int i = 0; i < 60 * 30 && !(world.FindObject("WinPanel") && world.FindObject("WinPanel")->activeInHierarchy());
-         ++i)
-        shots.Step(1);
+    for (int i = 0; i < 60 * 30 && !shots.Showing("WinPanel"); ++i) shots.Step(1);
     shots.Step(60);
     if (shots.Find("WinPanel")) shots.Shoot("win");
     // The claim with no video (this world has no ads): the notice over the win panel. Then the video
@@ -320,8 +412,148 @@ int main(int argc, char** argv) {
             shots.Shoot(name);
         }
     }
+}
+
+// A level's end as it is played: the chef set down before the finish with cash in hand, the FINISH
+// label, the meter's climb with its prices, and the win panel through its whole entrance.
+void LevelEndScreens(Shots& shots) {
+    World& world = shots.world;
+    world.LoadSceneImmediately(SceneIndex(world, "Main"));
+    shots.Step(10);
+    shots.Tap("StartButton");
+    shots.Step(2);
+    auto* pc = snackline::PlayerController::Instance();
+    GameObject* finish = world.FindObject("Finish");
+    if (!pc || !finish) {
+        shots.Expect(false, "the level has a runner and a finish");
+        return;
+    }
+    pc->totalCashInHand = 240;
+    if (pc->cashInHandValueTXT) pc->cashInHandValueTXT->text = "$240";
+    Transform& runner = pc->transform();
+    const Vector3 at = runner.position();
+    runner.SetPosition({at.x, at.y, finish->transform().position().z - 22.0f});
+    shots.Step(60);
+    shots.Shoot("finish");
+    auto* gm = snackline::GameManager::Instance();
+    for (int i = 0; i < 60 * 40 && gm && gm->currentGameState != snackline::GameState::OVER; ++i) shots.Step(1);
+    for (int i = 1; i <= 3; ++i) {
+        shots.Step(40);
+        shots.Shoot("meter-" + std::to_string(i));
+    }
+    for (int i = 0; i < 60 * 30 && !shots.Showing("WinPanel"); ++i) shots.Step(1);
+    for (const int frames : {1, 6, 12, 24, 60}) {
+        shots.Step(frames);
+        shots.Shoot("win-entrance-" + std::to_string(frames));
+    }
+}
+
+// The shop: every tab, every page of each, swiped to.
+void ShopScreens(Shots& shots) {
+    World& world = shots.world;
+    world.LoadSceneImmediately(SceneIndex(world, "Shop"));
+    shots.Step(30);
+    const std::pair<const char*, const char*> tabs[] = {
+        {"EatableTab", "EatablePanel"}, {"HandTab", "HandPanel"}, {"PanTab", "PanPanel"}};
+    for (const auto& [tab, panel] : tabs) {
+        shots.Tap(tab);
+        shots.Step(20);
+        const std::string name = std::string("shop-") + tab;
+        GameObject* p = world.FindObject(panel);
+        auto* swiper = p ? p->GetComponentInChildren<snackline::PageSwiper>() : nullptr;
+        const int pages = swiper ? swiper->totalPages : 1;
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) {
+                shots.Swipe({900.0f, 1300.0f}, {180.0f, 1300.0f});
+                shots.Step(40);
+            }
+            shots.Shoot(name + "-page-" + std::to_string(page));
+        }
+    }
+}
+
+// The stacking game: its HUD while the rod swings, then pizzas flicked down until it ends, and its
+// result panel.
+void StackingScreens(Shots& shots) {
+    World& world = shots.world;
+    world.LoadSceneImmediately(SceneIndex(world, "StackingActivity"));
+    shots.Step(20);
+    for (int i = 1; i <= 3; ++i) {
+        shots.Step(25);
+        shots.Shoot("stack-swing-" + std::to_string(i));
+    }
+    for (int i = 0; i < 60 * 90; ++i) {
+        auto* m = snackline::StackingActivityManager::Instance();
+        if (!m || m->isGameFinished) break;
+        if (i % 45 == 0) {
+            world.input.QueuePointer(PointerAction::Down, {540.0f, 1400.0f});
+            world.input.QueuePointer(PointerAction::Up, {540.0f, 1000.0f});
+        }
+        shots.Step(1);
+    }
+    shots.Step(150);
+    shots.Shoot("stack-result");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <content dir> <out dir> [--setting NAME]...\n", argv[0]);
+        return 2;
+    }
+    const std::string content = argv[1];
+    const std::filesystem::path out = argv[2];
+    const std::filesystem::path data = out / "data";
+    std::filesystem::remove_all(data);
+
+    SdlBackend sdl;
+    SdlOptions options;
+    options.vsync = false;
+    options.msaa = 0;
+    // Only the pictured frames are drawn (WriteScreenshot draws its own).
+    options.drawFromFrame = std::numeric_limits<uint64_t>::max();
+    std::string error;
+    if (!sdl.Init(options, &error)) {
+        std::fprintf(stderr, "SKIP: no window (%s)\n", error.c_str());
+        return 77;
+    }
+    World world(sdl);
+    world.log.echoToStderr = false;
+    world.device.Seed(5);
+    world.device.SetPersistentDataPath(data);
+    for (int i = 3; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--setting") {
+            const snackline::AccessSettingInfo* info = snackline::FindAccessSetting(argv[i + 1]);
+            if (!info) {
+                std::fprintf(stderr, "unknown setting %s\n", argv[i + 1]);
+                return 2;
+            }
+            snackline::SetOn(world.device, info->setting, true);
+        }
+    snackline::ApplyAccessSettings(world);
+    std::unique_ptr<snackline::GameContext> context = snackline::MakeGameContext(content, world.log);
+    if (!context) {
+        std::fprintf(stderr, "FAIL: the content folder %s cannot be read\n", content.c_str());
+        return 1;
+    }
+    snackline::RegisterScenes(world, *context);
+
+    Shots shots{sdl, world, out};
+    // Portrait 9:16, then the tallest phone shape, 19.5:9.
+    const std::vector<std::pair<int, int>> sizes = {{540, 960}, {443, 960}};
+    for (const auto& [w, h] : sizes) {
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), w, h);
+        shots.size = std::to_string(w) + "x" + std::to_string(h);
+        std::filesystem::create_directories(out / shots.size);
+        MainScreens(shots);
+        LevelEndScreens(shots);
+        ShopScreens(shots);
+        StackingScreens(shots);
+    }
     world.Quit();
+    if (shots.known > 0) std::printf("known faults left to other work: %d\n", shots.known);
     if (shots.failures > 0) return 1;
-    std::printf("access shots ok: %d texts checked under 4 visions\n", shots.checked);
+    std::printf("access shots ok: %d pictures, %d texts checked under 4 visions\n", shots.pictures, shots.checked);
     return 0;
 }

@@ -10,7 +10,7 @@ run() {  # name settings...
     local name="$1"; shift
     local args=()
     for s in "$@"; do args+=(--setting "$s"); done
-    xvfb-run -a -s '-screen 0 1080x1920x24' "$shots" "$src/content" "$out/$name" "${args[@]}" || status=1
+    xvfb-run -a -s "-screen 0 600x1000x24" "$shots" "$src/content" "$out/$name" "${args[@]}" || status=1
 }
 run off
 for s in large-text reduced-motion colour-safe left-handed; do run "$s" "$s"; done

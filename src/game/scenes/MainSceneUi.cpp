@@ -32,24 +32,31 @@ using platform::World;
 
 namespace {
 
-// "LEVEL" and the number beside it; returns the number text.
-Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size) {
+// The cream cards' own texts are dark: white or yellow on cream reads only by its outline.
+constexpr Color kCardAccent = Color::Hex(0xC2410C);
+
+// "LEVEL" and the number beside it, centred together; returns the number text.
+Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size, Color ink = kWhite,
+                Color number = kYellow) {
     const float gap = size * 0.3f;
-    Write(w, parent,
-          {.name = name + "Label",
-           .text = "LEVEL",
-           .at = {390.0f - gap / 2, cy},
-           .size = {300.0f, size * 1.4f},
-           .fontSize = size,
-           .align = TextAlign::Right});
-    return Write(w, parent,
-                 {.name = name,
-                  .text = "1",
-                  .at = {690.0f + gap / 2, cy},
-                  .size = {300.0f, size * 1.4f},
-                  .fontSize = size,
-                  .color = kYellow,
-                  .align = TextAlign::Left});
+    Text* label = Write(w, parent,
+                        {.name = name + "Label",
+                         .text = "LEVEL",
+                         .at = {390.0f - gap / 2, cy},
+                         .size = {300.0f, size * 1.4f},
+                         .fontSize = size,
+                         .color = ink,
+                         .align = TextAlign::Right});
+    Text* value = Write(w, parent,
+                        {.name = name,
+                         .text = "1",
+                         .at = {690.0f + gap / 2, cy},
+                         .size = {300.0f, size * 1.4f},
+                         .fontSize = size,
+                         .color = number,
+                         .align = TextAlign::Left});
+    label->rowWith = value;
+    return value;
 }
 
 // A float-up-and-fade state for a money text placed at `base`.
@@ -258,7 +265,7 @@ void BuildSettings(World& w, Transform* root, UIManager* ui, MainControls& c) {
           {.name = "Title",
            .text = "SETTINGS",
            .at = {540.0f, 270.0f},
-           .size = {640.0f, 130.0f},
+           .size = {600.0f, 130.0f},  // clear of the close button in the card's corner
            .fontSize = 90.0f,
            .color = kYellow});
     c.musicToggle = SwitchRow(w, p, "MusicToggle", "MUSIC", 400.0f, Call(ui, &UIManager::OnMusicToggleClickedHandler));
@@ -317,8 +324,8 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
            .at = {540.0f, 370.0f},
            .size = {940.0f, 130.0f},
            .fontSize = 88.0f,
-           .color = kYellow});
-    c.winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f);
+           .color = kCardAccent});
+    c.winLevelNo = LevelLine(w, p, "WinLevelNo", 480.0f, 56.0f, kInk, kCardAccent);
     const DialNeedle needle = BuildMultiplierDial(
         w, p, [ui] { ui->UpdateClaimCoins(); }, {540.0f, 900.0f}, 330.0f);
     c.spinner = needle.needle;
@@ -337,8 +344,7 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
                                     .text = MultiplierLabel(ui->multiplier),
                                     .at = {235.0f, 85.0f},
                                     .size = {150.0f, 120.0f},
-                                    .fontSize = 72.0f,
-                                    .color = kYellow});
+                                    .fontSize = 72.0f});
     c.claim5xValue =
         Write(w, claim,
               {.name = "ClaimValue", .text = "0", .at = {460.0f, 85.0f}, .size = {300.0f, 120.0f}, .fontSize = 80.0f});
@@ -365,7 +371,8 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
            .text = "NEXT FOOD",
            .at = {540.0f, 1480.0f},
            .size = {600.0f, 80.0f},
-           .fontSize = 48.0f});
+           .fontSize = 48.0f,
+           .color = kInk});
     Picture(
         w, p,
         {.name = "NextFoodBack", .at = {380.0f, 1630.0f}, .size = {210.0f, 210.0f}, .radius = 105.0f, .outline = 6.0f});
@@ -383,7 +390,7 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
                              .at = {680.0f, 1630.0f},
                              .size = {300.0f, 120.0f},
                              .fontSize = 90.0f,
-                             .color = kYellow});
+                             .color = kCardAccent});
 }
 
 void BuildConfirmation(World& w, Transform* root, UIManager* ui, MainControls& c) {

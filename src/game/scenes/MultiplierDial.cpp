@@ -21,26 +21,41 @@ using platform::Color;
 using platform::GameObject;
 using platform::Image;
 using platform::RectTransform;
+using platform::Text;
 using platform::Transform;
 using platform::Vector2;
 using platform::World;
 
 namespace {
 
+// Room kept between a needle's dot and a pay label's box.
+constexpr float kLabelClearance = 4.0f;
+
 // Draws the needle as a row of dots along the needle transform's angle: UI rectangles are drawn upright,
 // so the needle's own rectangle cannot show its rotation. Placed when built as well as after every
-// frame's move, so that a panel shows its needle right in the frame it appears.
+// frame's move, so that a panel shows its needle right in the frame it appears. Where the needle
+// crosses a pay label it leaves a gap rather than cover the label's letters.
 class NeedleDots : public platform::Component {
 public:
     Transform* needle = nullptr;
     Vector2 centre{0.0f};
     std::vector<RectTransform*> dots;
     std::vector<float> radii;
+    std::vector<const RectTransform*> labels;
     void Place() {
         // z turns anticlockwise on screen; a is the clockwise angle from straight up.
         const float a = (360.0f - needle->localEulerAngles().z) * kPi / 180.0f;
         const Vector2 dir{std::sin(a), -std::cos(a)};
-        for (size_t i = 0; i < dots.size(); ++i) dots[i]->anchoredPosition = centre + dir * radii[i];
+        for (size_t i = 0; i < dots.size(); ++i) {
+            RectTransform* dot = dots[i];
+            dot->anchoredPosition = centre + dir * radii[i];
+            const Vector2 half = dot->sizeDelta * 0.5f + kLabelClearance;
+            const bool meets = std::any_of(labels.begin(), labels.end(), [&](const RectTransform* l) {
+                const Vector2 d = l->anchoredPosition - dot->anchoredPosition;
+                return std::abs(d.x) < half.x + l->sizeDelta.x * 0.5f && std::abs(d.y) < half.y + l->sizeDelta.y * 0.5f;
+            });
+            dot->gameObject().SetActive(!meets);
+        }
     }
     void LateUpdate() override { Place(); }
 };
@@ -88,7 +103,8 @@ std::vector<Layer> SliceLayers(const std::vector<DialSector>& sectors) {
 // it came in (the wide gap left of the top pays x5 coming from the right and x3 coming from the left):
 // any multiplier drawn on it would be wrong half of the time, so it is drawn neutral and unlabelled,
 // and the claim button, which always names what a video pays, tells the pay there.
-void BuildFace(World& w, Transform* p, Vector2 c, float radius) {
+// Returns the pay labels' rectangles.
+std::vector<const RectTransform*> BuildFace(World& w, Transform* p, Vector2 c, float radius) {
     const std::vector<DialSector>& sectors = DialSectors();
     const float d = 2.0f * radius;
     for (const Layer& layer : SliceLayers(sectors)) {
@@ -114,21 +130,26 @@ void BuildFace(World& w, Transform* p, Vector2 c, float radius) {
              .size = {d + 40.0f, radius + 8.0f},
              .color = kCard});
     Picture(w, p, {.name = "DialBase", .at = {c.x, c.y}, .size = {d + 20.0f, 12.0f}, .color = kInk, .radius = 6.0f});
+    std::vector<const RectTransform*> labels;
     for (const DialSector& s : sectors) {
         if (s.multiplier == 0 || s.to - s.from < kDialLabelMinDegrees) continue;
         const float a = -(s.from + s.to) / 2.0f * kPi / 180.0f;
         const Vector2 pos = c + Vector2(std::sin(a), -std::cos(a)) * (radius * 0.74f);
-        Write(w, p,
-              {.name = "DialLabel",
-               .text = MultiplierLabel(s.multiplier),
-               .at = {pos.x, pos.y},
-               .size = {130.0f, 70.0f},
-               .fontSize = 50.0f});
+        // The box is as tight as the letters (a larger text shrinks into it): the needle's gap follows it.
+        Text* label = Write(w, p,
+                            {.name = "DialLabel",
+                             .text = MultiplierLabel(s.multiplier),
+                             .at = {pos.x, pos.y},
+                             .size = {96.0f, 60.0f},
+                             .fontSize = 50.0f});
+        labels.push_back(label->gameObject().GetComponent<RectTransform>());
     }
+    return labels;
 }
 
 // The needle the spinner turns, the dots that draw it, and the hub over its foot.
-DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Vector2 c, float radius) {
+DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Vector2 c, float radius,
+                       std::vector<const RectTransform*> labels) {
     GameObject* needle = Node(w, p, {.name = "SpinnerNeedle", .at = {c.x, c.y}, .size = {24.0f, radius * 1.8f}});
     needle->transform().SetLocalEulerAngles({0.0f, 0.0f, 270.0f});
     DialNeedle parts{&needle->transform(), needle->AddComponent<NeedleSpinner>()};
@@ -138,6 +159,7 @@ DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Ve
     auto* dots = dotsObject->AddComponent<NeedleDots>();
     dots->needle = parts.needle;
     dots->centre = c;
+    dots->labels = std::move(labels);
     constexpr int kDots = 9;
     for (int i = 0; i < kDots; ++i) {
         const float size = 44.0f - 3.0f * static_cast<float>(i);
@@ -164,8 +186,7 @@ DialNeedle BuildNeedle(World& w, Transform* p, std::function<void()> onMoved, Ve
 
 DialNeedle BuildMultiplierDial(World& w, Transform* parent, std::function<void()> onMoved, Vector2 centre,
                                float radius) {
-    BuildFace(w, parent, centre, radius);
-    return BuildNeedle(w, parent, std::move(onMoved), centre, radius);
+    return BuildNeedle(w, parent, std::move(onMoved), centre, radius, BuildFace(w, parent, centre, radius));
 }
 
 }  // namespace snackline

@@ -1,6 +1,9 @@
 // The layout building blocks: every interface object is a RectTransform placed in reference pixels.
 #include "game/scenes/UiWidgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/ads/AdOverlay.h"
 #include "platform/GameObject.h"
 #include "platform/UiBuild.h"
@@ -13,6 +16,7 @@ using platform::Image;
 using platform::Text;
 using platform::TextAlign;
 using platform::Transform;
+using platform::Vector2;
 using platform::World;
 
 GameObject* Node(World& w, Transform* parent, const platform::UiNodeParams& params) {
@@ -71,8 +75,8 @@ platform::Toggle* SwitchRow(World& w, Transform* parent, const std::string& name
     Write(w, r,
           {.name = name + "Label",
            .text = label,
-           .at = {390.0f - kRowLeft, mid},
-           .size = {560.0f, 100.0f},
+           .at = {410.0f - kRowLeft, mid},
+           .size = {520.0f, 100.0f},
            .fontSize = 56.0f,
            .align = TextAlign::Left});
     GameObject* go = Node(w, r, {.name = name, .at = {830.0f - kRowLeft, mid}, .size = {180.0f, 90.0f}});
@@ -83,18 +87,29 @@ platform::Toggle* SwitchRow(World& w, Transform* parent, const std::string& name
     return toggle;
 }
 
+float PillLabelWidth(Vector2 size, float fontSize) {
+    // At the line's half height the rounded ends have cut into the pill by r - sqrt(r² - h²).
+    const float r = size.y / 2.0f, h = std::min(fontSize * 0.5f, r);
+    const float cut = r - std::sqrt(r * r - h * h);
+    return std::max(0.0f, size.x - 2.0f * (cut + kPillOutline + kPillLabelMargin));
+}
+
 platform::Button* PillButton(World& w, Transform* parent, ButtonParams params) {
     GameObject* go = Node(w, parent, {.name = params.name, .at = params.at, .size = params.size});
-    Paint(go, {.color = params.color, .radius = params.size.y / 2.0f, .outline = 7.0f, .blocksTaps = true});
+    Paint(go, {.color = params.color, .radius = params.size.y / 2.0f, .outline = kPillOutline, .blocksTaps = true});
     auto* button = go->AddComponent<platform::Button>();
     button->AddListener(std::move(params.onClick));
-    if (!params.label.empty())
-        Write(w, &go->transform(),
-              {.name = params.name + "Label",
-               .text = params.label,
-               .at = params.size / 2.0f,
-               .size = params.size,
-               .fontSize = params.fontSize});
+    // The label keeps off the outline and the rounded ends; a word too long for them shrinks rather than
+    // break in two.
+    if (!params.label.empty()) {
+        Text* label = Write(w, &go->transform(),
+                            {.name = params.name + "Label",
+                             .text = params.label,
+                             .at = params.size / 2.0f,
+                             .size = {PillLabelWidth(params.size, params.fontSize), params.size.y},
+                             .fontSize = params.fontSize});
+        label->smallestScale = kPillLabelSmallest;
+    }
     return button;
 }
 

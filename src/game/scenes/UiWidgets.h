@@ -72,6 +72,13 @@ struct ButtonParams {
     std::function<void()> onClick;
 };
 platform::Button* PillButton(platform::World& w, platform::Transform* parent, ButtonParams params);
+// A pill's outline, the room its label keeps from it, and the least share of its size a label shrinks to.
+constexpr float kPillOutline = 7.0f;
+constexpr float kPillLabelMargin = 4.0f;
+constexpr float kPillLabelSmallest = 0.6f;
+// The width a pill's label has at the height of its line: the pill less its outline, a margin and what
+// the rounded ends take there.
+float PillLabelWidth(platform::Vector2 size, float fontSize);
 
 // A control's handler that calls `handler` on `owner`: a controller built with the layout, which lives as
 // long as the control.

@@ -70,6 +70,7 @@ GameObject* BuildRunnerRig(World& world, Transform* parent, const TemplateParams
     GameObject* overhead = Group(world, &runner->transform(), "PlayerOverheadCanvas", Vector3(0, 4.4f, 0));
     pc->cashInHandValueTXT =
         Label(world, &overhead->transform(), "Cash", "$0", Vector3(0.0f), 0.7f, Color::Hex(0x43E05A));
+    pc->cashInHandValueTXT->givenWay = true;  // what the player carries reads over every sign it passes
 
     GameObject* chain = world.CreateObject("SeriesParent", under);
     chain->AddComponent<SeriesParent>();

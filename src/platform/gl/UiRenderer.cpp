@@ -168,6 +168,7 @@ bool UiRenderer::Prepare(World& world, const GameArea& area, const TextureLibrar
         boxes_[kept++] = b;
     }
     boxes_.resize(kept);
+    CentreRows();
     return covered_;
 }
 
@@ -185,7 +186,10 @@ void UiRenderer::Render(int drawableW, int drawableH, const WorldLabels& labels)
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     labelBoxes_.clear();
-    if (!covered_) CollectWorldLabels(labels);
+    if (!covered_) {
+        CollectWorldLabels(labels);
+        GiveWay();
+    }
     if (!labelBoxes_.empty()) {
         MarkFootprint(drawableH);
         DrawWorldLabels();
@@ -201,9 +205,15 @@ std::vector<DrawnText> UiRenderer::DrawnTexts() const {
         return !cover.text && cover.color.a >= 0.5f && std::abs(cover.centre.x - text.centre.x) < cover.half.x &&
                std::abs(cover.centre.y - text.centre.y) < cover.half.y;
     };
+    auto meets = [](const Box& a, const Box& b) {
+        return std::abs(a.centre.x - b.centre.x) < a.half.x + b.half.x &&
+               std::abs(a.centre.y - b.centre.y) < a.half.y + b.half.y;
+    };
     auto record = [](std::vector<DrawnText>& out, const Box& b, bool worldLabel) {
         const float margin = static_cast<float>(b.text->margin) * b.half.x / std::max(1.0f, b.text->width * 0.5f);
-        out.push_back({b.source->text, b.centre, glm::max(b.half - margin, Vector2(0.0f)), b.color, worldLabel});
+        DrawnText d{b.source->text, b.centre, glm::max(b.half - margin, Vector2(0.0f)), b.color, worldLabel};
+        d.object = b.source->gameObject().name;
+        out.push_back(std::move(d));
     };
     std::vector<DrawnText> out;
     for (const auto& entry : labelBoxes_) {
@@ -211,11 +221,36 @@ std::vector<DrawnText> UiRenderer::DrawnTexts() const {
         if (l.source && std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return hides(b, l); }))
             record(out, l, true);
     }
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        if (boxes_[i].text && boxes_[i].source &&
-            std::none_of(boxes_.begin() + static_cast<std::ptrdiff_t>(i) + 1, boxes_.end(),
-                         [&](const Box& b) { return hides(b, boxes_[i]); }))
-            record(out, boxes_[i], false);
+    const float areaSize = static_cast<float>(area_.w) * static_cast<float>(area_.h);
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& t = boxes_[i];
+        const auto later = boxes_.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+        if (!t.text || !t.source || std::any_of(later, boxes_.end(), [&](const Box& b) { return hides(b, t); }))
+            continue;
+        record(out, t, false);
+        DrawnText& d = out.back();
+        const Box* plate = nullptr;
+        for (size_t j = 0; j < i; ++j) {
+            const Box& b = boxes_[j];
+            if (b.text || b.texture || b.angle != 0.0f || b.color.a < 0.5f || !hides(b, t)) continue;
+            plate = &b;  // the topmost
+        }
+        if (plate) {
+            d.onPlate = true;
+            d.plateCentre = plate->centre;
+            d.plateHalf = plate->half;
+            d.plateColor = plate->color;
+            d.plateRadius = std::min(plate->radius, std::min(plate->half.x, plate->half.y));
+            d.plateOutline = plate->outlineWidth;
+            if (plate->owner) d.plate = plate->owner->name;
+        }
+        Box inked = t;
+        inked.half = d.half;
+        for (auto b = later; b != boxes_.end(); ++b)
+            if (!b->text && b->owner && b->color.a >= 0.5f && b->angle == 0.0f &&
+                4.0f * b->half.x * b->half.y < areaSize / 4.0f && meets(*b, inked))
+                d.coveredBy.push_back(b->owner->name);
+    }
     return out;
 }
 
@@ -228,7 +263,8 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
         const glm::vec4 clip = labels.viewProj * glm::vec4(item.position, 1.0f);
         if (clip.w < 0.2f) continue;  // behind the camera
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-        if (std::abs(ndc.x) > 1.5f || std::abs(ndc.y) > 1.5f || ndc.z > 1.0f) continue;
+        // Only what stands on screen is named, and its name is kept whole inside the screen.
+        if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f || ndc.z > 1.0f) continue;
         const float pixels = t.fontSize * textScale_ / 100.0f * item.scale * labels.pixelsPerUnit / clip.w;
         if (pixels < 4.0f) continue;
         int size = kSizes[std::size(kSizes) - 1];
@@ -253,6 +289,9 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
         const float inkHalf = (tex->width - 2 * tex->margin) * 0.5f * k;
         if (t.alignment == TextAlign::Left) b.centre.x += inkHalf;
         if (t.alignment == TextAlign::Right) b.centre.x -= inkHalf;
+        const float inset = tex->margin * k;
+        b.centre.x = std::clamp(b.centre.x, area_.x + b.half.x - inset, area_.x + area_.w - b.half.x + inset);
+        b.centre.y = std::clamp(b.centre.y, area_.y + b.half.y - inset, area_.y + area_.h - b.half.y + inset);
         b.color = t.color;
         b.outlineColor = t.outlineColor;
         b.text = tex;
@@ -266,6 +305,48 @@ void UiRenderer::CollectWorldLabels(const WorldLabels& labels) {
         labelBoxes_.push_back({clip.w, b});
     }
     std::sort(labelBoxes_.begin(), labelBoxes_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+void UiRenderer::CentreRows() {
+    auto inkHalf = [](const Box& b) {
+        return b.half.x - b.text->margin * b.half.x / std::max(1.0f, b.text->width * 0.5f);
+    };
+    for (Box& first : boxes_) {
+        if (!first.text || !first.source || !first.source->rowWith) continue;
+        auto second = std::find_if(boxes_.begin(), boxes_.end(),
+                                   [&](const Box& b) { return b.text && b.source == first.source->rowWith; });
+        if (second == boxes_.end()) continue;
+        const Rect a = first.source->GetComponent<RectTransform>()->ScreenRect();
+        const Rect b = second->source->GetComponent<RectTransform>()->ScreenRect();
+        const float want =
+            area_.ToPixels(Vector2((std::min(a.x, b.x) + std::max(a.x + a.w, b.x + b.w)) * 0.5f, 0.0f)).x;
+        const float left = first.centre.x - inkHalf(first), right = second->centre.x + inkHalf(*second);
+        const float shift = want - (left + right) * 0.5f;
+        first.centre.x += shift;
+        second->centre.x += shift;
+    }
+}
+
+void UiRenderer::GiveWay() {
+    // The ink of a text's box: its texture's margin is outline room, not letters.
+    auto ink = [](const Box& b) {
+        const float m = b.text ? b.text->margin * b.half.x / std::max(1.0f, b.text->width * 0.5f) : 0.0f;
+        return glm::max(b.half - m, Vector2(0.0f));
+    };
+    auto meets = [&](const Box& a, const Box& b) {
+        const Vector2 ha = ink(a), hb = ink(b);
+        return std::abs(a.centre.x - b.centre.x) < ha.x + hb.x && std::abs(a.centre.y - b.centre.y) < ha.y + hb.y;
+    };
+    keep_.clear();
+    for (const Box& b : boxes_)
+        if (b.text && b.color.a > 0.0f) keep_.push_back(b);
+    for (const auto& entry : labelBoxes_)
+        if (entry.second.source && entry.second.source->givenWay) keep_.push_back(entry.second);
+    std::erase_if(labelBoxes_, [&](const std::pair<float, Box>& entry) {
+        const Box& l = entry.second;
+        return std::any_of(keep_.begin(), keep_.end(),
+                           [&](const Box& k) { return k.source != l.source && meets(k, l); });
+    });
 }
 
 void UiRenderer::MarkFootprint(int drawableH) {
@@ -378,6 +459,7 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, const Look& look, 
     b.outlineWidth = image.outlineColor.a > 0.0f ? image.outlineWidth * look.scale * area_.scale : 0.0f;
     b.fill = image.fillMethod;
     b.fillAmount = image.fillAmount;
+    b.owner = &image.gameObject();
     if (image.fillMethod != FillMethod::None && image.fillAmount <= 0.0f) return;
     if (const GlTexture* t = textures_->FindPicture(image.sprite.name); t && t->width > 0 && t->height > 0) {
         const float pictureAspect = static_cast<float>(t->width) / t->height;
@@ -411,7 +493,7 @@ void UiRenderer::DrawText(const Text& text, const Rect& r, const Look& look) {
     boxes_.push_back(b);
 }
 
-const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale) const {
+const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale, bool wrapped) const {
     const Text& text = *pending.text;
     const Vector3 s = text.transform().localScale();
     TextStyle style;
@@ -420,7 +502,7 @@ const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale) c
     style.align = text.alignment;
     if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f)
         style.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale * area_.scale)));
-    style.wrapWidth = std::max(0, static_cast<int>(pending.rect.w / std::abs(s.x) * area_.scale));
+    style.wrapWidth = wrapped ? std::max(0, static_cast<int>(pending.rect.w / std::abs(s.x) * area_.scale)) : 0;
     return texts_->Get(text.text, style);
 }
 
@@ -431,16 +513,21 @@ bool UiRenderer::MakeText(const PendingText& pending, Box& out) const {
     // Larger text keeps inside its rectangle, so that a layout that fits at the normal size still does,
     const float availW = pending.rect.w / std::abs(s.x) * area_.scale + 1.0f;
     const float availH = pending.rect.h / std::abs(s.y) * area_.scale + 1.0f;
-    // and wraps into no more lines than at its own size (no word broken where it was whole).
-    const TextTexture* own = textScale_ > 1.0f ? TextAt(pending, 1.0f) : nullptr;
+    // and wraps into no more lines than at its own size (no word broken where it was whole); a text that
+    // may shrink keeps to the lines it has unwrapped.
+    const float smallest = std::clamp(text.smallestScale, 0.1f, 1.0f);
+    const TextTexture* own = textScale_ > 1.0f || smallest < 1.0f ? TextAt(pending, 1.0f, smallest == 1.0f) : nullptr;
     const float ownLines = own ? static_cast<float>(own->height - 2 * own->margin) : 0.0f;
-    const float scale = FittedTextScale(textScale_, [&](float k) {
-        const TextTexture* t = TextAt(pending, k);
-        if (!t) return false;
-        const float h = static_cast<float>(t->height - 2 * t->margin);
-        return static_cast<float>(t->width - 2 * t->margin) <= availW && h <= availH &&
-               h <= ownLines * k * 1.15f + 2.0f;
-    });
+    const float scale = FittedTextScale(
+        textScale_,
+        [&](float k) {
+            const TextTexture* t = TextAt(pending, k);
+            if (!t) return false;
+            const float h = static_cast<float>(t->height - 2 * t->margin);
+            return static_cast<float>(t->width - 2 * t->margin) <= availW && h <= availH &&
+                   h <= ownLines * k * 1.15f + 2.0f;
+        },
+        smallest);
     const TextTexture* tex = TextAt(pending, scale);
     if (!tex) return false;
 

@@ -26,12 +26,21 @@ class GameObject;
 // Needs a current GL context for its whole life.
 // A text the last frame drew where it shows (not under an interface element at least half opaque): its
 // words, its box in drawable pixels (y down; as wide as the line it was wrapped to), its colour, and
-// whether it is a world label or an interface text.
+// whether it is a world label or an interface text; the name of its object; for an interface text the
+// plain box drawn before it that it sits on (the smallest holding its centre: its button, card or plate),
+// and the names of the small opaque elements drawn after it that cover part of it.
 struct DrawnText {
     std::string text;
     Vector2 centre{0.0f}, half{0.0f};
     Color color;
     bool worldLabel = false;
+    std::string object;
+    bool onPlate = false;
+    Vector2 plateCentre{0.0f}, plateHalf{0.0f};
+    float plateRadius = 0.0f, plateOutline = 0.0f;
+    Color plateColor;
+    std::string plate;
+    std::vector<std::string> coveredBy;
 };
 
 class UiRenderer {
@@ -61,6 +70,7 @@ private:
         float depth = 0.0f;    // normalised device depth, for world labels
         int pendingText = -1;  // index into pendingTexts_ until the text's texture is made
         const Text* source = nullptr;
+        const GameObject* owner = nullptr;  // of an image's box
     };
     // How the nearest control above an element changes its look.
     struct Look {
@@ -82,6 +92,10 @@ private:
         bool hasKnob;
     };
     void CollectWorldLabels(const WorldLabels& labels);
+    // Moves each text's pair (Text::rowWith) so that the two are centred together.
+    void CentreRows();
+    // Drops the world labels that meet an interface text or a label given way to.
+    void GiveWay();
     // Marks in the depth buffer where the interface hides the world labels.
     void MarkFootprint(int drawableH);
     void DrawWorldLabels();
@@ -95,7 +109,8 @@ private:
     void DrawText(const Text& text, const Rect& r, const Look& look);
     bool MakeText(const PendingText& pending, Box& out) const;
     // The text's texture at its size times scale, wrapped to its rectangle.
-    const TextTexture* TextAt(const PendingText& pending, float scale) const;
+    // The text's texture at scale times its size, wrapped to its rectangle unless `wrapped` is false.
+    const TextTexture* TextAt(const PendingText& pending, float scale, bool wrapped = true) const;
     // Whether a box is opaque over the whole game area.
     bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
@@ -112,6 +127,7 @@ private:
     TextCache* texts_ = nullptr;
     std::vector<Overlay> overlays_;
     std::vector<std::pair<float, Box>> labelBoxes_;  // by distance
+    std::vector<Box> keep_;                          // what the labels give way to
     std::vector<Box> boxes_;                         // the interface of this frame, in draw order
     std::vector<PendingText> pendingTexts_;
     size_t coverFrom_ = 0;  // boxes_ before it are hidden under an opaque one

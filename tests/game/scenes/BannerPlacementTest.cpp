@@ -30,7 +30,8 @@ struct GameWithBanner {
     TestWorld tw;
     std::unique_ptr<GameContext> context;
 
-    explicit GameWithBanner(const std::string& placement) {
+    // With toMain false it stops as soon as the banner shows over the title card.
+    explicit GameWithBanner(const std::string& placement, bool toMain = true) {
         namespace fs = std::filesystem;
         fs::copy(SNACKLINE_CONTENT_DIR, content.path, fs::copy_options::recursive);
         Rewrite("ads.json", [&](nlohmann::ordered_json& j) { j["bannerPlacement"] = placement; });
@@ -43,6 +44,10 @@ struct GameWithBanner {
         if (!context) return;
         RegisterScenes(tw.world, *context);
         tw.world.LoadSceneImmediately(0);
+        if (!toMain) {
+            StepUntil([&] { return tw.Shown("AdBanner") || !tw.Shown("StartupCanvas"); });
+            return;
+        }
         StepUntil([&] { return InScene("Main") && tw.Shown("AdBanner") && tw.Shown("StartButton"); });
     }
     void Rewrite(const std::string& file, const std::function<void(nlohmann::ordered_json&)>& change) const {
@@ -76,7 +81,38 @@ struct GameWithBanner {
         }
         return under;
     }
+    // Every text shown in the active scene that lies across the banner's strip.
+    std::vector<std::string> TextsUnderTheBanner() {
+        const platform::GameObject* banner = tw.world.FindObject("AdBanner");
+        const platform::Rect strip = banner->GetComponent<platform::RectTransform>()->ScreenRect();
+        std::vector<std::string> under;
+        for (platform::GameObject* root : tw.world.activeScene().roots()) {
+            std::vector<platform::Text*> texts;
+            root->GetComponentsInChildren(texts);
+            for (platform::Text* t : texts) {
+                const auto* rect = t->GetComponent<platform::RectTransform>();  // a world label has none
+                if (!rect || !t->enabled() || t->text.empty() || t->color.a <= 0.0f) continue;
+                const platform::Rect r = rect->ScreenRect();
+                if (r.y < strip.y + strip.h && r.y + r.h > strip.y) under.push_back(t->text);
+            }
+        }
+        return under;
+    }
 };
+
+// The title card shows while the banner loads; then the start panel. No text of either lies under it.
+TEST(BannerPlacement, NoTextOfTheTitleCardOrTheStartPanelLiesUnderTheBanner) {
+    for (const char* placement : {"Bottom", "Top"}) {
+        SCOPED_TRACE(placement);
+        GameWithBanner game(placement, /*toMain=*/false);
+        ASSERT_TRUE(game.context);
+        ASSERT_TRUE(game.tw.Shown("AdBanner") && game.tw.Shown("StartupCanvas"))
+            << "the banner loads while the title card shows";
+        EXPECT_EQ(game.TextsUnderTheBanner(), std::vector<std::string>{}) << "title card";
+        ASSERT_TRUE(game.StepUntil([&] { return game.InScene("Main") && game.tw.Shown("StartButton"); }));
+        EXPECT_EQ(game.TextsUnderTheBanner(), std::vector<std::string>{}) << "start panel";
+    }
+}
 
 TEST(BannerPlacement, NoControlLiesUnderTheBannerAndTheTopEdgeControlsTakeTheirTaps) {
     for (const char* placement : {"Bottom", "Top"}) {

@@ -562,6 +562,40 @@ TEST_F(UIManagerTest, AVideoPaysWhatTheClaimButtonShowedInWhicheverFrameItWasPre
     EXPECT_EQ(multipliers, (std::set<int>{2, 3, 4, 5}));
 }
 
+// Wherever the needle points, its dots leave a gap across a pay label rather than cover its letters.
+TEST_F(UIManagerTest, TheNeedleLeavesAGapAcrossThePayLabels) {
+    gm->LevelComplete();
+    while (!Shown("WinPanel")) tw.Step();
+    GameObject& panel = *ui->controls().winPanel;
+    platform::Transform* needle = panel.transform().Find("SpinnerNeedle");
+    const platform::Transform* dots = panel.transform().Find("NeedleDots");
+    ASSERT_TRUE(needle && dots);
+    std::vector<const platform::RectTransform*> labels;
+    for (const platform::Transform* c : panel.transform().children())
+        if (c->gameObject().name == "DialLabel")
+            labels.push_back(c->gameObject().GetComponent<platform::RectTransform>());
+    ASSERT_GE(labels.size(), 4u);
+    int hidden = 0;
+    for (const float z : {270.0f, 280.0f, 300.0f, 330.0f, 0.0f, 30.0f, 60.0f, 80.0f, 90.0f}) {
+        needle->SetLocalEulerAngles({0.0f, 0.0f, z});
+        tw.Step();
+        for (int i = 0; i < dots->childCount(); ++i) {
+            const GameObject& dot = dots->GetChild(i)->gameObject();
+            if (!dot.activeSelf()) {
+                ++hidden;
+                continue;
+            }
+            const platform::Rect d = dot.GetComponent<platform::RectTransform>()->ScreenRect();
+            for (const platform::RectTransform* l : labels) {
+                const platform::Rect r = l->ScreenRect();
+                EXPECT_FALSE(d.x < r.x + r.w && d.x + d.w > r.x && d.y < r.y + r.h && d.y + d.h > r.y)
+                    << "a dot covers " << l->gameObject().GetComponent<platform::Text>()->text << " at z " << z;
+            }
+        }
+    }
+    EXPECT_GT(hidden, 0) << "the needle crosses the labels somewhere";
+}
+
 TEST_F(UIManagerTest, TheWinPanelShowsItsTrueValuesFromTheFrameItAppears) {
     rec().level = 13;  // three levels into a block of ten: 30% of the way to the next food
     rec().currentLevelCoins = 40;
