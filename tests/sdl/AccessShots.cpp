@@ -14,7 +14,6 @@
 //   another and nothing small is drawn over part of one; the world labels (gates, hurdles, FINISH, the
 //   meter's prices) lie inside the game area and clear of the interface's texts and the cash over the
 //   chef's head.
-// Faults another piece of work is mending are listed in kKnown: reported as "known:", not counted.
 // Usage: AccessShots <content dir> <out dir> [--setting NAME]...   (exit 0 when every check passes)
 #include <SDL.h>
 
@@ -83,10 +82,6 @@ constexpr float kMinContrast = 3.0f;
 // A text's fill against its plate: below this the letters read only by their outline.
 constexpr float kMinPlateContrast = 1.5f;
 
-// Screens whose faults other work is mending (the shop's and the stacking game's own layouts): their
-// failures print as "known:" and do not fail the run. Empty it once those are in.
-const std::vector<std::string> kKnown = {"shop-", "stack-"};
-
 float ColorLuminance(const Color& c) {
     auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
     return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
@@ -98,17 +93,12 @@ struct Shots {
     std::filesystem::path out;
     std::string size;  // the window's, as WxH: the folder of its pictures
     int failures = 0;
-    int known = 0;
     int checked = 0;
     int pictures = 0;
 
-    bool Known(const std::string& shot) const {
-        return std::any_of(kKnown.begin(), kKnown.end(), [&](const std::string& k) { return shot.rfind(k, 0) == 0; });
-    }
     void Fail(const std::string& shot, const std::string& what) {
-        const bool isKnown = Known(shot);
-        std::fprintf(stderr, "%s %s/%s: %s\n", isKnown ? "known:" : "FAIL:", size.c_str(), shot.c_str(), what.c_str());
-        ++(isKnown ? known : failures);
+        std::fprintf(stderr, "FAIL: %s/%s: %s\n", size.c_str(), shot.c_str(), what.c_str());
+        ++failures;
     }
     void Expect(bool ok, const char* what) {
         if (ok) return;
@@ -272,20 +262,8 @@ struct Shots {
         for (size_t i = 0; i < ui.size(); ++i)
             for (size_t j = i + 1; j < ui.size(); ++j)
                 if (overlap(*ui[i], *ui[j])) Fail(shot, name(*ui[i]) + " overlaps " + name(*ui[j]));
-        // The HUD's top row: the world's labels keep below it, wherever they stand across.
-        float band = -1.0f;
-        for (const DrawnText* t : ui)
-            if (t->object == "HudLevelLabel" || t->object == "HudLevelNo" || t->object == "HomeButtonLabel" ||
-                t->object == "CoinsValue")
-                band = std::max(band, t->centre.y + t->half.y);
         for (const DrawnText* l : labels) {
             if (!inside(*l, areaCentre, areaHalf)) Fail(shot, name(*l) + " reaches out of the game area");
-            // Not mended yet (a far gate's label beside LEVEL must stay): reported, not counted.
-            if (l != cash && l->centre.y - l->half.y < band - kSlack) {
-                std::fprintf(stderr, "known: %s/%s: %s reaches into the HUD\n", size.c_str(), shot.c_str(),
-                             name(*l).c_str());
-                ++known;
-            }
             for (const DrawnText* t : ui)
                 if (overlap(*l, *t)) Fail(shot, name(*l) + " overlaps " + name(*t));
             if (cash && l != cash && overlap(*l, *cash)) Fail(shot, name(*l) + " overlaps the cash " + name(*cash));
@@ -552,7 +530,6 @@ int main(int argc, char** argv) {
         StackingScreens(shots);
     }
     world.Quit();
-    if (shots.known > 0) std::printf("known faults left to other work: %d\n", shots.known);
     if (shots.failures > 0) return 1;
     std::printf("access shots ok: %d pictures, %d texts checked under 4 visions\n", shots.pictures, shots.checked);
     return 0;

@@ -355,7 +355,7 @@ ShopManager* BuildShopScene(World& world, const GameContext& context) {
           {.name = "Title",
            .text = "SHOP",
            .at = {540.0f, barY},
-           .size = {400.0f, 120.0f},
+           .size = {330.0f, 120.0f},  // clear of the coin counter at every text size
            .fontSize = 90.0f,
            .color = kYellow});
     PillButton(world, r,
