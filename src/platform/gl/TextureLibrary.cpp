@@ -57,16 +57,24 @@ GlTexture MakePattern(const std::string& name) {
 
 TextureLibrary::TextureLibrary() {
     for (const char* name : {"checker", "stripes", "grid", "dots"}) patterns_[name] = MakePattern(name);
-    // Mesa's software GL (llvmpipe) spends about 60 ms on the first mipmaps of an uploaded picture whose
-    // sides are not powers of two; spent here, under the title card, instead of in the frame where the first
-    // downloaded picture arrives in the middle of a run.
+}
+
+bool TextureLibrary::WarmUpload() {
+    // Mesa's software GL (llvmpipe) spends about 60 ms on the first mipmaps of an uploaded picture of each
+    // kind of side (a power of two or not, across and down); spent ahead, in the start-up's idle frames,
+    // instead of in the frame that first shows such a picture (the shop's tabs, a downloaded promotion in
+    // the middle of a run).
+    static constexpr int kSides[][2] = {{3, 5}, {4, 5}, {3, 4}};
+    if (warmed_ >= std::size(kSides)) return false;
     Picture warm;
-    warm.width = 3;
-    warm.height = 5;
-    warm.rgba.assign(size_t{3} * 5 * 4, 255);
+    warm.width = kSides[warmed_][0];
+    warm.height = kSides[warmed_][1];
+    warm.rgba.assign(static_cast<size_t>(warm.width) * warm.height * 4, 255);
+    ++warmed_;
     GlTexture t;
     Upload(t, warm);
     glDeleteTextures(1, &t.id);
+    return true;
 }
 
 TextureLibrary::~TextureLibrary() {
@@ -123,10 +131,10 @@ void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer, 
         }
     }
     wanted_.clear();
-    // Ahead of need: one model picture in a frame that drew none, from the second second on (the first
-    // frames are the start-up's).
+    // Ahead of need: the first mipmaps of each kind of picture, then one model picture, in a frame that drew none, from
+    // the second second on (the first frames are the start-up's).
     constexpr uint64_t kAheadFromSync = 60;
-    if (modelsDrawn == 0 && ++syncs_ > kAheadFromSync)
+    if (modelsDrawn == 0 && ++syncs_ > kAheadFromSync && !WarmUpload())
         for (const auto& [name, pic] : pictures.all()) {
             if (!pic.isModel || pic.width <= 0 || pic.height <= 0) continue;
             auto found = pictures_.find(name);

@@ -53,12 +53,15 @@ private:
     int modelFactor_ = 2;  // a model texture's side over its picture's
     // The framebuffer a model picture is drawn into at twice its size before it is scaled down.
     bool Scratch(int w, int h);
+    // Uploads one small picture of a kind not uploaded yet; false once every kind was.
+    bool WarmUpload();
     void FreeScratch();
     std::unordered_map<std::string, GlTexture> pictures_;
     std::unordered_map<std::string, GlTexture> patterns_;
     mutable std::unordered_set<std::string> wanted_;  // model pictures asked for but not drawn yet
     uint64_t removalsSeen_ = 0;
     uint64_t syncs_ = 0;
+    size_t warmed_ = 0;
     GLuint scratchFbo_ = 0, scratchColor_ = 0, scratchDepth_ = 0, resolveFbo_ = 0;
     int scratchW_ = 0, scratchH_ = 0;
 };
