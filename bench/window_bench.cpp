@@ -30,7 +30,8 @@
 //                   pizza-stacking scene, loaded the same way and played by the bot.
 //   <either>_session frames=<n> median_ms p99_ms p999_ms max_ms over_twice_median=<k> longest=<scene>|<event>: every
 //                   frame from the first measured one to the end (the level, the ad shown and closed and the next one
-//                   loading, the shop, the stacking game), scene loads aside (a frame that loaded a scene and the
+//                   loading, the bot playing on through the level's end and the win panel's video to the next level,
+//                   the shop, the stacking game), scene loads aside (a frame that loaded a scene and the
 //                   first frame of the scene it loaded, which the lines above give); p99.9 nearest-rank; the longest
 //                   frame with its scene and the last event of the events stream before it ended.
 //   <either>_memory rss_mb=<r> heap_mb=<h> llvm_mb= driver_mb= anon_mb= libs_mb=: the peak resident set again, the
@@ -96,8 +97,9 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kChain = 50;
 constexpr int kSettleFrames = 60;
 constexpr int kFrames = 600;
-constexpr int kAdFrames = 300;            // frames measured with a rewarded video on screen
-constexpr double kGiveUpSeconds = 120.0;  // game time to reach PLAY
+constexpr int kAdFrames = 300;               // frames measured with a rewarded video on screen
+constexpr double kGiveUpSeconds = 120.0;     // game time to reach PLAY
+constexpr int kToNextLevelFrames = 90 * 60;  // from the measured frames to the next level
 
 // The desktop backend, counting the frames it drew and presented.
 class CountingBackend : public platform::SdlBackend {
@@ -231,6 +233,8 @@ std::string EventOf(const std::string& line) {
 }
 
 int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless) {
+    // Each figure line goes out whole as it is printed: the game's own log lines share standard output.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     testing_support::TempDir dataDir;
     CountingBackend sdl;
     platform::HeadlessBackend quiet;
@@ -351,6 +355,16 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
     }
     for (int i = 0; sdk && i < 600 && !sdk->RewardedVideo().IsLoaded(); ++i) step();
 
+    // Then the bot plays on through the level's end and the win panel, where it watches the video (the
+    // multiplied coins fly, the ad closes and the next one loads), to the next level's first frame in PLAY.
+    bool leftLevel = false;
+    int toNext = 0;
+    for (; toNext < kToNextLevelFrames && !(leftLevel && InPlay()); ++toNext) {
+        step();
+        leftLevel = leftLevel || !InPlay();
+    }
+    if (toNext == kToNextLevelFrames) std::fprintf(stderr, "window_bench: the bot did not reach the next level\n");
+
     // Opens a scene as its button does: frames until it is active, then the time of its first frame.
     auto open = [&](const char* name, int& frames, double& firstMs) {
         world.LoadScene(name);
@@ -443,6 +457,11 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
             if (!longest || f.ms > longest->ms) longest = &f;
         }
     const Spread whole = SpreadOf(all);
+    // Standard error: every frame over twice the median, with its place in the session.
+    for (size_t i = 0; i < session.size(); ++i)
+        if (!session[i].load && session[i].ms > 2.0 * whole.median)
+            std::fprintf(stderr, "window_bench: long frame %zu of the session: %.1f ms in %s after %s\n", i,
+                         session[i].ms, session[i].scene.c_str(), session[i].event.c_str());
     const auto over = std::count_if(all.begin(), all.end(), [&](double v) { return v > 2.0 * whole.median; });
     std::printf(
         "%s_session frames=%zu median_ms=%.2f p99_ms=%.2f p999_ms=%.2f max_ms=%.2f over_twice_median=%ld "
