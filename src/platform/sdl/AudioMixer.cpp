@@ -65,9 +65,13 @@ bool AudioMixer::Open(std::string* error) {
 void AudioMixer::Mix(void* self, uint8_t* stream, int bytes) {
     auto& m = *static_cast<AudioMixer*>(self);
     const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
-    if (m.sum_.size() < frames) m.sum_.resize(frames);
-    std::fill_n(m.sum_.begin(), frames, 0);
-    for (Channel& c : m.channels_) {
+    MixChannels(m.channels_, reinterpret_cast<int16_t*>(stream), frames, m.sum_);
+}
+
+void AudioMixer::MixChannels(std::vector<Channel>& channels, int16_t* out, size_t frames, std::vector<int32_t>& sum) {
+    if (sum.size() < frames) sum.resize(frames);
+    std::fill_n(sum.begin(), frames, 0);
+    for (Channel& c : channels) {
         if (!c.playing || !c.samples || c.frames == 0) continue;
         for (size_t i = 0; i < frames; ++i) {
             if (c.pos >= c.frames) {
@@ -77,12 +81,11 @@ void AudioMixer::Mix(void* self, uint8_t* stream, int bytes) {
                 }
                 c.pos = 0;
             }
-            m.sum_[i] += c.samples[c.pos++] * c.volume;
+            sum[i] += c.samples[c.pos++] * c.volume;
         }
     }
-    auto* out = reinterpret_cast<int16_t*>(stream);
     for (size_t i = 0; i < frames; ++i) {
-        const int32_t v = std::clamp(m.sum_[i] / kMaxVolume, int32_t{-32768}, int32_t{32767});
+        const int32_t v = std::clamp(sum[i] / kMaxVolume, int32_t{-32768}, int32_t{32767});
         out[i * 2] = out[i * 2 + 1] = static_cast<int16_t>(v);
     }
 }

@@ -41,14 +41,7 @@ public:
     void SetPaused(bool paused);
     int channelCount() const { return static_cast<int>(channels_.size()); }
 
-private:
-    struct Voice {
-        LifeRef life;  // of the source: its address may be reused after it goes
-        AudioSource* source;
-        int channel;
-        int volume;
-    };
-    // What the device callback reads; changed only with the device locked.
+    // What the device callback reads for a channel; changed only with the device locked.
     struct Channel {
         ClipRef clip;  // keeps the samples alive while the channel may play them
         const int16_t* samples = nullptr;
@@ -56,6 +49,18 @@ private:
         bool loop = false;
         bool playing = false;
         int volume = kMaxVolume;
+    };
+    // Mixes the next `frames` frames of the playing channels into interleaved stereo (both sides alike),
+    // each at its volume, clamped to 16 bits once summed; moves every channel on, wrapping a loop round
+    // and stopping one at its clip's end. `sum` is scratch space.
+    static void MixChannels(std::vector<Channel>& channels, int16_t* stereo, size_t frames, std::vector<int32_t>& sum);
+
+private:
+    struct Voice {
+        LifeRef life;  // of the source: its address may be reused after it goes
+        AudioSource* source;
+        int channel;
+        int volume;
     };
     // The samples at the device's rate: the clip's own, or a resampled copy.
     struct Prepared {
