@@ -26,6 +26,23 @@
 //                   the timing. Percentile p99 is nearest-rank. N is the shortest chain a measured frame
 //                   started with, objects the live object count after the last one.
 //   rss_mb          peak resident set (getrusage ru_maxrss) at the end.
+//   <either>_stacking frames_to_open=<n> first_frame_ms=<f> frames=300 median_ms=<x> p99_ms=<y> max_ms=<z>: then the
+//                   pizza-stacking scene, loaded the same way and played by the bot.
+//   <either>_session frames=<n> median_ms p99_ms p999_ms max_ms over_twice_median=<k> longest=<scene>|<event>: every
+//                   frame from the first measured one to the end (the level, the ad shown and closed and the next one
+//                   loading, the bot playing on through the level's end and the win panel's video to the next level,
+//                   the shop, the stacking game), scene loads aside (a frame that loaded a scene and the
+//                   first frame of the scene it loaded, which the lines above give); p99.9 nearest-rank; the longest
+//                   frame with its scene and the last event of the events stream before it ended.
+//   <either>_memory rss_mb=<r> heap_mb=<h> llvm_mb= driver_mb= anon_mb= libs_mb=: the peak resident set again, the
+//                   heap in use at the end (mallinfo2) and the resident set at the end by mapping (/proc/self/smaps):
+//                   Mesa's LLVM, the GL driver, the heap and anonymous maps (GL buffers and textures, thread stacks),
+//                   every other library.
+//   headless        rss_mb=<r>: the same session on the headless backend (window_bench --headless), as a test runs
+//                   the game.
+//   window_bench --before OTHER [--runs N]: runs OTHER (this bench built from another tree, e.g. main) and this one N
+//                   times each (default 3) in turns, in the default configuration and headless, and prints each
+//                   figure side by side: the best of the runs (the lowest; the machine is shared).
 // Standard error gets the samples the window really has, how often the chain was filled up again, and
 // where the first frame's time went (backend Init, content, first scene with the sounds synthesised and
 // made into mixer chunks, first Step).
@@ -35,17 +52,24 @@
 //      window_bench --msaa N    one configuration alone
 //      window_bench --msaa N --record   the same while the session is recorded (the window_recorded lines:
 //                               what recording costs a frame, side by side with the window lines)
+//      window_bench --headless  the headless line alone
+//      window_bench --before build-main/bench/window_bench [--runs N]   before and after, side by side
 #include <SDL.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +81,7 @@
 #include "game/scenes/GameContext.h"
 #include "game/templates/TemplateLibrary.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/TempDir.h"
 
@@ -72,8 +97,9 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kChain = 50;
 constexpr int kSettleFrames = 60;
 constexpr int kFrames = 600;
-constexpr int kAdFrames = 300;            // frames measured with a rewarded video on screen
-constexpr double kGiveUpSeconds = 120.0;  // game time to reach PLAY
+constexpr int kAdFrames = 300;               // frames measured with a rewarded video on screen
+constexpr double kGiveUpSeconds = 120.0;     // game time to reach PLAY
+constexpr int kToNextLevelFrames = 90 * 60;  // from the measured frames to the next level
 
 // The desktop backend, counting the frames it drew and presented.
 class CountingBackend : public platform::SdlBackend {
@@ -137,25 +163,98 @@ bool InPlay() {
            PlayerController::Instance();
 }
 
-int RunOne(Clock::time_point processStart, int msaa, bool record) {
+// A measured frame: its time, the scene it ended in, the last event before it ended, and whether it loaded a
+// scene or was the first of one.
+struct Frame {
+    double ms;
+    std::string scene;
+    std::string event;
+    bool load;
+};
+
+struct Spread {
+    double median = 0, p99 = 0, p999 = 0, max = 0;
+};
+
+// Nearest-rank percentiles of a set of frame times (sorted here).
+Spread SpreadOf(std::vector<double> ms) {
+    Spread out;
+    if (ms.empty()) return out;
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    out.median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
+    out.p99 = ms[std::max<size_t>((n * 99 + 99) / 100, 1) - 1];
+    out.p999 = ms[std::max<size_t>((n * 999 + 999) / 1000, 1) - 1];
+    out.max = ms.back();
+    return out;
+}
+
+// The resident set now, by mapping, in MB.
+std::map<std::string, double> ResidentByMapping() {
+    std::map<std::string, double> out;
+    std::ifstream in("/proc/self/smaps");
+    std::string line, group = "anon";
+    while (std::getline(in, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            out[group] += std::strtod(line.c_str() + 4, nullptr) / 1024.0;
+            continue;
+        }
+        const size_t dash = line.find('-');
+        if (dash == std::string::npos || dash == 0 || line.find(':') < dash) continue;  // another field
+        std::istringstream fields(line);
+        std::string range, perms, offset, dev, inode, path;
+        fields >> range >> perms >> offset >> dev >> inode >> path;
+        if (path.find("libLLVM") != std::string::npos)
+            group = "llvm";
+        else if (path.find("_dri.so") != std::string::npos || path.find("libgallium") != std::string::npos)
+            group = "driver";
+        else if (path.empty() || path[0] == '[' || path.rfind("/SYSV", 0) == 0 || path.rfind("/dev/", 0) == 0 ||
+                 path.rfind("/memfd:", 0) == 0)
+            group = "anon";
+        else
+            group = "libs";
+    }
+    return out;
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The last line of the events stream without its time and frame.
+std::string EventOf(const std::string& line) {
+    const size_t at = line.find("\"type\":");
+    std::string out = at == std::string::npos ? line : line.substr(at);
+    if (!out.empty() && out.back() == '}') out.pop_back();
+    std::replace(out.begin(), out.end(), ' ', '_');
+    return out.empty() ? "-" : out;
+}
+
+int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless) {
+    // Each figure line goes out whole as it is printed: the game's own log lines share standard output.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     testing_support::TempDir dataDir;
     CountingBackend sdl;
+    platform::HeadlessBackend quiet;
     platform::SdlOptions so;
     so.vsync = false;
     so.msaa = msaa;
     std::string error;
     const Clock::time_point initStart = Clock::now();
-    if (!sdl.Init(so, &error)) {
+    if (!headless && !sdl.Init(so, &error)) {
         std::fprintf(stderr, "window_bench: no window (%s)\n", error.c_str());
         return 1;
     }
     const Clock::time_point initEnd = Clock::now();
     int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    if (!headless) SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
 
-    platform::World world(sdl);
+    platform::World world(headless ? static_cast<platform::Backend&>(quiet) : sdl);
     world.device.Seed(11);
     world.device.SetPersistentDataPath(dataDir.path.string());
+    world.events.Capture(true);  // for the last event before each frame's end
     std::unique_ptr<GameContext> context = MakeGameContext(SNACKLINE_CONTENT_DIR, world.log);
     if (!context) {
         std::fprintf(stderr, "window_bench: the content folder cannot be read\n");
@@ -184,13 +283,25 @@ int RunOne(Clock::time_point processStart, int msaa, bool record) {
 
     double firstFrameMs = -1.0;
     bool botPlays = true;
+    bool measuring = false;
+    bool firstOfScene = false;  // the frame before loaded a scene
+    std::string lastEvent = "-";
+    std::vector<Frame> session;
     auto step = [&] {
         if (botPlays) bot.BeforeFrame();
         const uint64_t before = sdl.presented;
+        const std::string sceneBefore = world.activeScene().name;
         const Clock::time_point c0 = Clock::now();
         world.Step(kDt, kDt);
         const Clock::time_point c1 = Clock::now();
-        if (firstFrameMs < 0 && sdl.presented > before) firstFrameMs = Ms(c1 - processStart);
+        if (firstFrameMs < 0 && (headless || sdl.presented > before)) firstFrameMs = Ms(c1 - processStart);
+        if (!world.events.lines().empty()) {
+            lastEvent = EventOf(world.events.lines().back());
+            world.events.ClearCaptured();
+        }
+        const bool loaded = world.activeScene().name != sceneBefore;
+        if (measuring) session.push_back({Ms(c1 - c0), world.activeScene().name, lastEvent, loaded || firstOfScene});
+        firstOfScene = loaded;
         return c1 - c0;
     };
     auto fail = [&](const char* why) {
@@ -208,6 +319,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record) {
     if (!FillChain(world, kChain)) return fail("cannot lay items into the chain");
     for (int i = 0; i < kSettleFrames; ++i) step();
 
+    measuring = true;
     std::vector<double> ms;
     ms.reserve(kFrames);
     int shortest = 1 << 30, cuts = 0;
@@ -223,9 +335,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record) {
         leftPlay = leftPlay || !InPlay();
     }
     const size_t objects = world.objectCount();
-    std::sort(ms.begin(), ms.end());
-    const double median = (ms[kFrames / 2 - 1] + ms[kFrames / 2]) / 2.0;
-    const double p99 = ms[(kFrames * 99 + 99) / 100 - 1];
+    const Spread level = SpreadOf(ms);
 
     // Then a rewarded video over the level, as long as the measured frames, closed by nobody.
     std::vector<double> adMs;
@@ -237,33 +347,62 @@ int RunOne(Clock::time_point processStart, int msaa, bool record) {
         sdk->RewardedVideo().Show();
         for (int i = 0; i < kSettleFrames; ++i) step();
         for (int i = 0; i < kAdFrames && sdk->showing(); ++i) adMs.push_back(Ms(step()));
-        std::sort(adMs.begin(), adMs.end());
     }
+    // It ends, is closed, and the next one loads (a few seconds) over the level.
+    if (sdk && sdk->showing()) {
+        sdk->config().rewardedVideo.adLength = 0.0;
+        for (int i = 0; i < 120 && sdk->showing(); ++i) step();
+    }
+    for (int i = 0; sdk && i < 600 && !sdk->RewardedVideo().IsLoaded(); ++i) step();
+
+    // Then the bot plays on through the level's end and the win panel, where it watches the video (the
+    // multiplied coins fly, the ad closes and the next one loads), to the next level's first frame in PLAY.
+    bool leftLevel = false;
+    int toNext = 0;
+    for (; toNext < kToNextLevelFrames && !(leftLevel && InPlay()); ++toNext) {
+        step();
+        leftLevel = leftLevel || !InPlay();
+    }
+    if (toNext == kToNextLevelFrames) std::fprintf(stderr, "window_bench: the bot did not reach the next level\n");
+
+    // Opens a scene as its button does: frames until it is active, then the time of its first frame.
+    auto open = [&](const char* name, int& frames, double& firstMs) {
+        world.LoadScene(name);
+        frames = 0;
+        firstMs = -1.0;
+        while (world.activeScene().name != name && frames < 600) {
+            step();
+            ++frames;
+        }
+        if (world.activeScene().name != name) return false;
+        const uint64_t before = sdl.presented;
+        const auto first = step();
+        ++frames;
+        if (headless || sdl.presented > before) firstMs = Ms(first);
+        return true;
+    };
 
     // Then the shop, opened as the SHOP button opens it: frames until the shop scene is active, the first
     // shop frame drawn (its tile pictures rendered), and 300 frames with the preview turning.
     std::vector<double> shopMs;
     int shopFrames = 0;
     double shopFirstMs = -1.0;
-    if (sdk && sdk->showing()) {
-        sdk->config().rewardedVideo.adLength = 0.0;
-        for (int i = 0; i < 120 && sdk->showing(); ++i) step();
-    }
-    world.LoadScene("Shop");
     botPlays = false;  // nobody taps in the shop
-    while (world.activeScene().name != "Shop" && shopFrames < 600) {
-        step();
-        ++shopFrames;
-    }
-    if (world.activeScene().name == "Shop") {
-        const uint64_t before = sdl.presented;
-        const auto first = step();
-        ++shopFrames;
-        if (sdl.presented > before) shopFirstMs = Ms(first);
+    if (open("Shop", shopFrames, shopFirstMs)) {
         for (int i = 0; i < kSettleFrames; ++i) step();
         for (int i = 0; i < kAdFrames; ++i) shopMs.push_back(Ms(step()));
-        std::sort(shopMs.begin(), shopMs.end());
     }
+
+    // Then the pizza stack, played by the bot.
+    std::vector<double> stackMs;
+    int stackFrames = 0;
+    double stackFirstMs = -1.0;
+    botPlays = true;
+    if (open("StackingActivity", stackFrames, stackFirstMs)) {
+        for (int i = 0; i < kSettleFrames; ++i) step();
+        for (int i = 0; i < kAdFrames; ++i) stackMs.push_back(Ms(step()));
+    }
+    measuring = false;
 
     if (recorder.open()) {
         std::fprintf(stderr, "window_bench: recorded %llu frames in %llu bytes\n",
@@ -271,15 +410,20 @@ int RunOne(Clock::time_point processStart, int msaa, bool record) {
                      static_cast<unsigned long long>(recorder.bytesWritten()));
         recorder.Finish(world.time.frameCount, world.time.time);
     }
-    const char* label = record ? "window_recorded" : msaa > 0 ? "window" : "window_msaa_off";
+    const char* label = headless ? "headless" : record ? "window_recorded" : msaa > 0 ? "window" : "window_msaa_off";
+    const std::map<std::string, double> resident = ResidentByMapping();
+    const double heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
     world.Quit();
     std::fclose(sink);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    const double rss = PeakRssMb();
+    if (headless) {
+        std::printf("headless rss_mb=%.1f heap_mb=%.1f\n", rss, heapMb);
+        std::fflush(stdout);
+        return 0;
+    }
     std::printf(
         "%s N=%d frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f first_frame_ms=%.1f rss_mb=%.1f objects=%zu\n", label,
-        shortest, kFrames, median, p99, ms.back(), firstFrameMs, static_cast<double>(usage.ru_maxrss) / 1024.0,
-        objects);
+        shortest, kFrames, level.median, level.p99, level.max, firstFrameMs, rss, objects);
     std::fprintf(stderr,
                  "window_bench: msaa asked %d, window has %d samples; chain topped up %d times%s; first frame: "
                  "%.1f ms before the backend, %.1f ms backend Init, %.1f ms content, %.1f ms first scene and "
@@ -287,29 +431,59 @@ int RunOne(Clock::time_point processStart, int msaa, bool record) {
                  msaa, samples, cuts, leftPlay ? "; the level left PLAY during the measured frames" : "",
                  Ms(initStart - processStart), Ms(initEnd - initStart), Ms(contentEnd - initEnd),
                  Ms(sceneEnd - contentEnd), firstFrameMs - Ms(sceneEnd - processStart));
-    if (adMs.size() == static_cast<size_t>(kAdFrames))
-        std::printf("%s_ad_overlay frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n", label, kAdFrames,
-                    (adMs[kAdFrames / 2 - 1] + adMs[kAdFrames / 2]) / 2.0, adMs[(kAdFrames * 99 + 99) / 100 - 1],
-                    adMs.back());
-    else
+    if (adMs.size() == static_cast<size_t>(kAdFrames)) {
+        const Spread ad = SpreadOf(adMs);
+        std::printf("%s_ad_overlay frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n", label, kAdFrames, ad.median,
+                    ad.p99, ad.max);
+    } else {
         std::fprintf(stderr, "window_bench: no rewarded video could be shown over the level\n");
-    if (shopMs.size() == static_cast<size_t>(kAdFrames))
-        std::printf("%s_shop frames_to_open=%d first_frame_ms=%.2f frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n",
-                    label, shopFrames, shopFirstMs, kAdFrames,
-                    (shopMs[kAdFrames / 2 - 1] + shopMs[kAdFrames / 2]) / 2.0, shopMs[(kAdFrames * 99 + 99) / 100 - 1],
-                    shopMs.back());
-    else
-        std::fprintf(stderr, "window_bench: the shop did not open\n");
+    }
+    auto scene = [&](const char* what, int frames, double firstMs, const std::vector<double>& timed) {
+        if (timed.size() != static_cast<size_t>(kAdFrames)) {
+            std::fprintf(stderr, "window_bench: the %s did not open\n", what);
+            return;
+        }
+        const Spread sp = SpreadOf(timed);
+        std::printf("%s_%s frames_to_open=%d first_frame_ms=%.2f frames=%d median_ms=%.2f p99_ms=%.2f max_ms=%.2f\n",
+                    label, what, frames, firstMs, kAdFrames, sp.median, sp.p99, sp.max);
+    };
+    scene("shop", shopFrames, shopFirstMs, shopMs);
+    scene("stacking", stackFrames, stackFirstMs, stackMs);
+    std::vector<double> all;
+    const Frame* longest = nullptr;
+    for (const Frame& f : session)
+        if (!f.load) {
+            all.push_back(f.ms);
+            if (!longest || f.ms > longest->ms) longest = &f;
+        }
+    const Spread whole = SpreadOf(all);
+    // Standard error: every frame over twice the median, with its place in the session.
+    for (size_t i = 0; i < session.size(); ++i)
+        if (!session[i].load && session[i].ms > 2.0 * whole.median)
+            std::fprintf(stderr, "window_bench: long frame %zu of the session: %.1f ms in %s after %s\n", i,
+                         session[i].ms, session[i].scene.c_str(), session[i].event.c_str());
+    const auto over = std::count_if(all.begin(), all.end(), [&](double v) { return v > 2.0 * whole.median; });
+    std::printf(
+        "%s_session frames=%zu median_ms=%.2f p99_ms=%.2f p999_ms=%.2f max_ms=%.2f over_twice_median=%ld "
+        "longest=%s|%s\n",
+        label, all.size(), whole.median, whole.p99, whole.p999, whole.max, static_cast<long>(over),
+        longest ? longest->scene.c_str() : "-", longest ? longest->event.c_str() : "-");
+    auto group = [&](const char* name) {
+        auto it = resident.find(name);
+        return it == resident.end() ? 0.0 : it->second;
+    };
+    std::printf("%s_memory rss_mb=%.1f heap_mb=%.1f llvm_mb=%.1f driver_mb=%.1f anon_mb=%.1f libs_mb=%.1f\n", label,
+                rss, heapMb, group("llvm"), group("driver"), group("anon"), group("libs"));
     std::fflush(stdout);
     return 0;
 }
 
-int RunChild(const char* self, int msaa, bool record = false) {
-    const std::string m = std::to_string(msaa);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--msaa"), const_cast<char*>(m.c_str()),
-                    record ? const_cast<char*>("--record") : nullptr, nullptr};
+int RunChild(const char* self, std::vector<std::string> options) {
+    std::vector<char*> args{const_cast<char*>(self)};
+    for (std::string& o : options) args.push_back(o.data());
+    args.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0) {
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
         std::fprintf(stderr, "window_bench: cannot start %s\n", self);
         return 1;
     }
@@ -318,23 +492,130 @@ int RunChild(const char* self, int msaa, bool record = false) {
     return WEXITSTATUS(status);
 }
 
+// Runs a bench binary with these arguments and collects the figures of its lines ("<line>.<key>" -> value; a
+// figure that is not a number, such as longest=, is kept as text).
+bool Collect(const std::string& binary, const std::string& args, std::map<std::string, std::string>& out) {
+    const std::string command = "'" + binary + "' " + args + " 2>/dev/null";
+    std::FILE* in = popen(command.c_str(), "r");
+    if (!in) return false;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, in)) {
+        std::istringstream line(buffer);
+        std::string label, field;
+        line >> label;
+        while (line >> field) {
+            const size_t eq = field.find('=');
+            if (eq != std::string::npos) out[label + "." + field.substr(0, eq)] = field.substr(eq + 1);
+        }
+    }
+    return pclose(in) == 0;
+}
+
+// window_bench --before OTHER: the figures of both builds side by side, the best of each's runs.
+int Compare(const std::string& self, const std::string& other, int runs) {
+    const int msaa = platform::SdlOptions{}.msaa;
+    const std::string windowArgs = "--msaa " + std::to_string(msaa);
+    std::vector<std::map<std::string, std::string>> before(static_cast<size_t>(runs)), after(before);
+    for (int r = 0; r < runs; ++r) {
+        const auto i = static_cast<size_t>(r);
+        bool ok = Collect(other, windowArgs, before[i]) && Collect(other, "--headless", before[i]);
+        ok = Collect(self, windowArgs, after[i]) && Collect(self, "--headless", after[i]) && ok;
+        if (!ok) std::fprintf(stderr, "window_bench: a run failed (run %d)\n", r + 1);
+    }
+    auto best = [](const std::vector<std::map<std::string, std::string>>& all, const std::string& key) {
+        std::string text;
+        double lowest = 0;
+        bool any = false;
+        for (const auto& run : all) {
+            auto it = run.find(key);
+            if (it == run.end()) continue;
+            char* end = nullptr;
+            const double v = std::strtod(it->second.c_str(), &end);
+            if (end == it->second.c_str() || *end != '\0') {  // text: the one of the run with the lowest max
+                if (text.empty()) text = it->second;
+                continue;
+            }
+            if (!any || v < lowest) lowest = v;
+            any = true;
+        }
+        if (!text.empty()) return text;
+        if (!any) return std::string("-");
+        char out[32];
+        std::snprintf(out, sizeof out, "%.1f", lowest);
+        return std::string(out);
+    };
+    static const std::pair<const char*, const char*> kRows[] = {
+        {"window rss_mb (level, ad, shop, stacking)", "window_memory.rss_mb"},
+        {"  heap in use at the end, MB", "window_memory.heap_mb"},
+        {"  resident: Mesa's LLVM, MB", "window_memory.llvm_mb"},
+        {"  resident: GL driver, MB", "window_memory.driver_mb"},
+        {"  resident: heap and anonymous, MB", "window_memory.anon_mb"},
+        {"  resident: other libraries, MB", "window_memory.libs_mb"},
+        {"headless rss_mb", "headless.rss_mb"},
+        {"first frame, ms", "window.first_frame_ms"},
+        {"shop's first frame, ms", "window_shop.first_frame_ms"},
+        {"stacking's first frame, ms", "window_stacking.first_frame_ms"},
+        {"level: median, ms", "window.median_ms"},
+        {"level: p99, ms", "window.p99_ms"},
+        {"ad overlay: median, ms", "window_ad_overlay.median_ms"},
+        {"ad overlay: max, ms", "window_ad_overlay.max_ms"},
+        {"shop: median, ms", "window_shop.median_ms"},
+        {"stacking: median, ms", "window_stacking.median_ms"},
+        {"session: frames", "window_session.frames"},
+        {"session: median, ms", "window_session.median_ms"},
+        {"session: p99, ms", "window_session.p99_ms"},
+        {"session: p99.9, ms", "window_session.p999_ms"},
+        {"session: longest, ms", "window_session.max_ms"},
+        {"session: frames over twice the median", "window_session.over_twice_median"},
+        {"session: longest frame's scene|last event", "window_session.longest"},
+    };
+    std::printf("%-44s %12s %12s   (best of %d; before: %s)\n", "", "before", "after", runs, other.c_str());
+    for (const auto& [title, key] : kRows) {
+        const std::string b = best(before, key), a = best(after, key);
+        if (b.size() > 12 || a.size() > 12)
+            std::printf("%-44s\n    before %s\n    after  %s\n", title, b.c_str(), a.c_str());
+        else
+            std::printf("%-44s %12s %12s\n", title, b.c_str(), a.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
+    if (argc == 2 && std::strcmp(argv[1], "--headless") == 0) return RunOne(processStart, 0, false, true);
+    if ((argc == 3 || argc == 5) && std::strcmp(argv[1], "--before") == 0) {
+        long runs = 3;
+        if (argc == 5) {
+            char* end = nullptr;
+            runs = std::strtol(argv[4], &end, 10);
+            if (std::strcmp(argv[3], "--runs") != 0 || !end || *end != '\0' || runs < 1 || runs > 20) runs = 0;
+        }
+        if (runs > 0) {
+            char self[4096];
+            const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+            if (n > 0) {
+                self[n] = '\0';
+                return Compare(self, argv[2], static_cast<int>(runs));
+            }
+        }
+    }
     const bool record = argc == 4 && std::strcmp(argv[3], "--record") == 0;
     if ((argc == 3 || record) && std::strcmp(argv[1], "--msaa") == 0) {
         char* end = nullptr;
         const long msaa = std::strtol(argv[2], &end, 10);
-        if (end && *end == '\0' && msaa >= 0 && msaa <= 16) return RunOne(processStart, static_cast<int>(msaa), record);
+        if (end && *end == '\0' && msaa >= 0 && msaa <= 16)
+            return RunOne(processStart, static_cast<int>(msaa), record, false);
     }
     if (argc != 1) {
-        std::fprintf(stderr, "usage: window_bench [--msaa N [--record]]\n");
+        std::fprintf(stderr, "usage: window_bench [--msaa N [--record] | --headless | --before OTHER [--runs N]]\n");
         return 2;
     }
-    const int defaultMsaa = platform::SdlOptions{}.msaa;
-    int status = RunChild(argv[0], defaultMsaa);
-    status |= RunChild(argv[0], 0);
-    status |= RunChild(argv[0], defaultMsaa, true);
+    const std::string defaultMsaa = std::to_string(platform::SdlOptions{}.msaa);
+    int status = RunChild(argv[0], {"--msaa", defaultMsaa});
+    status |= RunChild(argv[0], {"--msaa", "0"});
+    status |= RunChild(argv[0], {"--msaa", defaultMsaa, "--record"});
+    status |= RunChild(argv[0], {"--headless"});
     return status;
 }

@@ -1,6 +1,6 @@
 // What a backend provides to the World: input for the frame, drawing, sound output, and device acts
 // (opening a link, a haptic, the screen saver). The headless backend does all of it without a device;
-// the desktop backend with SDL2, OpenGL and SDL2_mixer. Game code never sees which one runs.
+// the desktop backend with SDL2 and OpenGL. Game code never sees which one runs.
 #pragma once
 
 #include <memory>

@@ -1,11 +1,13 @@
-// Picture and pattern textures. Model pictures are rendered at twice their size with mipmaps, so they
-// come out smooth when the UI draws them at about their own size.
+// Picture and pattern textures. Model pictures are rendered at twice their size and scaled down into a
+// texture of their own size with mipmaps, so they come out smooth when the UI draws them at about that size;
+// the texture keeps a quarter of the pixels the twice-size one did, and the UI never draws them larger.
 #include "platform/gl/TextureLibrary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/UI.h"
 #include "platform/gl/GlRenderer.h"
 
 namespace platform {
@@ -55,19 +57,28 @@ GlTexture MakePattern(const std::string& name) {
 
 TextureLibrary::TextureLibrary() {
     for (const char* name : {"checker", "stripes", "grid", "dots"}) patterns_[name] = MakePattern(name);
-    // Mesa's software GL (llvmpipe) spends about 60 ms on the first mipmaps of an uploaded picture whose
-    // sides are not powers of two; spent here, under the title card, instead of in the frame where the first
-    // downloaded picture arrives in the middle of a run.
+}
+
+bool TextureLibrary::WarmUpload() {
+    // Mesa's software GL (llvmpipe) spends about 60 ms on the first mipmaps of an uploaded picture of each
+    // kind of side (a power of two or not, across and down); spent ahead, in the start-up's idle frames,
+    // instead of in the frame that first shows such a picture (the shop's tabs, a downloaded promotion in
+    // the middle of a run).
+    static constexpr int kSides[][2] = {{3, 5}, {4, 5}, {3, 4}};
+    if (warmed_ >= std::size(kSides)) return false;
     Picture warm;
-    warm.width = 3;
-    warm.height = 5;
-    warm.rgba.assign(size_t{3} * 5 * 4, 255);
+    warm.width = kSides[warmed_][0];
+    warm.height = kSides[warmed_][1];
+    warm.rgba.assign(static_cast<size_t>(warm.width) * warm.height * 4, 255);
+    ++warmed_;
     GlTexture t;
     Upload(t, warm);
     glDeleteTextures(1, &t.id);
+    return true;
 }
 
 TextureLibrary::~TextureLibrary() {
+    FreeScratch();
     for (auto& [name, t] : pictures_) glDeleteTextures(1, &t.id);
     for (auto& [name, t] : patterns_) glDeleteTextures(1, &t.id);
 }
@@ -88,7 +99,13 @@ const GlTexture* TextureLibrary::Find(const std::string& name) const {
     return it == patterns_.end() ? nullptr : &it->second;
 }
 
-void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer) {
+void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer, int areaHeight) {
+    const int factor = areaHeight > 0 && areaHeight * 2 <= static_cast<int>(kReferenceHeight) ? 1 : 2;
+    if (factor != modelFactor_) {
+        modelFactor_ = factor;
+        for (auto& [name, t] : pictures_)
+            if (t.flipY) t.version = ~uint64_t{0};  // a model texture: drawn again at the new size
+    }
     if (pictures.removals() != removalsSeen_) {
         removalsSeen_ = pictures.removals();
         std::erase_if(pictures_, [&pictures](const auto& entry) {
@@ -97,6 +114,7 @@ void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer) 
             return true;
         });
     }
+    int modelsDrawn = 0;
     for (const auto& [name, pic] : pictures.all()) {
         auto found = pictures_.find(name);
         const bool drawn = found != pictures_.end() && found->second.id;
@@ -105,12 +123,29 @@ void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer) 
         if (t.id && t.version == pic.version) continue;
         t.version = pic.version;
         if (pic.width <= 0 || pic.height <= 0) continue;
-        if (pic.isModel)
+        if (pic.isModel) {
             RenderModel(t, pic, renderer);
-        else if (pic.rgba.size() >= static_cast<size_t>(pic.width) * pic.height * 4)
+            ++modelsDrawn;
+        } else if (pic.rgba.size() >= static_cast<size_t>(pic.width) * pic.height * 4) {
             Upload(t, pic);
+        }
     }
     wanted_.clear();
+    // Ahead of need: the first mipmaps of each kind of picture, then one model picture, in a frame that drew none, from
+    // the second second on (the first frames are the start-up's).
+    constexpr uint64_t kAheadFromSync = 60;
+    if (modelsDrawn == 0 && ++syncs_ > kAheadFromSync && !WarmUpload())
+        for (const auto& [name, pic] : pictures.all()) {
+            if (!pic.isModel || pic.width <= 0 || pic.height <= 0) continue;
+            auto found = pictures_.find(name);
+            if (found != pictures_.end() && found->second.id) continue;
+            GlTexture& t = pictures_[name];
+            t.version = pic.version;
+            RenderModel(t, pic, renderer);
+            ++modelsDrawn;
+            break;
+        }
+    if (modelsDrawn == 0) FreeScratch();
 }
 
 void TextureLibrary::Upload(GlTexture& t, const Picture& p) {
@@ -131,23 +166,52 @@ void TextureLibrary::Upload(GlTexture& t, const Picture& p) {
         }
 }
 
+bool TextureLibrary::Scratch(int w, int h) {
+    if (scratchFbo_ && scratchW_ == w && scratchH_ == h) return true;
+    FreeScratch();
+    glGenFramebuffers(1, &scratchFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo_);
+    glGenRenderbuffers(1, &scratchColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scratchColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratchColor_);
+    glGenRenderbuffers(1, &scratchDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scratchDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratchDepth_);
+    glGenFramebuffers(1, &resolveFbo_);
+    scratchW_ = w;
+    scratchH_ = h;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void TextureLibrary::FreeScratch() {
+    if (!scratchFbo_) return;
+    glDeleteFramebuffers(1, &scratchFbo_);
+    glDeleteFramebuffers(1, &resolveFbo_);
+    glDeleteRenderbuffers(1, &scratchColor_);
+    glDeleteRenderbuffers(1, &scratchDepth_);
+    scratchFbo_ = resolveFbo_ = scratchColor_ = scratchDepth_ = 0;
+    scratchW_ = scratchH_ = 0;
+}
+
 void TextureLibrary::RenderModel(GlTexture& t, const Picture& p, GlRenderer& renderer) {
-    const int w = std::min(p.width * 2, 2048), h = std::min(p.height * 2, 2048);
+    const int rw = std::min(p.width * 2, 2048), rh = std::min(p.height * 2, 2048);       // drawn at
+    const int w = modelFactor_ == 1 ? rw / 2 : rw, h = modelFactor_ == 1 ? rh / 2 : rh;  // kept at
     if (!t.id) t.id = NewTexture(false);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    GLuint fbo = 0, depth = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) renderer.RenderModel(p.model, w, h, *this);
+    if (Scratch(rw, rh)) {
+        renderer.RenderModel(p.model, rw, rh, *this);
+        // Halving with linear filtering averages each two-by-two block: the first mipmap level of the
+        // twice-size picture, which is what the UI sampled from it at up to this size.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scratchFbo_);
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &depth);
-    glDeleteFramebuffers(1, &fbo);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glGenerateMipmap(GL_TEXTURE_2D);
     t.width = p.width;

@@ -1,6 +1,8 @@
 // Textures by name for both renderers: the pictures of world.pictures (RGBA uploads, and model
 // snapshots rendered into a texture once per version) and a few procedural patterns for materials:
 // "checker", "stripes", "grid" and "dots" (white and light grey, tinted by the material colour).
+// Model pictures are drawn when first asked for, and between times ahead of that, one a frame in frames
+// that draw none, so that a screen full of them (the shop's tiles) finds them ready.
 #pragma once
 
 #include "platform/gl/Gl.h"
@@ -36,9 +38,11 @@ public:
     ~TextureLibrary();
 
     // Uploads new and changed pictures and lets the textures of removed ones go; model pictures are drawn by the
-    // renderer into their texture, each the first time after something asked for it (so start-up renders none it does
-    // not show). Leaves the default framebuffer bound.
-    void Sync(const PictureLibrary& pictures, GlRenderer& renderer);
+    // renderer into their texture, each the first time after something asked for it, and ahead of that after the
+    // start-up's frames. Leaves the default framebuffer bound. With the game area's height in pixels, a model
+    // picture's texture is as large as the area ever shows it (at most half the reference height: its own size;
+    // unknown or larger: twice that), and all of them are drawn again when that changes.
+    void Sync(const PictureLibrary& pictures, GlRenderer& renderer, int areaHeight = 0);
     // A picture by name, else a pattern by name, else null. Valid until the next Sync.
     const GlTexture* Find(const std::string& name) const;
     const GlTexture* FindPicture(const std::string& name) const;
@@ -46,10 +50,20 @@ public:
 private:
     void Upload(GlTexture& t, const Picture& p);
     void RenderModel(GlTexture& t, const Picture& p, GlRenderer& renderer);
+    int modelFactor_ = 2;  // a model texture's side over its picture's
+    // The framebuffer a model picture is drawn into at twice its size before it is scaled down.
+    bool Scratch(int w, int h);
+    // Uploads one small picture of a kind not uploaded yet; false once every kind was.
+    bool WarmUpload();
+    void FreeScratch();
     std::unordered_map<std::string, GlTexture> pictures_;
     std::unordered_map<std::string, GlTexture> patterns_;
     mutable std::unordered_set<std::string> wanted_;  // model pictures asked for but not drawn yet
     uint64_t removalsSeen_ = 0;
+    uint64_t syncs_ = 0;
+    size_t warmed_ = 0;
+    GLuint scratchFbo_ = 0, scratchColor_ = 0, scratchDepth_ = 0, resolveFbo_ = 0;
+    int scratchW_ = 0, scratchH_ = 0;
 };
 
 }  // namespace platform

@@ -1,9 +1,8 @@
-// SDL2_mixer channels for audio sources. Clips are mono at their own rate; chunks are made at the
-// device rate in stereo, resampled linearly when the rates differ.
+// The game's own mixer on an SDL audio device. Clips are mono at their own rate; a clip at the device's
+// rate is played from its samples as they are, one at another rate is resampled linearly once.
 #include "platform/sdl/AudioMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +14,24 @@ namespace platform {
 namespace {
 constexpr int kRate = 44100;
 constexpr int kInitialChannels = 16;
+constexpr int kBufferFrames = 1024;
+
+// Holds the device's lock for a scope: the callback does not run meanwhile.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
 }  // namespace
 
 AudioMixer::~AudioMixer() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);  // waits for a running callback; none comes after
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -30,20 +40,72 @@ bool AudioMixer::Open(std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        if (error) *error = Mix_GetError();
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &AudioMixer::Mix;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
+    if (device_ == 0) {
+        if (error) *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    channelCount_ = Mix_AllocateChannels(kInitialChannels);
-    for (int c = channelCount_ - 1; c >= 0; --c) freeChannels_.push_back(c);
+    sum_.resize(static_cast<size_t>(kBufferFrames));
+    channels_.resize(kInitialChannels);
+    for (int c = kInitialChannels - 1; c >= 0; --c) freeChannels_.push_back(c);
     open_ = true;
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
     return true;
+}
+
+void AudioMixer::Mix(void* self, uint8_t* stream, int bytes) {
+    auto& m = *static_cast<AudioMixer*>(self);
+    const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
+    MixChannels(m.channels_, reinterpret_cast<int16_t*>(stream), frames, m.sum_);
+}
+
+void AudioMixer::MixChannels(std::vector<Channel>& channels, int16_t* out, size_t frames, std::vector<int32_t>& sum) {
+    if (sum.size() < frames) sum.resize(frames);
+    std::fill_n(sum.begin(), frames, 0);
+    for (Channel& c : channels) {
+        if (!c.playing || !c.samples || c.frames == 0) continue;
+        for (size_t i = 0; i < frames; ++i) {
+            if (c.pos >= c.frames) {
+                if (!c.loop) {
+                    c.playing = false;
+                    break;
+                }
+                c.pos = 0;
+            }
+            sum[i] += c.samples[c.pos++] * c.volume;
+        }
+    }
+    for (size_t i = 0; i < frames; ++i) {
+        const int32_t v = std::clamp(sum[i] / kMaxVolume, int32_t{-32768}, int32_t{32767});
+        out[i * 2] = out[i * 2 + 1] = static_cast<int16_t>(v);
+    }
 }
 
 int AudioMixer::VolumeOf(const AudioSource& s) const {
     if (s.mute) return 0;
-    return std::clamp(static_cast<int>(std::lround(s.volume * master_ * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+    return std::clamp(static_cast<int>(std::lround(s.volume * master_ * kMaxVolume)), 0, kMaxVolume);
+}
+
+void AudioMixer::SetChannelVolume(int channel, int volume) {
+    DeviceLock lock(device_);
+    channels_[static_cast<size_t>(channel)].volume = volume;
+}
+
+void AudioMixer::Halt(int channel) {
+    DeviceLock lock(device_);
+    Channel& c = channels_[static_cast<size_t>(channel)];
+    c.playing = false;
+    c.samples = nullptr;
+    c.clip.reset();
 }
 
 AudioMixer::Voice& AudioMixer::VoiceOf(AudioSource& source) {
@@ -53,56 +115,60 @@ AudioMixer::Voice& AudioMixer::VoiceOf(AudioSource& source) {
         return it->second;
     }
     if (freeChannels_.empty()) {
-        const int grown = Mix_AllocateChannels(channelCount_ * 2);
-        for (int c = grown - 1; c >= channelCount_; --c) freeChannels_.push_back(c);
-        channelCount_ = grown;
+        const size_t had = channels_.size();
+        {
+            DeviceLock lock(device_);
+            channels_.resize(had * 2);
+        }
+        for (size_t c = channels_.size(); c-- > had;) freeChannels_.push_back(static_cast<int>(c));
     }
     const int channel = freeChannels_.back();
     freeChannels_.pop_back();
     return voices_.emplace(&source, Voice{source.lifeRef(), &source, channel, -1}).first->second;
 }
 
-Mix_Chunk* AudioMixer::ChunkOf(const ClipRef& clip) {
-    auto it = chunks_.find(clip.get());
-    if (it != chunks_.end()) return it->second.chunk;
+const AudioMixer::Prepared* AudioMixer::PreparedOf(const ClipRef& clip) {
+    auto it = prepared_.find(clip.get());
+    if (it != prepared_.end()) return &it->second;
     const std::vector<int16_t>& samples = clip->samples();  // synthesised here on a clip's first use
+    Prepared entry{clip, {}, samples.data(), samples.size()};
     const int srcRate = clip->sampleRate > 0 ? clip->sampleRate : kRate;
-    const size_t frames =
-        srcRate == kRate ? samples.size() : static_cast<size_t>(static_cast<double>(samples.size()) * kRate / srcRate);
-    Chunk entry{clip, std::vector<int16_t>(std::max<size_t>(frames, 1) * 2, 0), nullptr};
-    for (size_t i = 0; i < frames; ++i) {
-        int16_t v;
-        if (srcRate == kRate) {
-            v = samples[i];
-        } else {
+    if (srcRate != kRate && !samples.empty()) {
+        const size_t frames = static_cast<size_t>(static_cast<double>(samples.size()) * kRate / srcRate);
+        entry.resampled.resize(std::max<size_t>(frames, 1), 0);
+        for (size_t i = 0; i < frames; ++i) {
             const double pos = static_cast<double>(i) * srcRate / kRate;
-            const size_t i0 = static_cast<size_t>(pos);
+            const size_t i0 = std::min(static_cast<size_t>(pos), samples.size() - 1);
             const size_t i1 = std::min(i0 + 1, samples.size() - 1);
-            const double f = pos - i0;
-            v = static_cast<int16_t>(std::lround(samples[i0] * (1 - f) + samples[i1] * f));
+            const double f = pos - static_cast<double>(i0);
+            entry.resampled[i] = static_cast<int16_t>(std::lround(samples[i0] * (1 - f) + samples[i1] * f));
         }
-        entry.stereo[i * 2] = entry.stereo[i * 2 + 1] = v;
+        entry.samples = entry.resampled.data();
+        entry.frames = entry.resampled.size();
     }
-    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.stereo.data()),
-                                    static_cast<Uint32>(entry.stereo.size() * sizeof(int16_t)));
-    if (!entry.chunk) return nullptr;
     // The vector's buffer stays put when the entry moves into the map.
-    return chunks_.emplace(clip.get(), std::move(entry)).first->second.chunk;
+    return &prepared_.emplace(clip.get(), std::move(entry)).first->second;
 }
 
 void AudioMixer::Prepare(const ClipRef& clip) {
-    if (open_ && clip && clip->frames() > 0) ChunkOf(clip);
+    if (open_ && clip && clip->frames() > 0) PreparedOf(clip);
 }
 
 void AudioMixer::Play(AudioSource& source) {
     if (!open_ || !source.clip || source.clip->frames() == 0) return;
-    Mix_Chunk* chunk = ChunkOf(source.clip);
-    if (!chunk) return;
+    const Prepared* p = PreparedOf(source.clip);
+    if (!p || !p->samples) return;
     Voice& v = VoiceOf(source);
     v.volume = VolumeOf(source);
-    Mix_Volume(v.channel, v.volume);
-    Mix_PlayChannel(v.channel, chunk, source.loop ? -1 : 0);
-    if (paused_) Mix_Pause(v.channel);
+    DeviceLock lock(device_);
+    Channel& c = channels_[static_cast<size_t>(v.channel)];
+    c.clip = p->clip;
+    c.samples = p->samples;
+    c.frames = p->frames;
+    c.pos = 0;
+    c.loop = source.loop;
+    c.volume = v.volume;
+    c.playing = true;
 }
 
 void AudioMixer::Stop(AudioSource& source) {
@@ -111,7 +177,7 @@ void AudioMixer::Stop(AudioSource& source) {
     if (it == voices_.end()) return;
     // A clip that ran to its end is left to finish in the mixer: halting it would cut the buffered tail.
     if (source.clip && !source.loop && source.time() >= source.clip->length() - 1e-4f) return;
-    Mix_HaltChannel(it->second.channel);
+    Halt(it->second.channel);
 }
 
 void AudioMixer::VolumeChanged(AudioSource& source) {
@@ -119,7 +185,7 @@ void AudioMixer::VolumeChanged(AudioSource& source) {
     auto it = voices_.find(&source);
     if (it == voices_.end()) return;
     it->second.volume = VolumeOf(source);
-    Mix_Volume(it->second.channel, it->second.volume);
+    SetChannelVolume(it->second.channel, it->second.volume);
 }
 
 void AudioMixer::Update(World& world) {
@@ -128,7 +194,7 @@ void AudioMixer::Update(World& world) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         if (!v.life.Alive()) {
-            Mix_HaltChannel(v.channel);
+            Halt(v.channel);
             freeChannels_.push_back(v.channel);
             it = voices_.erase(it);
             continue;
@@ -136,36 +202,27 @@ void AudioMixer::Update(World& world) {
         const int vol = VolumeOf(*v.source);
         if (vol != v.volume) {
             v.volume = vol;
-            Mix_Volume(v.channel, vol);
+            SetChannelVolume(v.channel, vol);
         }
         ++it;
     }
     // Clips nobody else holds go once no channel plays them.
     if (++frame_ % 120 != 0) return;
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        bool playing = false;
-        if (it->second.clip.use_count() == 1)
-            for (int c = 0; c < channelCount_ && !playing; ++c)
-                playing = Mix_Playing(c) && Mix_GetChunk(c) == it->second.chunk;
-        if (it->second.clip.use_count() == 1 && !playing) {
-            Mix_FreeChunk(it->second.chunk);
-            it = chunks_.erase(it);
-        } else {
-            ++it;
-        }
+    {
+        DeviceLock lock(device_);
+        for (Channel& c : channels_)
+            if (!c.playing && c.clip) {
+                c.clip.reset();
+                c.samples = nullptr;
+            }
     }
+    std::erase_if(prepared_, [](const auto& entry) { return entry.second.clip.use_count() == 1; });
 }
 
 void AudioMixer::SetPaused(bool paused) {
     if (!open_ || paused == paused_) return;
     paused_ = paused;
-    if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
-    } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
-    }
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 }  // namespace platform

@@ -297,7 +297,7 @@ void SdlBackend::QueuePointer(World& world, PointerAction action, float px, floa
 
 void SdlBackend::Draw(World& world, bool rasterize) {
     UpdateArea();
-    textures_->Sync(world.pictures, *gl_);
+    textures_->Sync(world.pictures, *gl_, area_.h);
     // Model pictures are drawn by Sync (above) in every frame alike; only the frame itself is skipped.
     if (!rasterize) glEnable(GL_RASTERIZER_DISCARD);
     const bool covered = ui_->Prepare(world, area_, *textures_, *texts_);

@@ -1,5 +1,5 @@
 // The desktop backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy, so GLX and
-// EGL both work), the 3D and UI renderers, SDL2_mixer sound, mouse/touch/keyboard input from the whole
+// EGL both work), the 3D and UI renderers, sound through its own mixer, mouse/touch/keyboard input from the whole
 // window mapped into the 9:16 game area's space, links, the screen saver, controller rumble and PNG
 // screenshots.
 // Create it before the World that uses it and destroy it after (the world's teardown stops sounds).
