@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev clang-format clang-tidy
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev python3-fonttools
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev python3-fonttools
   libepoxy-dev libgl-dev libegl-dev libglm-dev
   nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev libspng-dev libstb-dev libbox2d-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
