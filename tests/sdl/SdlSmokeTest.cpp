@@ -1,11 +1,11 @@
 // Smoke check of the desktop backend under a virtual display: a small scene (ground, coloured
 // primitives, a blend-shape mesh, a translucent box, particles, a picture on a quad, a world label, a
-// model picture), a canvas with a half-filled rounded image, buttons, toggles, a slider and texts, and a
-// short sound. After 30 frames the screenshot must show the primitives where the camera puts them, the
-// texts with their outline and the fill; a mouse swipe that starts on a strip's button moves the strip.
-// Usage: SdlSmokeTest OUT.png [--frames N] [--objects N] [--msaa N] [--window WxH]
-// (more than 30 frames: prints the median frame time; a window that is not 9:16 checks the letterbox,
-// and that a drag starting in its bars moves the pointer)
+// model picture, and a second one of the same size drawn in the same frame), a canvas with a half-filled rounded image,
+// buttons, toggles, a slider and texts, and a short sound. After 30 frames the screenshot must show the primitives
+// where the camera puts them, the texts with their outline and the fill; a mouse swipe that starts on a strip's button
+// moves the strip. Usage: SdlSmokeTest OUT.png [--frames N] [--objects N] [--msaa N] [--window WxH] (more than 30
+// frames: prints the median frame time; a window that is not 9:16 checks the letterbox, and that a drag starting in its
+// bars moves the pointer)
 #include <SDL.h>
 
 #include <algorithm>
@@ -127,6 +127,9 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     part->GetComponent<MeshRenderer>()->material.color = Color::Hex(0xF9A825);
     part->transform().SetLocalScale({1.0f, 0.6f, 1.0f});
     w.pictures.AddModel("bun", CaptureModel(*model), 128);
+    // A second model of the same size, drawn in the same frame: each picture shows its own model.
+    part->GetComponent<MeshRenderer>()->material.color = Color::Hex(0x3949AB);
+    w.pictures.AddModel("berry", CaptureModel(*model), 128);
 
     GameObject* target = w.CreateObject("look");
     target->transform().SetLocalPosition(kCameraTarget);
@@ -154,6 +157,7 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     dial->fillAmount = 0.7f;
     auto* pic = UiElement<Image>(w, root, 160, 160, 200, 200);
     pic->sprite.name = "bun";
+    UiElement<Image>(w, root, 160, 420, 200, 200)->sprite.name = "berry";
 
     auto* buttonImage = UiElement<Image>(w, root, 540, 1600, 600, 180);
     buttonImage->color = Color::Hex(0x43A047);
@@ -462,6 +466,11 @@ int main(int argc, char** argv) {
     Check(CountIn(png, area, 80, 80, 240, 240, [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }) >
               500 * k,
           "model picture missing");
+    auto blue = [](const uint8_t* p) { return p[2] > 120 && p[2] > p[0] + 50 && p[1] < 120; };
+    Check(CountIn(png, area, 80, 340, 240, 500, blue) > 500 * k &&
+              CountIn(png, area, 80, 340, 240, 500,
+                      [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }) == 0,
+          "a second model picture of the same size shows another model");
     if (area.x > 0)
         Check(CountIn(png, area, -area.x / area.scale, 0, -1, 1920,
                       [](const uint8_t* p) { return p[0] + p[1] + p[2] > 0; }) == 0,

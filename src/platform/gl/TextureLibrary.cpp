@@ -167,7 +167,10 @@ void TextureLibrary::Upload(GlTexture& t, const Picture& p) {
 }
 
 bool TextureLibrary::Scratch(int w, int h) {
-    if (scratchFbo_ && scratchW_ == w && scratchH_ == h) return true;
+    if (scratchFbo_ && scratchW_ == w && scratchH_ == h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo_);  // the last picture left the screen's bound
+        return true;
+    }
     FreeScratch();
     glGenFramebuffers(1, &scratchFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo_);
