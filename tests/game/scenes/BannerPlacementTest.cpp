@@ -81,6 +81,20 @@ struct GameWithBanner {
         }
         return under;
     }
+    // Every painted piece of the title card but its backdrop that lies across the banner's strip.
+    std::vector<std::string> CardUnderTheBanner() {
+        const platform::Rect strip =
+            tw.world.FindObject("AdBanner")->GetComponent<platform::RectTransform>()->ScreenRect();
+        std::vector<std::string> under;
+        std::vector<platform::Image*> pieces;
+        tw.world.FindObject("StartupCanvas")->GetComponentsInChildren(pieces);
+        for (platform::Image* piece : pieces) {
+            const platform::Rect r = piece->GetComponent<platform::RectTransform>()->ScreenRect();
+            if (piece->gameObject().name != "Background" && r.y < strip.y + strip.h && r.y + r.h > strip.y)
+                under.push_back(piece->gameObject().name);
+        }
+        return under;
+    }
     // Every text shown in the active scene that lies across the banner's strip.
     std::vector<std::string> TextsUnderTheBanner() {
         const platform::GameObject* banner = tw.world.FindObject("AdBanner");
@@ -100,8 +114,9 @@ struct GameWithBanner {
     }
 };
 
-// The title card shows while the banner loads; then the start panel. No text of either lies under it.
-TEST(BannerPlacement, NoTextOfTheTitleCardOrTheStartPanelLiesUnderTheBanner) {
+// The title card shows while the banner loads; then the start panel. No text of either lies under it, nor
+// any piece of the card but its backdrop.
+TEST(BannerPlacement, TheTitleCardAndTheStartPanelLieClearOfTheBanner) {
     for (const char* placement : {"Bottom", "Top"}) {
         SCOPED_TRACE(placement);
         GameWithBanner game(placement, /*toMain=*/false);
@@ -109,6 +124,7 @@ TEST(BannerPlacement, NoTextOfTheTitleCardOrTheStartPanelLiesUnderTheBanner) {
         ASSERT_TRUE(game.tw.Shown("AdBanner") && game.tw.Shown("StartupCanvas"))
             << "the banner loads while the title card shows";
         EXPECT_EQ(game.TextsUnderTheBanner(), std::vector<std::string>{}) << "title card";
+        EXPECT_EQ(game.CardUnderTheBanner(), std::vector<std::string>{}) << "the card sits clear of the strip";
         ASSERT_TRUE(game.StepUntil([&] { return game.InScene("Main") && game.tw.Shown("StartButton"); }));
         EXPECT_EQ(game.TextsUnderTheBanner(), std::vector<std::string>{}) << "start panel";
     }
