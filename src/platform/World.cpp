@@ -4,10 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "platform/detail/WorldInternals.h"
 
 namespace platform {
@@ -221,11 +217,6 @@ void World::DoLoadScene(int buildIndex) {
     }
     builders_[buildIndex](*this);
     EndBuild();
-#if defined(__GLIBC__)
-    // The scene that went leaves its objects' memory free but resident in glibc's arenas, where the new
-    // scene's smaller pieces seldom reuse it all: handing it back keeps the session's peak down.
-    malloc_trim(0);
-#endif
 }
 
 void World::Step(float dt, float realDt) {
