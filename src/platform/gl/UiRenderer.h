@@ -115,6 +115,7 @@ private:
     bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
     void FlushOverlays(GameObject* next);
+    void DrawInArea(const Box& b, int drawableH);
     void Draw(const Box& b);
 
     GlProgram program_;
