@@ -115,11 +115,12 @@ bool IsUnder(const GameObject& go, const GameObject& ancestor) {
     return false;
 }
 
-// The bounds of a radial fill's sector within its box's quad (the box and a pixel more for its anti-aliased
-// edge), in the box's own pixels from its centre (y down). The sector within the quad is a polygon, so its
-// bounds are those of its corners: the centre, where its two edges leave the quad, and the quad's corners
-// inside it; two pixels more hold the edges' anti-aliasing.
-std::pair<Vector2, Vector2> SectorBounds(float fillAmount, Vector2 half) {
+const Color kKnob{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kKnobOutline{0.1f, 0.1f, 0.15f, 0.55f};
+
+}  // namespace
+
+std::pair<Vector2, Vector2> UiSectorBounds(float fillAmount, Vector2 half) {
     const Vector2 edge = half + 1.0f;
     constexpr float kTwoPi = 6.28318531f;
     const float sweep = std::max(fillAmount, 0.0f) * kTwoPi;  // clockwise from the top, as the shader has it
@@ -142,11 +143,6 @@ std::pair<Vector2, Vector2> SectorBounds(float fillAmount, Vector2 half) {
     const Vector2 pad(2.0f);
     return {glm::max(lo - pad, -edge), glm::min(hi + pad, edge)};
 }
-
-const Color kKnob{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kKnobOutline{0.1f, 0.1f, 0.15f, 0.55f};
-
-}  // namespace
 
 bool UiRenderer::Init(std::string* error) {
     if (!program_.Build(kUiVs, kUiFs, error)) return false;
@@ -656,7 +652,7 @@ void UiRenderer::DrawInArea(const Box& b, int drawableH) {
         Draw(b);
         return;
     }
-    const auto [lo, hi] = SectorBounds(b.fillAmount, b.half);
+    const auto [lo, hi] = UiSectorBounds(b.fillAmount, b.half);
     const float c = std::cos(b.angle), s = std::sin(b.angle);
     Vector2 onScreenLo(1e30f), onScreenHi(-1e30f);
     for (const Vector2 l : {lo, Vector2(hi.x, lo.y), Vector2(lo.x, hi.y), hi}) {
