@@ -38,6 +38,10 @@
 //                   heap in use at the end (mallinfo2) and the resident set at the end by mapping (/proc/self/smaps):
 //                   Mesa's LLVM, the GL driver, the heap and anonymous maps (GL buffers and textures, thread stacks),
 //                   every other library.
+//   <either>_phases <phase>=<rss>/<peak> ...: the resident set (VmRSS) at the end of each phase of the session (the
+//                   backend's Init, the content, the first scene, the first frame, on to PLAY, the level's frames,
+//                   the ad, the win panel to the next level, the shop, the stacking game) and the peak (VmHWM)
+//                   reached within it, in MB: when the peak happens, and what is transient then.
 //   headless        rss_mb=<r>: the same session on the headless backend (window_bench --headless), as a test runs
 //                   the game.
 //   window_bench --before OTHER [--runs N]: runs OTHER (this bench built from another tree, e.g. main) and this one N
@@ -217,6 +221,24 @@ std::map<std::string, double> ResidentByMapping() {
     return out;
 }
 
+// VmRSS and VmHWM (the resident set now and its peak so far) from /proc/self/status, in MB.
+std::pair<double, double> ResidentNowAndPeak() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    double now = 0, peak = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) now = std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+    return {now, peak};
+}
+
+// The resident set at each phase's end and the peak it reached within that phase.
+struct Phase {
+    std::string name;
+    double rss, peak;
+};
+
 double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -242,12 +264,23 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
     so.vsync = false;
     so.msaa = msaa;
     std::string error;
+    std::vector<Phase> phases;
+    double lastPeak = 0;
+    // Closes a phase: the resident set now, and VmHWM if it rose within the phase (else the phase's own
+    // peak is unknown but no higher than the one before, and the resident set now stands for it).
+    auto phase = [&](const char* name) {
+        const auto [now, peak] = ResidentNowAndPeak();
+        phases.push_back({name, now, peak > lastPeak ? peak : now});
+        lastPeak = peak;
+    };
+    phase("start");
     const Clock::time_point initStart = Clock::now();
     if (!headless && !sdl.Init(so, &error)) {
         std::fprintf(stderr, "window_bench: no window (%s)\n", error.c_str());
         return 1;
     }
     const Clock::time_point initEnd = Clock::now();
+    phase("init");
     int samples = 0;
     if (!headless) SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
 
@@ -275,11 +308,13 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
         world.SetInputTap(&recorder);
     }
     const Clock::time_point contentEnd = Clock::now();
+    phase("content");
     RegisterScenes(world, *context);
     std::FILE* sink = std::fopen("/dev/null", "w");
     AutoplayBot bot(world, 1000, sink);
     world.LoadSceneImmediately(0);
     const Clock::time_point sceneEnd = Clock::now();
+    phase("first_scene");
 
     double firstFrameMs = -1.0;
     bool botPlays = true;
@@ -294,7 +329,10 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
         const Clock::time_point c0 = Clock::now();
         world.Step(kDt, kDt);
         const Clock::time_point c1 = Clock::now();
-        if (firstFrameMs < 0 && (headless || sdl.presented > before)) firstFrameMs = Ms(c1 - processStart);
+        if (firstFrameMs < 0 && (headless || sdl.presented > before)) {
+            firstFrameMs = Ms(c1 - processStart);
+            phase("first_frame");
+        }
         if (!world.events.lines().empty()) {
             lastEvent = EventOf(world.events.lines().back());
             world.events.ClearCaptured();
@@ -316,6 +354,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
         if (world.time.time > kGiveUpSeconds) return fail("the bot did not start a level");
         step();
     }
+    phase("to_play");
     if (!FillChain(world, kChain)) return fail("cannot lay items into the chain");
     for (int i = 0; i < kSettleFrames; ++i) step();
 
@@ -336,6 +375,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
     }
     const size_t objects = world.objectCount();
     const Spread level = SpreadOf(ms);
+    phase("level");
 
     // Then a rewarded video over the level, as long as the measured frames, closed by nobody.
     std::vector<double> adMs;
@@ -354,6 +394,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
         for (int i = 0; i < 120 && sdk->showing(); ++i) step();
     }
     for (int i = 0; sdk && i < 600 && !sdk->RewardedVideo().IsLoaded(); ++i) step();
+    phase("ad");
 
     // Then the bot plays on through the level's end and the win panel, where it watches the video (the
     // multiplied coins fly, the ad closes and the next one loads), to the next level's first frame in PLAY.
@@ -364,6 +405,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
         leftLevel = leftLevel || !InPlay();
     }
     if (toNext == kToNextLevelFrames) std::fprintf(stderr, "window_bench: the bot did not reach the next level\n");
+    phase("win");
 
     // Opens a scene as its button does: frames until it is active, then the time of its first frame.
     auto open = [&](const char* name, int& frames, double& firstMs) {
@@ -392,6 +434,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
         for (int i = 0; i < kSettleFrames; ++i) step();
         for (int i = 0; i < kAdFrames; ++i) shopMs.push_back(Ms(step()));
     }
+    phase("shop");
 
     // Then the pizza stack, played by the bot.
     std::vector<double> stackMs;
@@ -403,6 +446,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
         for (int i = 0; i < kAdFrames; ++i) stackMs.push_back(Ms(step()));
     }
     measuring = false;
+    phase("stacking");
 
     if (recorder.open()) {
         std::fprintf(stderr, "window_bench: recorded %llu frames in %llu bytes\n",
@@ -416,6 +460,14 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
     world.Quit();
     std::fclose(sink);
     const double rss = PeakRssMb();
+    // <label>_phases <phase>=<resident at its end>/<peak within it> ...
+    std::string phaseLine = std::string(label) + "_phases";
+    for (const Phase& p : phases) {
+        char field[96];
+        std::snprintf(field, sizeof field, " %s=%.1f/%.1f", p.name.c_str(), p.rss, p.peak);
+        phaseLine += field;
+    }
+    std::printf("%s\n", phaseLine.c_str());
     if (headless) {
         std::printf("headless rss_mb=%.1f heap_mb=%.1f\n", rss, heapMb);
         std::fflush(stdout);
@@ -551,6 +603,16 @@ int Compare(const std::string& self, const std::string& other, int runs) {
         {"  resident: GL driver, MB", "window_memory.driver_mb"},
         {"  resident: heap and anonymous, MB", "window_memory.anon_mb"},
         {"  resident: other libraries, MB", "window_memory.libs_mb"},
+        {"  resident/peak: backend Init, MB", "window_phases.init"},
+        {"  resident/peak: content read, MB", "window_phases.content"},
+        {"  resident/peak: first scene, MB", "window_phases.first_scene"},
+        {"  resident/peak: first frame, MB", "window_phases.first_frame"},
+        {"  resident/peak: on to PLAY, MB", "window_phases.to_play"},
+        {"  resident/peak: the level, MB", "window_phases.level"},
+        {"  resident/peak: the ad, MB", "window_phases.ad"},
+        {"  resident/peak: win panel, next level, MB", "window_phases.win"},
+        {"  resident/peak: shop, MB", "window_phases.shop"},
+        {"  resident/peak: stacking, MB", "window_phases.stacking"},
         {"headless rss_mb", "headless.rss_mb"},
         {"first frame, ms", "window.first_frame_ms"},
         {"shop's first frame, ms", "window_shop.first_frame_ms"},

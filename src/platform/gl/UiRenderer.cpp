@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -119,6 +120,30 @@ const Color kKnobOutline{0.1f, 0.1f, 0.15f, 0.55f};
 
 }  // namespace
 
+std::pair<Vector2, Vector2> UiSectorBounds(float fillAmount, Vector2 half) {
+    const Vector2 edge = half + 1.0f;
+    constexpr float kTwoPi = 6.28318531f;
+    const float sweep = std::max(fillAmount, 0.0f) * kTwoPi;  // clockwise from the top, as the shader has it
+    Vector2 lo(0.0f), hi(0.0f);
+    auto take = [&](Vector2 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    };
+    for (const float a : {0.0f, sweep}) {
+        const Vector2 dir(std::sin(a), -std::cos(a));
+        const float tx = std::abs(dir.x) > 1e-6f ? edge.x / std::abs(dir.x) : 1e30f;
+        const float ty = std::abs(dir.y) > 1e-6f ? edge.y / std::abs(dir.y) : 1e30f;
+        take(dir * std::min(tx, ty));
+    }
+    for (const Vector2 c : {Vector2(-edge.x, -edge.y), Vector2(edge.x, -edge.y), Vector2(-edge.x, edge.y), edge}) {
+        float a = std::atan2(c.x, -c.y);
+        if (a < 0.0f) a += kTwoPi;
+        if (a <= sweep) take(c);
+    }
+    const Vector2 pad(2.0f);
+    return {glm::max(lo - pad, -edge), glm::min(hi + pad, edge)};
+}
+
 bool UiRenderer::Init(std::string* error) {
     if (!program_.Build(kUiVs, kUiFs, error)) return false;
     uScreen_ = program_.Uniform("uScreen");
@@ -194,7 +219,7 @@ void UiRenderer::Render(int drawableW, int drawableH, const WorldLabels& labels)
         MarkFootprint(drawableH);
         DrawWorldLabels();
     }
-    for (const Box& b : boxes_) Draw(b);
+    for (const Box& b : boxes_) DrawInArea(b, drawableH);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -617,6 +642,32 @@ void UiRenderer::FlushOverlays(GameObject* next) {
         else if (o.box.half.x > 0)
             boxes_.push_back(o.box);
     }
+}
+
+// A radial fill is drawn with the scissor held to its sector's bounds on screen: each of a dial's pie
+// slices would otherwise shade the whole dial for its sliver. Its quad, and so each pixel it colours, is
+// as ever.
+void UiRenderer::DrawInArea(const Box& b, int drawableH) {
+    if (b.fill != FillMethod::Radial360 || b.fillAmount >= 1.0f) {
+        Draw(b);
+        return;
+    }
+    const auto [lo, hi] = UiSectorBounds(b.fillAmount, b.half);
+    const float c = std::cos(b.angle), s = std::sin(b.angle);
+    Vector2 onScreenLo(1e30f), onScreenHi(-1e30f);
+    for (const Vector2 l : {lo, Vector2(hi.x, lo.y), Vector2(lo.x, hi.y), hi}) {
+        const Vector2 p = b.centre + Vector2(l.x * c - l.y * s, l.x * s + l.y * c);
+        onScreenLo = glm::min(onScreenLo, p);
+        onScreenHi = glm::max(onScreenHi, p);
+    }
+    const int x0 = std::max(area_.x, static_cast<int>(std::floor(onScreenLo.x)));
+    const int y0 = std::max(area_.y, static_cast<int>(std::floor(onScreenLo.y)));
+    const int x1 = std::min(area_.x + area_.w, static_cast<int>(std::ceil(onScreenHi.x)));
+    const int y1 = std::min(area_.y + area_.h, static_cast<int>(std::ceil(onScreenHi.y)));
+    if (x0 >= x1 || y0 >= y1) return;
+    glScissor(x0, drawableH - y1, x1 - x0, y1 - y0);
+    Draw(b);
+    glScissor(area_.x, drawableH - area_.y - area_.h, area_.w, area_.h);
 }
 
 void UiRenderer::Draw(const Box& b) {

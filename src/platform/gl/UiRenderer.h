@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"  // UI.h needs it complete
@@ -42,6 +43,13 @@ struct DrawnText {
     std::string plate;
     std::vector<std::string> coveredBy;
 };
+
+// The bounds of a radial fill's sector (clockwise from the top, fillAmount of the turn) within its box's
+// quad (the box of these half sizes and a pixel more for its anti-aliased edge), in the box's own pixels
+// from its centre, y down. The sector within the quad is a polygon, so its bounds are those of its
+// corners: the centre, where its two edges leave the quad, and the quad's corners inside it; two pixels
+// more hold the edges' anti-aliasing. The renderer holds the scissor to them.
+std::pair<Vector2, Vector2> UiSectorBounds(float fillAmount, Vector2 half);
 
 class UiRenderer {
 public:
@@ -115,6 +123,7 @@ private:
     bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
     void FlushOverlays(GameObject* next);
+    void DrawInArea(const Box& b, int drawableH);
     void Draw(const Box& b);
 
     GlProgram program_;

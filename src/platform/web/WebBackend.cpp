@@ -102,6 +102,15 @@ WebBackend* pageOwner = nullptr;  // the backend the page's pagehide and its lan
 // density makes unneeded.
 constexpr double kMaxPixelRatio = 2.0;
 
+// ?dpr=full on the page's address lifts the cap and keeps multisampling at any density: a measuring
+// switch, so the cap's saving can be seen against the full canvas on the same browser.
+EM_JS(int, PixelRatioUncapped, (),
+      { return new URLSearchParams(window.location.search).get('dpr') == 'full' ? 1 : 0; });
+
+double PixelRatioCap() {
+    return PixelRatioUncapped() ? 1e9 : kMaxPixelRatio;
+}
+
 // Whether the page shows its "turn your phone" card (a phone held sideways): the page keeps the flag
 // from before the game starts.
 EM_JS(int, PageTurned, (), { return Module.snacklineTurned ? 1 : 0; });
@@ -177,7 +186,7 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
-    attrs.antialias = emscripten_get_device_pixel_ratio() <= kMaxPixelRatio ? EM_TRUE : EM_FALSE;
+    attrs.antialias = emscripten_get_device_pixel_ratio() <= PixelRatioCap() ? EM_TRUE : EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas.c_str(), &attrs);
     if (context <= 0) return fail("WebGL 2 is not available");
@@ -218,7 +227,7 @@ void WebBackend::UpdateArea() {
     resized_ = false;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
-    pixelRatio_ = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    pixelRatio_ = std::min(emscripten_get_device_pixel_ratio(), PixelRatioCap());
     const int w = std::max(1, static_cast<int>(std::lround(cssW * pixelRatio_)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * pixelRatio_)));
     if (w != drawableW_ || h != drawableH_) {
