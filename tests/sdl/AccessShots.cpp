@@ -469,7 +469,13 @@ void StackingScreens(Shots& shots) {
         }
         shots.Step(1);
     }
-    shots.Step(150);
+    // The result panel comes a moment after the game ends; its buttons fade in.
+    for (int i = 0; i < 60 * 10; ++i) {
+        const GameObject* get = world.FindObject("GetButton");
+        if (get && get->activeInHierarchy()) break;
+        shots.Step(1);
+    }
+    shots.Step(60);
     shots.Shoot("stack-result");
 }
 

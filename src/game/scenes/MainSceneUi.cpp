@@ -33,7 +33,6 @@ using platform::World;
 namespace {
 
 // The cream cards' own texts are dark: white or yellow on cream reads only by its outline.
-constexpr Color kCardAccent = Color::Hex(0xC2410C);
 
 // "LEVEL" and the number beside it, centred together; returns the number text.
 Text* LevelLine(World& w, Transform* parent, const std::string& name, float cy, float size, Color ink = kWhite,
@@ -331,40 +330,17 @@ void BuildWinPanel(World& w, Transform* root, UIManager* ui, MainControls& c) {
     c.spinner = needle.needle;
     c.spinnerMotion = needle.motion;
 
-    c.claim5xButton = PillButton(w, p,
-                                 {.name = "ClaimButton",
-                                  .at = {540.0f, 1130.0f},
-                                  .size = {640.0f, 170.0f},
-                                  .color = kOrange,
-                                  .onClick = Call(ui, &UIManager::OnClaim5XHandler)});
-    Transform* claim = &c.claim5xButton->transform();
-    VideoIcon(w, claim, {100.0f, 85.0f});
-    c.claimMultiplierValue = Write(w, claim,
-                                   {.name = "ClaimMultiplier",
-                                    .text = MultiplierLabel(ui->multiplier),
-                                    .at = {235.0f, 85.0f},
-                                    .size = {150.0f, 120.0f},
-                                    .fontSize = 72.0f});
-    c.claim5xValue =
-        Write(w, claim,
-              {.name = "ClaimValue", .text = "0", .at = {460.0f, 85.0f}, .size = {300.0f, 120.0f}, .fontSize = 80.0f});
-
-    c.getButton = PillButton(w, p,
-                             {.name = "GetButton",
-                              .at = {540.0f, 1330.0f},
-                              .size = {520.0f, 140.0f},
-                              .color = kGreen,
-                              .onClick = Call(ui, &UIManager::OnGetClickedHandler)});
-    Transform* get = &c.getButton->transform();
-    Write(w, get,
-          {.name = "GetLabel", .text = "COLLECT", .at = {190.0f, 70.0f}, .size = {300.0f, 100.0f}, .fontSize = 56.0f});
-    c.getCoinsValue = Write(w, get,
-                            {.name = "GetValue",
-                             .text = "0",
-                             .at = {430.0f, 70.0f},
-                             .size = {160.0f, 100.0f},
-                             .fontSize = 56.0f,
-                             .color = kYellow});
+    const ClaimCollect take = ClaimAndCollect(w, p,
+                                              {.claimY = 1130.0f,
+                                               .collectY = 1330.0f,
+                                               .multiplier = ui->multiplier,
+                                               .onClaim = Call(ui, &UIManager::OnClaim5XHandler),
+                                               .onCollect = Call(ui, &UIManager::OnGetClickedHandler)});
+    c.claim5xButton = take.claim;
+    c.claimMultiplierValue = take.multiplier;
+    c.claim5xValue = take.claimValue;
+    c.getButton = take.collect;
+    c.getCoinsValue = take.collectValue;
 
     Write(w, p,
           {.name = "NextFoodLabel",

@@ -190,56 +190,33 @@ void BuildResultPanel(World& w, Transform* root, StackingActivityManager* m, Sta
     Write(w, p,
           {.name = "StackedLabel",
            .text = "STACKED",
-           .at = {540.0f, 530.0f},
+           .at = {540.0f, 540.0f},
            .size = {600.0f, 90.0f},
-           .fontSize = 60.0f});
+           .fontSize = 60.0f,
+           .color = kInk});
     c.winCount = Write(w, p,
                        {.name = "WinCount",
                         .text = "0/0",
-                        .at = {540.0f, 620.0f},
+                        .at = {540.0f, 640.0f},
                         .size = {400.0f, 110.0f},
                         .fontSize = 90.0f,
-                        .color = kYellow});
+                        .color = kCardAccent});
     const DialNeedle needle = BuildMultiplierDial(
         w, p, [m] { m->UpdateClaimCoins(); }, {540.0f, 1000.0f}, 300.0f);
     c.spinner = needle.needle;
     c.spinnerMotion = needle.motion;
 
-    c.claim5xButton = PillButton(w, p,
-                                 {.name = "ClaimButton",
-                                  .at = {540.0f, 1200.0f},
-                                  .size = {640.0f, 170.0f},
-                                  .color = kOrange,
-                                  .onClick = Call(m, &StackingActivityManager::OnClaim5XHandler)});
-    Transform* claim = &c.claim5xButton->transform();
-    VideoIcon(w, claim, {100.0f, 85.0f});
-    c.claimMultiplierValue = Write(w, claim,
-                                   {.name = "ClaimMultiplier",
-                                    .text = MultiplierLabel(m->multiplier),
-                                    .at = {235.0f, 85.0f},
-                                    .size = {150.0f, 120.0f},
-                                    .fontSize = 72.0f,
-                                    .color = kYellow});
-    c.claim5xValue =
-        Write(w, claim,
-              {.name = "ClaimValue", .text = "0", .at = {445.0f, 85.0f}, .size = {330.0f, 120.0f}, .fontSize = 80.0f});
-
-    c.getButton = PillButton(w, p,
-                             {.name = "GetButton",
-                              .at = {540.0f, 1400.0f},
-                              .size = {520.0f, 140.0f},
-                              .color = kGreen,
-                              .onClick = Call(m, &StackingActivityManager::OnGetClickedHandler)});
-    Transform* get = &c.getButton->transform();
-    Write(w, get,
-          {.name = "GetLabel", .text = "COLLECT", .at = {200.0f, 70.0f}, .size = {320.0f, 100.0f}, .fontSize = 56.0f});
-    c.getCoinsValue = Write(w, get,
-                            {.name = "GetValue",
-                             .text = "0",
-                             .at = {420.0f, 70.0f},
-                             .size = {180.0f, 100.0f},
-                             .fontSize = 56.0f,
-                             .color = kYellow});
+    const ClaimCollect take = ClaimAndCollect(w, p,
+                                              {.claimY = 1200.0f,
+                                               .collectY = 1400.0f,
+                                               .multiplier = m->multiplier,
+                                               .onClaim = Call(m, &StackingActivityManager::OnClaim5XHandler),
+                                               .onCollect = Call(m, &StackingActivityManager::OnGetClickedHandler)});
+    c.claim5xButton = take.claim;
+    c.claimMultiplierValue = take.multiplier;
+    c.claim5xValue = take.claimValue;
+    c.getButton = take.collect;
+    c.getCoinsValue = take.collectValue;
 }
 
 // The headlines: over the stage when the game ends, the result panel's title once it shows.
@@ -249,7 +226,7 @@ void BuildHeadlines(World& w, Transform* root, StackingControls& c) {
                       {.name = "WinMsg",
                        .text = "PERFECT STACK!",
                        .at = {540.0f, y},
-                       .size = {1000.0f, 140.0f},
+                       .size = {880.0f, 140.0f},  // inside the result card that comes under it
                        .fontSize = 96.0f,
                        .color = kYellow});
     win->gameObject().SetActive(false);
@@ -258,7 +235,7 @@ void BuildHeadlines(World& w, Transform* root, StackingControls& c) {
                           {.name = "PartialWinMsg",
                            .text = "IT FELL OFF!",
                            .at = {540.0f, y},
-                           .size = {1000.0f, 140.0f},
+                           .size = {880.0f, 140.0f},
                            .fontSize = 96.0f,
                            .color = kOrange});
     partial->gameObject().SetActive(false);

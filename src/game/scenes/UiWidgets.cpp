@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/ads/AdOverlay.h"
+#include "game/ui/MultiplierBands.h"
 #include "platform/GameObject.h"
 #include "platform/UiBuild.h"
 
@@ -200,6 +201,39 @@ void VideoIcon(World& w, Transform* parent, platform::Vector2 at, Color color) {
         {.name = "VideoIcon", .at = at, .size = {110.0f, 80.0f}, .color = color, .radius = 20.0f, .outline = 5.0f});
     Write(w, &badge->transform(),
           {.name = "Play", .text = "\u25B6", .at = {55.0f, 40.0f}, .size = {110.0f, 80.0f}, .fontSize = 44.0f});
+}
+
+ClaimCollect ClaimAndCollect(World& w, Transform* panel, const ClaimCollectParams& params) {
+    ClaimCollect take;
+    take.claim = PillButton(w, panel,
+                            {.name = "ClaimButton",
+                             .at = {540.0f, params.claimY},
+                             .size = {640.0f, 170.0f},
+                             .color = kOrange,
+                             .onClick = params.onClaim});
+    Transform* claim = &take.claim->transform();
+    VideoIcon(w, claim, {100.0f, 85.0f});
+    take.multiplier = Write(w, claim,
+                            {.name = "ClaimMultiplier",
+                             .text = MultiplierLabel(params.multiplier),
+                             .at = {235.0f, 85.0f},
+                             .size = {150.0f, 120.0f},
+                             .fontSize = 72.0f});
+    take.claimValue =
+        Write(w, claim,
+              {.name = "ClaimValue", .text = "0", .at = {460.0f, 85.0f}, .size = {300.0f, 120.0f}, .fontSize = 80.0f});
+    take.collect = PillButton(w, panel,
+                              {.name = "GetButton",
+                               .at = {540.0f, params.collectY},
+                               .size = {520.0f, 140.0f},
+                               .color = kGreen,
+                               .onClick = params.onCollect});
+    Transform* get = &take.collect->transform();
+    Write(w, get,
+          {.name = "GetLabel", .text = "COLLECT", .at = {190.0f, 70.0f}, .size = {300.0f, 100.0f}, .fontSize = 56.0f});
+    take.collectValue = Write(
+        w, get, {.name = "GetValue", .text = "0", .at = {430.0f, 70.0f}, .size = {160.0f, 100.0f}, .fontSize = 56.0f});
+    return take;
 }
 
 Image* CoinMark(World& w, Transform* parent, platform::Vector2 at, float size) {

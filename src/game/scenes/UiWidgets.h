@@ -19,6 +19,8 @@ namespace snackline::widgets {
 inline constexpr float kPi = std::numbers::pi_v<float>;
 
 inline constexpr platform::Color kInk = platform::Color::Hex(0x1B1B2F);
+// Headline figures on the cream result cards: dark enough to read without an outline.
+inline constexpr platform::Color kCardAccent = platform::Color::Hex(0xC2410C);
 inline constexpr platform::Color kWhite = platform::Color::Hex(0xFFFFFF);
 inline constexpr platform::Color kGreen = platform::Color::Hex(0x3DDC84);
 inline constexpr platform::Color kRed = platform::Color::Hex(0xFF4D4D);
@@ -121,6 +123,23 @@ platform::GameObject* VideoQuestion(platform::World& w, platform::Transform* par
 inline constexpr platform::Color kVideoRed = platform::Color::Hex(0xE53935);
 void VideoIcon(platform::World& w, platform::Transform* parent, platform::Vector2 at,
                platform::Color color = kVideoRed);
+
+// The win panels' two ways to take the coins, one under the other: the video claim (its badge, the "×N" it
+// pays and the multiplied amount) and COLLECT with the plain amount.
+struct ClaimCollectParams {
+    float claimY = 0.0f;
+    float collectY = 0.0f;
+    int multiplier = 2;
+    std::function<void()> onClaim, onCollect;
+};
+struct ClaimCollect {
+    platform::Button* claim = nullptr;
+    platform::Text* multiplier = nullptr;
+    platform::Text* claimValue = nullptr;
+    platform::Button* collect = nullptr;
+    platform::Text* collectValue = nullptr;
+};
+ClaimCollect ClaimAndCollect(platform::World& w, platform::Transform* panel, const ClaimCollectParams& params);
 
 // The game's coin mark, a gold coin with its sign, `size` across, centred at `at`.
 platform::Image* CoinMark(platform::World& w, platform::Transform* parent, platform::Vector2 at, float size);
