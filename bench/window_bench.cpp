@@ -282,7 +282,7 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
     const Clock::time_point initEnd = Clock::now();
     phase("init");
     int samples = 0;
-    if (!headless) SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    if (!headless) samples = sdl.samples();
 
     platform::World world(headless ? static_cast<platform::Backend&>(quiet) : sdl);
     world.device.Seed(11);

@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
         std::vector<double> ms;
         for (int f = 0; f < frames; ++f) {
             if (f == 25) world.input.QueuePointer(PointerAction::Down, {540, 1600});  // the button shows pressed
+            if (f == 0) backend.RequestScreenshot(out + ".warming.png");  // the renderer warms up from frame 1
             const auto t0 = std::chrono::steady_clock::now();
             world.Step(1.0f / 60.0f);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -397,6 +398,8 @@ int main(int argc, char** argv) {
             failures += backend.sceneDrawn() == c.hides ? 1 : 0;
         }
         world.Destroy(top);
+        Check(msaa > 0 ? backend.samples() > 0 && backend.samples() <= msaa : backend.samples() == 0,
+              "the frame does not have the samples asked for");
         Check(backend.audioOpen(), "audio did not open (SDL_AUDIODRIVER=dummy should work)");
         Check(backend.screenshotWritten(), "screenshot not written");
         Check(world.screen.width == width && world.screen.height == height, "screen size is not the drawable size");
@@ -471,6 +474,18 @@ int main(int argc, char** argv) {
               CountIn(png, area, 80, 340, 240, 500,
                       [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }) == 0,
           "a second model picture of the same size shows another model");
+    // The renderer's warm-up in the first frames draws into the game area's top left pixel, invisibly:
+    // there it is the sky's colour, as its neighbour is.
+    Png warming;
+    if (ReadPng(out + ".warming.png", warming)) {
+        const uint8_t* corner = warming.At(area.x, area.y);
+        const uint8_t* beside = warming.At(area.x + 2, area.y);
+        Check(std::abs(corner[0] - beside[0]) <= 3 && std::abs(corner[1] - beside[1]) <= 3 &&
+                  std::abs(corner[2] - beside[2]) <= 3,
+              "the warm-up shows in the game area's corner pixel");
+    } else {
+        Check(false, "the screenshot taken while warming up is missing");
+    }
     if (area.x > 0)
         Check(CountIn(png, area, -area.x / area.scale, 0, -1, 1920,
                       [](const uint8_t* p) { return p[0] + p[1] + p[2] > 0; }) == 0,

@@ -179,7 +179,7 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::RenderScene(World& world, const GameArea& area, int drawableW, int drawableH,
                              const TextureLibrary& textures, bool hidden) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, drawableW, drawableH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

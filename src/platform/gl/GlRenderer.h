@@ -48,6 +48,8 @@ public:
     // interface hides the whole area (then there is nothing more, and no world labels).
     void RenderScene(World& world, const GameArea& area, int drawableW, int drawableH, const TextureLibrary& textures,
                      bool hidden);
+    // The framebuffer RenderScene draws into (and the UI after it): 0, the window's, unless set.
+    void SetTarget(GLuint fbo) { target_ = fbo; }
     // The world labels of the last RenderScene.
     const WorldLabels& worldLabels() const { return labels_; }
     // Draws a model snapshot framed to fit into the bound framebuffer of w x h pixels.
@@ -95,6 +97,7 @@ private:
     };
     std::vector<Blob> blobs_;
     WorldLabels labels_;
+    GLuint target_ = 0;
     bool particles_ = true;  // bursts are drawn (not with less motion)
     glm::vec3 eye_{0.0f};
     float pixelsPerUnit_ = 1.0f;  // at distance 1, for choosing coarse meshes

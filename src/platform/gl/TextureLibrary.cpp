@@ -26,6 +26,21 @@ GLuint NewTexture(bool repeat) {
     return id;
 }
 
+// Uploads an RGBA picture with its whole mipmap chain as glGenerateMipmap makes it. Made here because
+// Mesa's software GL compiles a shader for each kind of picture it makes mipmaps of (60 to 80 ms each,
+// the first of them at start-up); here they cost some microseconds.
+void UploadWithMipmaps(int w, int h, const uint8_t* rgba) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    for (int i = 1; w > 1 || h > 1; ++i) {
+        level = NextMipLevel(w, h, level);
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+}
+
 GlTexture MakePattern(const std::string& name) {
     constexpr int n = 64;
     std::vector<uint8_t> px(size_t{n} * n * 4);
@@ -48,32 +63,49 @@ GlTexture MakePattern(const std::string& name) {
     t.id = NewTexture(true);
     t.width = t.height = n;
     t.pattern = true;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(n, n, px.data());
     return t;
 }
 
 }  // namespace
+
+std::vector<uint8_t> NextMipLevel(int w, int h, const std::vector<uint8_t>& rgba) {
+    const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+    std::vector<uint8_t> out(static_cast<size_t>(nw) * nh * 4);
+    if (rgba.size() < static_cast<size_t>(w) * h * 4) return out;
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+            const uint8_t* a = &rgba[(static_cast<size_t>(y0) * w + x0) * 4];
+            const uint8_t* b = &rgba[(static_cast<size_t>(y0) * w + x1) * 4];
+            const uint8_t* c = &rgba[(static_cast<size_t>(y1) * w + x0) * 4];
+            const uint8_t* d = &rgba[(static_cast<size_t>(y1) * w + x1) * 4];
+            uint8_t* o = &out[(static_cast<size_t>(y) * nw + x) * 4];
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return out;
+}
 
 TextureLibrary::TextureLibrary() {
     for (const char* name : {"checker", "stripes", "grid", "dots"}) patterns_[name] = MakePattern(name);
 }
 
 bool TextureLibrary::WarmUpload() {
-    // Mesa's software GL (llvmpipe) spends about 60 ms on the first mipmaps of an uploaded picture of each
-    // kind of side (a power of two or not, across and down); spent ahead, in the start-up's idle frames,
-    // instead of in the frame that first shows such a picture (the shop's tabs, a downloaded promotion in
-    // the middle of a run).
-    static constexpr int kSides[][2] = {{3, 5}, {4, 5}, {3, 4}};
-    if (warmed_ >= std::size(kSides)) return false;
-    Picture warm;
-    warm.width = kSides[warmed_][0];
-    warm.height = kSides[warmed_][1];
-    warm.rgba.assign(static_cast<size_t>(warm.width) * warm.height * 4, 255);
+    // Mesa's software GL (llvmpipe) spends 60 to 80 ms on the first mipmaps it makes itself of a texture
+    // of each kind of side (a power of two or not, across and down). Uploaded pictures get theirs made
+    // here (UploadWithMipmaps); a model picture, drawn on the GL's side, gets them from the GL, and all
+    // of them are square with sides of a power of two: that kind is made once ahead, in the start-up's
+    // idle frames, instead of in the frame that first draws one.
+    if (warmed_ > 0) return false;
     ++warmed_;
-    GlTexture t;
-    Upload(t, warm);
-    glDeleteTextures(1, &t.id);
+    GLuint id = NewTexture(false);
+    const std::vector<uint8_t> px(4 * 4 * 4, 255);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glDeleteTextures(1, &id);
     return true;
 }
 
@@ -151,9 +183,7 @@ void TextureLibrary::Sync(const PictureLibrary& pictures, GlRenderer& renderer, 
 void TextureLibrary::Upload(GlTexture& t, const Picture& p) {
     if (!t.id) t.id = NewTexture(false);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(p.width, p.height, p.rgba.data());
     t.width = p.width;
     t.height = p.height;
     t.flipY = false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/GameObject.h"  // Render.h needs it complete
 #include "platform/Pictures.h"
@@ -28,6 +29,11 @@ struct GlTexture {
     bool pattern = false;   // repeats; mapped in world space on meshes
     uint64_t version = 0;
 };
+
+// The next level of an RGBA picture's mipmap chain (w x h): its sides halved (down to 1), each texel the
+// rounded mean of the two by two beneath it; a side of one stays one (its texels taken for both of a
+// pair), an odd side's last row or column is left out, as a plain box filter has it.
+std::vector<uint8_t> NextMipLevel(int w, int h, const std::vector<uint8_t>& rgba);
 
 // Needs a current GL context for its whole life.
 class TextureLibrary {
@@ -53,7 +59,7 @@ private:
     int modelFactor_ = 2;  // a model texture's side over its picture's
     // The framebuffer a model picture is drawn into at twice its size before it is scaled down.
     bool Scratch(int w, int h);
-    // Uploads one small picture of a kind not uploaded yet; false once every kind was.
+    // Has the GL make the mipmaps of a small texture of the model pictures' kind, once; false after.
     bool WarmUpload();
     void FreeScratch();
     std::unordered_map<std::string, GlTexture> pictures_;

@@ -31,8 +31,12 @@ void main() {
 }
 )";
 
-// Texture modes: 0 none, 1 straight RGBA, 2 premultiplied RGBA, 3 text (red glyphs, green outline).
-// Fill: 0 none, 1 horizontal, 2 vertical, 3 radial 180, 4 radial 360. Output is premultiplied.
+// The fragment shader comes in variants by what a box needs (UiRenderer::VariantOf): TEX 0 no texture,
+// 1 a picture (uTexMode 1 straight RGBA, 2 premultiplied), 2 text (red glyphs, green outline); RADIAL 1
+// with the radial fills. Fill: 0 none, 1 horizontal, 2 vertical, 3 radial 180, 4 radial 360. Output is
+// premultiplied. One shader with every path behind uniform switches costs each pixel every path under
+// software GL, which runs both sides of a branch; the plain boxes (most of the pixels) need neither a
+// texture fetch nor an arctangent.
 const char* kUiFs = R"(
 in vec2 vLocal;
 in vec2 vUv;
@@ -58,11 +62,8 @@ void main() {
     float cover = clamp(0.5 - d, 0.0, 1.0);
     if (uFill != 0 && uFillAmount < 1.0) {
         float f = max(uFillAmount, 0.0);
-        if (uFill == 1) {
-            cover *= clamp(f * 2.0 * uHalf.x - (vLocal.x + uHalf.x) + 0.5, 0.0, 1.0);
-        } else if (uFill == 2) {
-            cover *= clamp(f * 2.0 * uHalf.y - (uHalf.y - vLocal.y) + 0.5, 0.0, 1.0);
-        } else if (uFill == 3) {
+#if RADIAL
+        if (uFill == 3) {
             vec2 q = vec2(vLocal.x, uHalf.y - vLocal.y);  // from the bottom centre, y up
             float a = PI - atan(q.y, q.x);                 // 0 at the left, PI at the right, over the top
             cover *= clamp((f * PI - a) * max(length(q), 1.0) + 0.5, 0.0, 1.0);
@@ -71,19 +72,24 @@ void main() {
             if (a < 0.0) a += 2.0 * PI;
             cover *= clamp((f * 2.0 * PI - a) * max(length(vLocal), 1.0) + 0.5, 0.0, 1.0);
         }
+#else
+        if (uFill == 1) {
+            cover *= clamp(f * 2.0 * uHalf.x - (vLocal.x + uHalf.x) + 0.5, 0.0, 1.0);
+        } else {
+            cover *= clamp(f * 2.0 * uHalf.y - (uHalf.y - vLocal.y) + 0.5, 0.0, 1.0);
+        }
+#endif
     }
     vec4 c = vec4(uColor.rgb * uColor.a, uColor.a);
+#if TEX == 1
     vec2 uv = uFlipY != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
-    if (uTexMode == 1) {
-        vec4 t = texture(uTex, uv);
-        c *= vec4(t.rgb * t.a, t.a);
-    } else if (uTexMode == 2) {
-        c *= texture(uTex, uv);
-    } else if (uTexMode == 3) {
-        vec2 t = texture(uTex, uv).rg;
-        vec4 o = vec4(uOutlineColor.rgb * uOutlineColor.a, uOutlineColor.a) * t.g * uColor.a;
-        c = c * t.r + o * (1.0 - t.r * uColor.a);
-    }
+    vec4 t = texture(uTex, uv);
+    c *= uTexMode == 2 ? t : vec4(t.rgb * t.a, t.a);
+#elif TEX == 2
+    vec2 t = texture(uTex, vUv).rg;
+    vec4 o = vec4(uOutlineColor.rgb * uOutlineColor.a, uOutlineColor.a) * t.g * uColor.a;
+    c = c * t.r + o * (1.0 - t.r * uColor.a);
+#endif
     if (uOutlineWidth > 0.0) {
         float inner = clamp(0.5 - (d + uOutlineWidth), 0.0, 1.0);
         c = c * inner + vec4(uOutlineColor.rgb * uOutlineColor.a, uOutlineColor.a) * (1.0 - inner);
@@ -145,28 +151,172 @@ std::pair<Vector2, Vector2> UiSectorBounds(float fillAmount, Vector2 half) {
 }
 
 bool UiRenderer::Init(std::string* error) {
-    if (!program_.Build(kUiVs, kUiFs, error)) return false;
-    uScreen_ = program_.Uniform("uScreen");
-    uCentre_ = program_.Uniform("uCentre");
-    uHalf_ = program_.Uniform("uHalf");
-    uRot_ = program_.Uniform("uRot");
-    uRadius_ = program_.Uniform("uRadius");
-    uColor_ = program_.Uniform("uColor");
-    uOutlineColor_ = program_.Uniform("uOutlineColor");
-    uOutlineWidth_ = program_.Uniform("uOutlineWidth");
-    uFill_ = program_.Uniform("uFill");
-    uFillAmount_ = program_.Uniform("uFillAmount");
-    uTexMode_ = program_.Uniform("uTexMode");
-    uFlipY_ = program_.Uniform("uFlipY");
-    uDepth_ = program_.Uniform("uDepth");
-    uFootprint_ = program_.Uniform("uFootprint");
-    glUseProgram(program_.id());
-    glUniform1i(program_.Uniform("uTex"), 0);
+    // The plain variant now, which tells whether the shader builds here; the others on their first box.
+    if (!Build(0, error)) return false;
     glGenVertexArrays(1, &vao_);
     overlays_.reserve(16);
     labelBoxes_.reserve(32);
     boxes_.reserve(256);
     return true;
+}
+
+UiRenderer::~UiRenderer() {
+    if (!warmText_.empty()) glDeleteTextures(static_cast<GLsizei>(warmText_.size()), warmText_.data());
+    if (!warmPicture_.empty()) glDeleteTextures(static_cast<GLsizei>(warmPicture_.size()), warmPicture_.data());
+    if (warmPattern_) glDeleteTextures(1, &warmPattern_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::MakeWarmTextures() {
+    static constexpr int kSides[][2] = {{4, 4}, {3, 3}, {4, 3}, {3, 4}};  // a power of two or not, across and down
+    const std::vector<uint8_t> zeros(4 * 4 * 4, 0);
+    auto make = [&](int w, int h, bool text, bool repeat) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, text ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int level = 0;; ++level) {
+            if (text)
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RG8, w, h, 0, GL_RG, GL_UNSIGNED_BYTE, zeros.data());
+            else
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+            if (text || (w == 1 && h == 1)) break;
+            w = std::max(w / 2, 1);
+            h = std::max(h / 2, 1);
+        }
+        return id;
+    };
+    for (const auto& side : kSides) {
+        warmText_.push_back(make(side[0], side[1], true, false));
+        warmPicture_.push_back(make(side[0], side[1], false, false));
+    }
+    warmPattern_ = make(4, 4, false, true);
+}
+
+bool UiRenderer::WarmUpNext() {
+    enum State { kInterface, kFootprint, kLabels };
+    if (!warmMade_) {
+        warmMade_ = true;
+        MakeWarmTextures();
+        // The cases, as a session draws them: in the interface's own state the plain and the radial
+        // variants, pictures and patterns, and texts; in the footprint's (depth only) the same but
+        // patterns; in the world labels' (depth-tested) texts. Each case keeps some hundred kilobytes of
+        // built code in such a GL, so a combination no screen draws (a textured radial fill) is left to
+        // its first use.
+        for (const State state : {kInterface, kFootprint, kLabels}) {
+            if (state != kLabels) {
+                warmCases_.push_back({state, 0, 0});
+                warmCases_.push_back({state, 3, 0});
+                for (GLuint t : warmPicture_) warmCases_.push_back({state, 1, t});
+            }
+            if (state == kInterface) warmCases_.push_back({state, 1, warmPattern_});
+            for (GLuint t : warmText_) warmCases_.push_back({state, 2, t});
+        }
+    }
+    if (warmed_ >= warmCases_.size()) return false;
+    if (area_.w <= 0 || area_.h <= 0) return true;
+    const WarmCase c = warmCases_[warmed_++];
+    const Variant* v = Use(c.variant);
+    if (!v) return true;
+    glBindVertexArray(vao_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area_.x, static_cast<int>(screen_.y) - area_.y - 1, 1, 1);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (c.state == kFootprint) {
+        glEnable(GL_DEPTH_TEST);
+#ifdef GL_DEPTH_CLAMP
+        glEnable(GL_DEPTH_CLAMP);
+#endif
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        SetFootprint(true);
+    } else if (c.state == kLabels) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    }
+    Box b;
+    b.centre = Vector2(static_cast<float>(area_.x) + 0.5f, static_cast<float>(area_.y) + 0.5f);
+    b.half = Vector2(1.0f);
+    b.color = Color{0.0f, 0.0f, 0.0f, 0.0f};  // adds nothing where it is blended, is discarded in the footprint
+    b.fill = c.variant >= 3 ? FillMethod::Radial360 : FillMethod::None;
+    b.fillAmount = 0.5f;
+    b.depth = c.state == kFootprint ? -1.0f : 0.0f;
+    GlTexture picture;
+    TextTexture text;
+    if (c.variant % 3 == 1) {
+        picture.id = c.texture;
+        b.texture = &picture;
+    } else if (c.variant % 3 == 2) {
+        text.id = c.texture;
+        b.text = &text;
+    }
+    Draw(b);
+    if (c.state == kFootprint) {
+        SetFootprint(false);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+#ifdef GL_DEPTH_CLAMP
+        glDisable(GL_DEPTH_CLAMP);
+#endif
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    return warmed_ < warmCases_.size();
+}
+
+bool UiRenderer::Build(int index, std::string* error) {
+    Variant& v = variants_[static_cast<size_t>(index)];
+    v.tried = true;
+    const std::string fs =
+        "#define TEX " + std::to_string(index % 3) + "\n#define RADIAL " + std::to_string(index / 3) + "\n" + kUiFs;
+    if (!v.program.Build(kUiVs, fs.c_str(), error)) return false;
+    const GlProgram& p = v.program;
+    v.uScreen = p.Uniform("uScreen");
+    v.uCentre = p.Uniform("uCentre");
+    v.uHalf = p.Uniform("uHalf");
+    v.uRot = p.Uniform("uRot");
+    v.uRadius = p.Uniform("uRadius");
+    v.uColor = p.Uniform("uColor");
+    v.uOutlineColor = p.Uniform("uOutlineColor");
+    v.uOutlineWidth = p.Uniform("uOutlineWidth");
+    v.uFill = p.Uniform("uFill");
+    v.uFillAmount = p.Uniform("uFillAmount");
+    v.uTexMode = p.Uniform("uTexMode");
+    v.uFlipY = p.Uniform("uFlipY");
+    v.uDepth = p.Uniform("uDepth");
+    v.uFootprint = p.Uniform("uFootprint");
+    glUseProgram(p.id());
+    glUniform1i(p.Uniform("uTex"), 0);
+    current_ = -1;
+    return true;
+}
+
+int UiRenderer::VariantOf(const Box& b) {
+    const int tex = b.text ? 2 : b.texture ? 1 : 0;
+    const bool radial = b.fill == FillMethod::Radial180 || b.fill == FillMethod::Radial360;
+    return tex + (radial ? 3 : 0);
+}
+
+const UiRenderer::Variant* UiRenderer::Use(int index) {
+    Variant& v = variants_[static_cast<size_t>(index)];
+    if (!v.tried) Build(index, nullptr);
+    if (!v.program.id()) return nullptr;  // it would not build: such boxes are left out
+    if (current_ != index) {
+        current_ = index;
+        glUseProgram(v.program.id());
+        glUniform2f(v.uScreen, screen_.x, screen_.y);
+        glUniform1i(v.uFootprint, footprint_ ? 1 : 0);
+    }
+    return &v;
 }
 
 bool UiRenderer::Prepare(World& world, const GameArea& area, const TextureLibrary& textures, TextCache& texts) {
@@ -206,8 +356,8 @@ void UiRenderer::Render(int drawableW, int drawableH, const WorldLabels& labels)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
-    glUniform2f(uScreen_, static_cast<float>(drawableW), static_cast<float>(drawableH));
+    screen_ = Vector2(static_cast<float>(drawableW), static_cast<float>(drawableH));
+    current_ = -1;  // the 3D view used programs of its own
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     labelBoxes_.clear();
@@ -388,7 +538,7 @@ void UiRenderer::MarkFootprint(int drawableH) {
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUniform1i(uFootprint_, 1);
+    SetFootprint(true);
     for (Box b : boxes_) {
         const float r = reach(b);
         Vector2 lo(1e30f), hi(-1e30f);
@@ -410,7 +560,7 @@ void UiRenderer::MarkFootprint(int drawableH) {
         Draw(b);
     }
     glScissor(area_.x, drawableH - area_.y - area_.h, area_.w, area_.h);
-    glUniform1i(uFootprint_, 0);
+    SetFootprint(false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 #ifdef GL_DEPTH_CLAMP
     glDisable(GL_DEPTH_CLAMP);
@@ -423,7 +573,11 @@ void UiRenderer::DrawWorldLabels() {
     glDepthMask(GL_FALSE);
     for (const auto& [distance, box] : labelBoxes_) Draw(box);
     glDisable(GL_DEPTH_TEST);
-    glUniform1f(uDepth_, 0.0f);
+}
+
+void UiRenderer::SetFootprint(bool on) {
+    footprint_ = on;
+    if (current_ >= 0) glUniform1i(variants_[static_cast<size_t>(current_)].uFootprint, on ? 1 : 0);
 }
 
 void UiRenderer::DrawElement(GameObject& go) {
@@ -671,26 +825,24 @@ void UiRenderer::DrawInArea(const Box& b, int drawableH) {
 }
 
 void UiRenderer::Draw(const Box& b) {
-    glUniform2f(uCentre_, b.centre.x, b.centre.y);
-    glUniform1f(uDepth_, b.depth);
-    glUniform2f(uHalf_, b.half.x, b.half.y);
-    glUniform2f(uRot_, std::cos(b.angle), std::sin(b.angle));
-    glUniform1f(uRadius_, b.radius);
-    glUniform4f(uColor_, b.color.r, b.color.g, b.color.b, b.color.a);
-    glUniform4f(uOutlineColor_, b.outlineColor.r, b.outlineColor.g, b.outlineColor.b, b.outlineColor.a);
-    glUniform1f(uOutlineWidth_, b.text ? 0.0f : b.outlineWidth);
-    glUniform1i(uFill_, FillIndex(b.fill));
-    glUniform1f(uFillAmount_, b.fillAmount);
+    const Variant* v = Use(VariantOf(b));
+    if (!v) return;
+    glUniform2f(v->uCentre, b.centre.x, b.centre.y);
+    glUniform1f(v->uDepth, b.depth);
+    glUniform2f(v->uHalf, b.half.x, b.half.y);
+    glUniform2f(v->uRot, std::cos(b.angle), std::sin(b.angle));
+    glUniform1f(v->uRadius, b.radius);
+    glUniform4f(v->uColor, b.color.r, b.color.g, b.color.b, b.color.a);
+    glUniform4f(v->uOutlineColor, b.outlineColor.r, b.outlineColor.g, b.outlineColor.b, b.outlineColor.a);
+    glUniform1f(v->uOutlineWidth, b.text ? 0.0f : b.outlineWidth);
+    glUniform1i(v->uFill, FillIndex(b.fill));
+    glUniform1f(v->uFillAmount, b.fillAmount);
     if (b.text) {
-        glUniform1i(uTexMode_, 3);
-        glUniform1i(uFlipY_, 0);
         glBindTexture(GL_TEXTURE_2D, b.text->id);
     } else if (b.texture) {
-        glUniform1i(uTexMode_, b.texture->premultiplied ? 2 : 1);
-        glUniform1i(uFlipY_, b.texture->flipY ? 1 : 0);
+        glUniform1i(v->uTexMode, b.texture->premultiplied ? 2 : 1);
+        glUniform1i(v->uFlipY, b.texture->flipY ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, b.texture->id);
-    } else {
-        glUniform1i(uTexMode_, 0);
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

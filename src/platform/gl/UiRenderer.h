@@ -7,6 +7,7 @@
 // whole game area is not drawn at all: neither the interface beneath it nor the 3D view.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,10 @@ std::pair<Vector2, Vector2> UiSectorBounds(float fillAmount, Vector2 half);
 
 class UiRenderer {
 public:
+    UiRenderer() = default;
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
     bool Init(std::string* error);
     // Gathers this frame's interface; true when an opaque element of it covers the whole game area, so
     // that nothing drawn before the interface (the 3D view and its labels) would show.
@@ -61,6 +66,13 @@ public:
     void Render(int drawableW, int drawableH, const WorldLabels& labels);
     // The texts the last Render drew, for checks of the pictures.
     std::vector<DrawnText> DrawnTexts() const;
+    // Draws one more of the warm-up cases (after Render, into the same framebuffer): an invisible box a
+    // pixel in size for each shader variant with each kind of texture it takes, in each of the GL states
+    // the interface draws in. A GL that builds its code for such a combination on its first draw
+    // (Mesa's software GL: 10 to 30 ms each, per texture format, filtering and whether each side is a
+    // power of two) then does so in the start-up's frames, not when a panel first shows one. False once
+    // every case is drawn.
+    bool WarmUpNext();
 
 private:
     // A box to draw, in drawable pixels (y down).
@@ -126,11 +138,40 @@ private:
     void DrawInArea(const Box& b, int drawableH);
     void Draw(const Box& b);
 
-    GlProgram program_;
+    // One program of the shader's variants (see VariantOf), built on its first box.
+    struct Variant {
+        GlProgram program;
+        bool tried = false;
+        GLint uScreen = -1, uCentre = -1, uHalf = -1, uRot = -1, uRadius = -1, uColor = -1, uOutlineColor = -1,
+              uOutlineWidth = -1, uFill = -1, uFillAmount = -1, uTexMode = -1, uFlipY = -1, uDepth = -1,
+              uFootprint = -1;
+    };
+    bool Build(int index, std::string* error);
+    static int VariantOf(const Box& b);
+    // Makes the variant the bound program (building it on first use); null when it does not build.
+    const Variant* Use(int index);
+    // Boxes drawn from now on go only into the depth buffer's footprint of the interface.
+    void SetFootprint(bool on);
+
+    // The textures the warm-up cases sample: for text (two channels, no mipmaps), pictures (with
+    // mipmaps) and patterns (repeating), of each kind of side.
+    void MakeWarmTextures();
+    std::vector<GLuint> warmText_, warmPicture_;
+    GLuint warmPattern_ = 0;
+    struct WarmCase {
+        int state;  // the interface's own, the footprint's, the world labels'
+        int variant;
+        GLuint texture;
+    };
+    std::vector<WarmCase> warmCases_;
+    size_t warmed_ = 0;
+    bool warmMade_ = false;
+
+    std::array<Variant, 6> variants_;
+    int current_ = -1;  // the bound variant, -1 when another program may be bound
+    bool footprint_ = false;
+    Vector2 screen_{0.0f};
     GLuint vao_ = 0;
-    GLint uScreen_ = -1, uCentre_ = -1, uHalf_ = -1, uRot_ = -1, uRadius_ = -1, uColor_ = -1, uOutlineColor_ = -1,
-          uOutlineWidth_ = -1, uFill_ = -1, uFillAmount_ = -1, uTexMode_ = -1, uFlipY_ = -1, uDepth_ = -1,
-          uFootprint_ = -1;
     GameArea area_;
     const TextureLibrary* textures_ = nullptr;
     TextCache* texts_ = nullptr;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/StoreLinks.h"
+#include "platform/gl/FrameTarget.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/TextCache.h"
 #include "platform/gl/TextureLibrary.h"
@@ -61,14 +62,16 @@ bool SchemeHasHandler(const std::string& scheme) {
 #endif
 }
 
-SDL_Window* CreateWindow(const SdlOptions& o, int samples) {
+// The window's framebuffer has neither samples nor depth when the frame is drawn into its own
+// multisampled one (FrameTarget); it has a depth buffer when drawn into straight.
+SDL_Window* CreateWindow(const SdlOptions& o, bool ownFrame) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, ownFrame ? 0 : 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow("Snackline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -86,6 +89,7 @@ SdlBackend::~SdlBackend() {
     if (controller_) SDL_GameControllerClose(controller_);
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
+        frame_.reset();
         ui_.reset();
         texts_.reset();
         textures_.reset();
@@ -105,21 +109,23 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return fail(std::string("SDL: ") + SDL_GetError());
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // rumble is optional
-    for (int samples = std::max(options.msaa, 0);; samples /= 2) {
-        window_ = CreateWindow(options, samples);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_ || samples == 0) break;
-        if (window_) SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    const bool ownFrame = options.msaa > 0;
+    window_ = CreateWindow(options, ownFrame);
     if (!window_) return fail(std::string("window: ") + SDL_GetError());
+    context_ = SDL_GL_CreateContext(window_);
     if (!context_) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window_, context_);
     if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
     SDL_SetWindowMinimumSize(window_, 180, 320);
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
-    if (options.msaa > 0) glEnable(GL_MULTISAMPLE);
+    if (ownFrame) {
+        frame_ = std::make_unique<FrameTarget>();
+        SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+        if (!frame_->Ensure(drawableW_, drawableH_, options.msaa))
+            return fail("no framebuffer of the window's size can be made");
+        glEnable(GL_MULTISAMPLE);
+    }
 
     std::string why;
     gl_ = std::make_unique<GlRenderer>();
@@ -151,6 +157,10 @@ float SdlBackend::FrameSeconds() {
     const double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+int SdlBackend::samples() const {
+    return frame_ ? frame_->samples() : 0;
 }
 
 bool SdlBackend::audioOpen() const {
@@ -297,6 +307,16 @@ void SdlBackend::QueuePointer(World& world, PointerAction action, float px, floa
 
 void SdlBackend::Draw(World& world, bool rasterize) {
     UpdateArea();
+    if (frame_) {
+        // A window resized gets a frame of its new size; should that fail the frame goes straight to
+        // the window, which then has no depth buffer: the interface still shows.
+        if (!frame_->Ensure(drawableW_, drawableH_, options_.msaa) && !frameFailLogged_) {
+            world.log.Error("cannot make the frame's buffers at " + std::to_string(drawableW_) + "x" +
+                            std::to_string(drawableH_) + ": drawing straight to the window");
+            frameFailLogged_ = true;
+        }
+        gl_->SetTarget(frame_->fbo());
+    }
     textures_->Sync(world.pictures, *gl_, area_.h);
     // Model pictures are drawn by Sync (above) in every frame alike; only the frame itself is skipped.
     if (!rasterize) glEnable(GL_RASTERIZER_DISCARD);
@@ -304,7 +324,12 @@ void SdlBackend::Draw(World& world, bool rasterize) {
     gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_, covered);
     sceneDrawn_ = !covered;
     ui_->Render(drawableW_, drawableH_, gl_->worldLabels());
-    if (!rasterize) glDisable(GL_RASTERIZER_DISCARD);
+    if (!rasterize) {
+        glDisable(GL_RASTERIZER_DISCARD);
+        return;
+    }
+    if (world.time.frameCount > 0) ui_->WarmUpNext();  // the first frame is shown as soon as it can be
+    if (frame_) frame_->Resolve();
 }
 
 void SdlBackend::Vanish() {

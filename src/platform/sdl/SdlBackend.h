@@ -22,6 +22,7 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace platform {
 
 class AudioMixer;
+class FrameTarget;
 class GlRenderer;
 class TextCache;
 class TextureLibrary;
@@ -31,7 +32,7 @@ struct SdlOptions {
     int width = 540, height = 960;
     bool fullscreen = false;
     bool vsync = true;             // swap with the display, and never faster than 60 frames a second
-    int msaa = 4;                  // multisample count; 0 = off (fewer when the display has none)
+    int msaa = 4;                  // multisample count; 0 = off (fewer when the GL has fewer)
     std::string screenshotPath;    // PNG written after frame screenshotFrame is drawn
     uint64_t screenshotFrame = 0;  // 0 = none by frame number (RequestScreenshot still works)
     // Frames before this one are not drawn: they run every renderer step except rasterizing and
@@ -86,6 +87,8 @@ public:
 
     void ToggleFullscreen();
     bool audioOpen() const;
+    // The samples the frame is drawn with (0 = none).
+    int samples() const;
     // False once the run is over and the window has gone from the screen (it is destroyed with the backend).
     bool windowShown() const { return window_ && !vanished_; }
     // Whether the last frame drew the 3D view: not when an opaque interface element covered the game area.
@@ -111,6 +114,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     SDL_GameController* controller_ = nullptr;
+    std::unique_ptr<FrameTarget> frame_;  // the multisampled frame; null when drawn straight to the window
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<TextureLibrary> textures_;
@@ -132,6 +136,7 @@ private:
     int lastFrameW_ = 0, lastFrameH_ = 0;
     bool shotWritten_ = false;
     bool sceneDrawn_ = false;
+    bool frameFailLogged_ = false;
     [[maybe_unused]] bool glErrorLogged_ = false;  // debug builds report the first GL error of a run
 };
 

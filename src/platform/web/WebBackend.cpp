@@ -354,6 +354,7 @@ void WebBackend::Render(World& world) {
     const bool covered = ui_->Prepare(world, area_, *textures_, *texts_);
     gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_, covered);
     ui_->Render(drawableW_, drawableH_, gl_->worldLabels());
+    if (world.time.frameCount > 0) ui_->WarmUpNext();  // the first frame is shown as soon as it can be
     texts_->EndFrame();
 }
 
