@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
         const auto prepared =
             std::make_shared<AudioClip>("prepared", 441, [] { return std::vector<int16_t>(441, 99); });
         world.audio.Prepare(std::vector<ClipRef>{prepared});
-        Check(prepared->hasSamples(), "preparing a clip with audio open did not synthesise it");
+        Check(!prepared->hasSamples(), "a clip prepared is synthesised before the first frame");
         Check(beep->hasSamples(), "playing a clip did not synthesise it");
         std::vector<double> ms;
         for (int f = 0; f < frames; ++f) {
@@ -310,6 +310,8 @@ int main(int argc, char** argv) {
             world.Step(1.0f / 60.0f);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
+        Check(prepared->hasSamples(),
+              "a clip prepared with audio open was not synthesised in the frames after the first");
         std::sort(ms.begin() + 1, ms.end());
         if (frames > 30)
             std::printf("frame time median %.2f ms, p90 %.2f ms over %d frames (%zu objects)\n",

@@ -604,7 +604,7 @@ try {
   // 8. Like a phone app: a normal load without console warnings (the engine's lines are console.log); the
   // audio context suspended while the page is hidden; the "turn your phone" card on a phone held sideways,
   // pausing the run, and none on a desktop window; the canvas at pixel ratio 3 held to twice its CSS size,
-  // without multisampling; no vibration before the player's first gesture; and a browser without
+  // without multisampling from ratio 2 on; no vibration before the player's first gesture; and a browser without
   // WebAssembly tail calls or WebGL 2 told what it lacks, with nothing of the game downloaded.
   {
     // A page with every console message kept (the type too) from before its first line runs.
@@ -705,9 +705,10 @@ try {
     await phone.close();
 
     // A desktop window of landscape shape keeps the letterboxed game, with multisampling at pixel ratio 1;
-    // a phone at pixel ratio 3 draws at 2, without it.
+    // a phone at pixel ratio 2 draws at 2 and a phone at 3 at 2, both without it.
     const shapes = [
       ['a desktop window', { viewport: { width: 1280, height: 720 } }, 1, true],
+      ['a phone at pixel ratio 2', { viewport: kPhone, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, 2, false],
       ['a phone at pixel ratio 3', { viewport: kPhone, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 2, false],
     ];
     for (const [what, options, ratio, antialias] of shapes) {

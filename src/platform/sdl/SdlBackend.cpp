@@ -345,6 +345,10 @@ void SdlBackend::Render(World& world) {
     // no swap waits for a display that will not show the frame.
     if (quit_ || world.quitRequested()) Vanish();
     if (hidden_ || vanished_) return;
+    if (world.time.frameCount > 1 && !toPrepare_.empty()) {  // the first frame is shown as soon as it can be
+        audio_->Prepare(toPrepare_.front());
+        toPrepare_.pop_front();
+    }
     std::string shot;
     if (!options_.screenshotPath.empty() && options_.screenshotFrame != 0 &&
         world.time.frameCount == options_.screenshotFrame)
@@ -411,7 +415,7 @@ void SdlBackend::VolumeChanged(AudioSource& source) {
     audio_->VolumeChanged(source);
 }
 void SdlBackend::PrepareClip(const ClipRef& clip) {
-    audio_->Prepare(clip);
+    if (clip) toPrepare_.push_back(clip);
 }
 
 bool SdlBackend::OpenURL(const std::string& url) {

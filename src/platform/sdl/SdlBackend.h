@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,10 @@ public:
     void SoundStarted(AudioSource& source) override;
     void SoundStopped(AudioSource& source) override;
     void VolumeChanged(AudioSource& source) override;
-    // Synthesises the clip and makes its mixer chunk at once (the game prepares every clip before its
-    // first frame; the music loops alone would cost a frame or two on their first start).
+    // Queues the clip to be synthesised and made ready for the mixer: one queued clip a frame, from the
+    // frame after the first on (the game prepares every clip before its first frame; the music loops
+    // take some tens of milliseconds each, which the first frame need not wait for, nor any later one
+    // that starts a clip). A clip played before its turn is made then.
     void PrepareClip(const ClipRef& clip) override;
     bool OpenURL(const std::string& url) override;
     void Haptic(HapticPreset preset) override;
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<AudioMixer> audio_;
     std::string audioMessage_;
+    std::deque<ClipRef> toPrepare_;
     GameArea area_;
     int drawableW_ = 0, drawableH_ = 0;
     bool quit_ = false;

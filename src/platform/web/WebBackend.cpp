@@ -98,8 +98,9 @@ EM_JS(void, AnswerBackGesture, (int taken), {
 WebBackend* pageOwner = nullptr;  // the backend the page's pagehide and its landscape card speak to
 
 // Past this many device pixels per CSS pixel a phone's screen is too dense to see more detail, and
-// each extra pixel costs fill rate: the canvas stops there, and drops multisampling, which such
-// density makes unneeded.
+// each extra pixel costs fill rate: the canvas stops there. From this density on it also draws without
+// multisampling, which at half a CSS pixel a step the eye hardly misses (the interface's edges are
+// smoothed by its own shader) and which took about two fifths of the drawing at ratio 2.
 constexpr double kMaxPixelRatio = 2.0;
 
 // ?dpr=full on the page's address lifts the cap and keeps multisampling at any density: a measuring
@@ -186,7 +187,7 @@ bool WebBackend::Init(const std::string& canvas, std::string* error) {
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
-    attrs.antialias = emscripten_get_device_pixel_ratio() <= PixelRatioCap() ? EM_TRUE : EM_FALSE;
+    attrs.antialias = emscripten_get_device_pixel_ratio() < PixelRatioCap() ? EM_TRUE : EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas.c_str(), &attrs);
     if (context <= 0) return fail("WebGL 2 is not available");
