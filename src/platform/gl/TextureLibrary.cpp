@@ -101,7 +101,7 @@ bool TextureLibrary::WarmUpload() {
     if (warmed_ > 0) return false;
     ++warmed_;
     GLuint id = NewTexture(false);
-    const std::vector<uint8_t> px(4 * 4 * 4, 255);
+    const std::vector<uint8_t> px(size_t{4} * 4 * 4, 255);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glGenerateMipmap(GL_TEXTURE_2D);

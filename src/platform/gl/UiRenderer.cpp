@@ -169,7 +169,7 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::MakeWarmTextures() {
     static constexpr int kSides[][2] = {{4, 4}, {3, 3}, {4, 3}, {3, 4}};  // a power of two or not, across and down
-    const std::vector<uint8_t> zeros(4 * 4 * 4, 0);
+    const std::vector<uint8_t> zeros(size_t{4} * 4 * 4, 0);
     auto make = [&](int w, int h, bool text, bool repeat) {
         GLuint id = 0;
         glGenTextures(1, &id);
