@@ -31,9 +31,11 @@
 //   <either>_session frames=<n> median_ms p99_ms p999_ms max_ms over_twice_median=<k> longest=<scene>|<event>: every
 //                   frame from the first measured one to the end (the level, the ad shown and closed and the next one
 //                   loading, the bot playing on through the level's end and the win panel's video to the next level,
-//                   the shop, the stacking game), scene loads aside (a frame that loaded a scene and the
-//                   first frame of the scene it loaded, which the lines above give); p99.9 nearest-rank; the longest
-//                   frame with its scene and the last event of the events stream before it ended.
+//                   the shop, the stacking game), scene loads aside (a frame that loaded a scene, the next level's
+//                   Main loaded anew among them, and the first frame of the scene it loaded, which the lines above
+//                   give); p99.9 nearest-rank; the longest frame with its scene and the last event of the events
+//                   stream before it ended (standard error lists every frame over twice the median so, with the
+//                   world's frame count).
 //   <either>_memory rss_mb=<r> heap_mb=<h> llvm_mb= driver_mb= anon_mb= libs_mb=: the peak resident set again, the
 //                   heap in use at the end (mallinfo2) and the resident set at the end by mapping (/proc/self/smaps):
 //                   Mesa's LLVM, the GL driver, the heap and anonymous maps (GL buffers and textures, thread stacks),
@@ -174,6 +176,7 @@ struct Frame {
     std::string scene;
     std::string event;
     bool load;
+    uint64_t worldFrame;  // the world's frame count, to match the game's own lines
 };
 
 struct Spread {
@@ -325,7 +328,9 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
     auto step = [&] {
         if (botPlays) bot.BeforeFrame();
         const uint64_t before = sdl.presented;
-        const std::string sceneBefore = world.activeScene().name;
+        // A load makes the new scene while the old one is still there: another object, even for the same
+        // scene again (the next level is Main loaded anew).
+        const platform::Scene* sceneBefore = &world.activeScene();
         const Clock::time_point c0 = Clock::now();
         world.Step(kDt, kDt);
         const Clock::time_point c1 = Clock::now();
@@ -337,8 +342,10 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
             lastEvent = EventOf(world.events.lines().back());
             world.events.ClearCaptured();
         }
-        const bool loaded = world.activeScene().name != sceneBefore;
-        if (measuring) session.push_back({Ms(c1 - c0), world.activeScene().name, lastEvent, loaded || firstOfScene});
+        const bool loaded = &world.activeScene() != sceneBefore;
+        if (measuring)
+            session.push_back(
+                {Ms(c1 - c0), world.activeScene().name, lastEvent, loaded || firstOfScene, world.time.frameCount});
         firstOfScene = loaded;
         return c1 - c0;
     };
@@ -512,8 +519,10 @@ int RunOne(Clock::time_point processStart, int msaa, bool record, bool headless)
     // Standard error: every frame over twice the median, with its place in the session.
     for (size_t i = 0; i < session.size(); ++i)
         if (!session[i].load && session[i].ms > 2.0 * whole.median)
-            std::fprintf(stderr, "window_bench: long frame %zu of the session: %.1f ms in %s after %s\n", i,
-                         session[i].ms, session[i].scene.c_str(), session[i].event.c_str());
+            std::fprintf(stderr,
+                         "window_bench: long frame %zu of the session (world frame %llu): %.1f ms in %s after %s\n", i,
+                         static_cast<unsigned long long>(session[i].worldFrame), session[i].ms,
+                         session[i].scene.c_str(), session[i].event.c_str());
     const auto over = std::count_if(all.begin(), all.end(), [&](double v) { return v > 2.0 * whole.median; });
     std::printf(
         "%s_session frames=%zu median_ms=%.2f p99_ms=%.2f p999_ms=%.2f max_ms=%.2f over_twice_median=%ld "

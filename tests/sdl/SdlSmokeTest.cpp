@@ -155,6 +155,9 @@ ClipRef BuildScene(World& w, int extraObjects, const GameArea& area) {
     dial->cornerRadius = 100;
     dial->fillMethod = FillMethod::Radial360;
     dial->fillAmount = 0.7f;
+    // An opaque cover over the dial's lower half, as a win panel's dial has: the renderer leaves out what
+    // it hides, and nothing of what shows.
+    UiElement<Image>(w, root, 920, 220, 220, 120)->color = Color::Hex(0x263238);
     auto* pic = UiElement<Image>(w, root, 160, 160, 200, 200);
     pic->sprite.name = "bun";
     UiElement<Image>(w, root, 160, 420, 200, 200)->sprite.name = "berry";
@@ -374,6 +377,44 @@ int main(int argc, char** argv) {
             world.Destroy(canvas);
             world.Step(1.0f / 60.0f);
         }
+        // A panel of many new texts at once: the frames that are only shown make some of them a frame (the
+        // rest wait a frame or two), a pictured frame draws them all, and before long every live frame does.
+        {
+            constexpr int kTexts = 24;
+            auto makePanel = [&](const std::string& suffix) {
+                GameObject* panel = world.CreateObject("text panel");
+                panel->AddComponent<Canvas>()->sortingOrder = 50;
+                panel->AddComponent<RectTransform>()->Stretch();
+                for (int i = 0; i < kTexts; ++i) {
+                    auto* t =
+                        UiElement<Text>(world, &panel->transform(), 270 + 540 * (i % 2), 300 + 60 * (i / 2), 500, 56);
+                    t->text = "NEW TEXT " + std::to_string(i) + suffix;
+                    t->fontSize = 30 + i;  // each at a size of its own
+                }
+                return panel;
+            };
+            auto panelTexts = [&] {
+                const auto drawn = backend.DrawnTexts();
+                return std::count_if(drawn.begin(), drawn.end(),
+                                     [](const DrawnText& d) { return d.text.rfind("NEW TEXT ", 0) == 0; });
+            };
+            GameObject* panel = makePanel("");
+            world.Step(1.0f / 60.0f);
+            Check(panelTexts() >= 1, "a live frame makes none of the new texts");
+            Check(backend.WriteScreenshot(world, out + ".texts.png") && panelTexts() == kTexts,
+                  "a pictured frame does not draw every text");
+            world.Destroy(panel);
+            world.Step(1.0f / 60.0f);
+            panel = makePanel("!");
+            long live = 0;
+            for (int f = 0; f < 30 && live < kTexts; ++f) {
+                world.Step(1.0f / 60.0f);
+                live = panelTexts();
+            }
+            Check(live == kTexts, "new texts are still missing from live frames after half a second");
+            world.Destroy(panel);
+            world.Step(1.0f / 60.0f);
+        }
         // An opaque element over the whole game area hides the 3D view, which is then not drawn at all;
         // one that lets anything through does not.
         GameObject* top = world.CreateObject("cover canvas");
@@ -476,6 +517,12 @@ int main(int argc, char** argv) {
               CountIn(png, area, 80, 340, 240, 500,
                       [](const uint8_t* p) { return p[0] > 180 && p[1] > 120 && p[2] < 90; }) == 0,
           "a second model picture of the same size shows another model");
+    auto yellow = [](const uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[2] < 110; };
+    Check(CountIn(png, area, 930, 150, 1010, 159, yellow) > 150 * k, "the dial's part just above its cover is missing");
+    Check(CountIn(png, area, 822, 162, 1018, 258, yellow) == 0 &&
+              CountIn(png, area, 822, 162, 1018, 258,
+                      [](const uint8_t* p) { return p[0] < 60 && p[1] < 70 && p[2] < 80; }) > 4000 * k,
+          "the cover over the dial's lower half does not hide it");
     // The renderer's warm-up in the first frames draws into the game area's top left pixel, invisibly:
     // there it is the sky's colour, as its neighbour is.
     Png warming;

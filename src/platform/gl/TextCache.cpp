@@ -3,6 +3,7 @@
 #include "platform/gl/TextCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -50,10 +51,18 @@ const TextTexture* TextCache::Get(const std::string& text, const TextStyle& styl
         it = entries_.end();
     }
     if (it == entries_.end()) {
+        if (budgetMs_ > 0.0 && madeThisFrame_ > 0 && spentMs_ >= budgetMs_) {
+            deferred_ = true;
+            return nullptr;
+        }
+        const auto start = std::chrono::steady_clock::now();
         Entry e;
         e.text = text;
         e.style = style;
-        if (!Render(text, style, e.texture)) return nullptr;
+        const bool made = Render(text, style, e.texture);
+        spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++madeThisFrame_;
+        if (!made) return nullptr;
         it = entries_.emplace(key, std::move(e)).first;
     }
     it->second.lastUsed = frame_;
@@ -62,6 +71,8 @@ const TextTexture* TextCache::Get(const std::string& text, const TextStyle& styl
 
 void TextCache::EndFrame() {
     ++frame_;
+    spentMs_ = 0.0;
+    madeThisFrame_ = 0;
     const bool full = entries_.size() > kMaxEntries;
     if (frame_ % 60 != 0 && !full) return;
     const uint64_t keepAfter = full ? frame_ - 2 : (frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0);

@@ -31,10 +31,18 @@ public:
 
     // Opens the fonts; false with the reason.
     bool Init(std::string* error);
-    // The texture of a text in a style, rendered on first use; null for empty text or on failure.
+    // The texture of a text in a style, rendered on first use; null for empty text or on failure, and
+    // for a text not rendered yet once this frame's budget is spent (deferred() then tells).
     // Valid until the next EndFrame.
     const TextTexture* Get(const std::string& text, const TextStyle& style);
-    // Evicts entries not used for a few seconds' worth of frames.
+    // The time new texts may take in a frame (the first is always rendered); those asked for after it
+    // is spent wait for the next frame, so that a panel showing a dozen new texts spreads them over
+    // two or three frames of its entrance instead of stalling one. 0, the default: no limit.
+    void SetFrameBudget(double ms) { budgetMs_ = ms; }
+    // Whether a Get was turned away by the budget since ClearDeferred.
+    bool deferred() const { return deferred_; }
+    void ClearDeferred() { deferred_ = false; }
+    // Evicts entries not used for a few seconds' worth of frames; a new frame's budget.
     void EndFrame();
     size_t size() const { return entries_.size(); }
 
@@ -50,6 +58,9 @@ private:
     std::vector<uint8_t> coverage_;
     std::unordered_map<uint64_t, Entry> entries_;
     uint64_t frame_ = 0;
+    double budgetMs_ = 0.0, spentMs_ = 0.0;
+    int madeThisFrame_ = 0;
+    bool deferred_ = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -369,7 +370,7 @@ void UiRenderer::Render(int drawableW, int drawableH, const WorldLabels& labels)
         MarkFootprint(drawableH);
         DrawWorldLabels();
     }
-    for (const Box& b : boxes_) DrawInArea(b, drawableH);
+    for (size_t i = 0; i < boxes_.size(); ++i) DrawInArea(i, drawableH);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -686,6 +687,9 @@ const TextTexture* UiRenderer::TextAt(const PendingText& pending, float scale, b
 }
 
 bool UiRenderer::MakeText(const PendingText& pending, Box& out) const {
+    // A text whose textures wait for the next frame's budget is left out of this one whole: its fitted
+    // size is not known without them.
+    texts_->ClearDeferred();
     const Text& text = *pending.text;
     const Look& look = pending.look;
     const Vector3 s = text.transform().localScale();
@@ -708,7 +712,7 @@ bool UiRenderer::MakeText(const PendingText& pending, Box& out) const {
         },
         smallest);
     const TextTexture* tex = TextAt(pending, scale);
-    if (!tex) return false;
+    if (!tex || texts_->deferred()) return false;
 
     Box b = PixelBox(pending.rect, look);
     const float sx = std::abs(s.x) * look.scale, sy = std::abs(s.y) * look.scale;
@@ -798,15 +802,39 @@ void UiRenderer::FlushOverlays(GameObject* next) {
     }
 }
 
-// A radial fill is drawn with the scissor held to its sector's bounds on screen: each of a dial's pie
-// slices would otherwise shade the whole dial for its sliver. Its quad, and so each pixel it colours, is
-// as ever.
-void UiRenderer::DrawInArea(const Box& b, int drawableH) {
-    if (b.fill != FillMethod::Radial360 || b.fillAmount >= 1.0f) {
-        Draw(b);
-        return;
-    }
-    const auto [lo, hi] = UiSectorBounds(b.fillAmount, b.half);
+namespace {
+
+struct PixelRect {
+    int x0, y0, x1, y1;  // drawable pixels, y down, ends excluded
+};
+
+// The pixels a box leaves its own colour, fully opaque, over whatever was under them: none (false) unless
+// it is unrotated, untextured, unfilled or filled whole, and opaque with its outline; then, of those, the
+// rectangle inside it by more than its anti-aliased edge and, on every side, its corners' radius.
+bool OpaquePixels(const Vector2& centre, const Vector2& half, float radius, float angle, const Color& color,
+                  const Color& outline, float outlineWidth, bool textured, FillMethod fill, float fillAmount,
+                  PixelRect& out) {
+    if (angle != 0.0f || textured || color.a < 1.0f || (fill != FillMethod::None && fillAmount < 1.0f) ||
+        (outlineWidth > 0.0f && outline.a < 1.0f))
+        return false;
+    const float inset = std::min(radius, std::min(half.x, half.y)) + 1.0f;
+    out = {static_cast<int>(std::ceil(centre.x - half.x + inset)),
+           static_cast<int>(std::ceil(centre.y - half.y + 1.0f)),
+           static_cast<int>(std::floor(centre.x + half.x - inset)),
+           static_cast<int>(std::floor(centre.y + half.y - 1.0f))};
+    return out.x0 < out.x1 && out.y0 < out.y1;
+}
+
+}  // namespace
+
+// Each box is drawn with the scissor held to the part of it that may show: a radial fill to its sector's
+// bounds (each of a dial's pie slices would otherwise shade the whole dial for its sliver), and any box
+// less the bands of it that a later opaque box hides whole (a dial's lower half under its cover, a
+// backdrop's strip under the banner). Its quad, and so each pixel that shows, is as ever.
+void UiRenderer::DrawInArea(size_t index, int drawableH) {
+    const Box& b = boxes_[index];
+    Vector2 lo = -(b.half + 1.0f), hi = b.half + 1.0f;  // the quad, a pixel out for the anti-aliased edge
+    if (b.fill == FillMethod::Radial360 && b.fillAmount < 1.0f) std::tie(lo, hi) = UiSectorBounds(b.fillAmount, b.half);
     const float c = std::cos(b.angle), s = std::sin(b.angle);
     Vector2 onScreenLo(1e30f), onScreenHi(-1e30f);
     for (const Vector2 l : {lo, Vector2(hi.x, lo.y), Vector2(lo.x, hi.y), hi}) {
@@ -814,12 +842,30 @@ void UiRenderer::DrawInArea(const Box& b, int drawableH) {
         onScreenLo = glm::min(onScreenLo, p);
         onScreenHi = glm::max(onScreenHi, p);
     }
-    const int x0 = std::max(area_.x, static_cast<int>(std::floor(onScreenLo.x)));
-    const int y0 = std::max(area_.y, static_cast<int>(std::floor(onScreenLo.y)));
-    const int x1 = std::min(area_.x + area_.w, static_cast<int>(std::ceil(onScreenHi.x)));
-    const int y1 = std::min(area_.y + area_.h, static_cast<int>(std::ceil(onScreenHi.y)));
-    if (x0 >= x1 || y0 >= y1) return;
-    glScissor(x0, drawableH - y1, x1 - x0, y1 - y0);
+    PixelRect r{std::max(area_.x, static_cast<int>(std::floor(onScreenLo.x))),
+                std::max(area_.y, static_cast<int>(std::floor(onScreenLo.y))),
+                std::min(area_.x + area_.w, static_cast<int>(std::ceil(onScreenHi.x))),
+                std::min(area_.y + area_.h, static_cast<int>(std::ceil(onScreenHi.y)))};
+    for (size_t j = index + 1; j < boxes_.size() && r.x0 < r.x1 && r.y0 < r.y1; ++j) {
+        const Box& o = boxes_[j];
+        PixelRect cover;
+        if (!OpaquePixels(o.centre, o.half, o.radius, o.angle, o.color, o.outlineColor, o.outlineWidth,
+                          o.texture || o.text, o.fill, o.fillAmount, cover))
+            continue;
+        if (cover.x0 <= r.x0 && cover.x1 >= r.x1) {  // across the whole width: a band off the top or bottom
+            if (cover.y0 <= r.y0 && cover.y1 > r.y0)
+                r.y0 = std::min(cover.y1, r.y1);
+            else if (cover.y1 >= r.y1 && cover.y0 < r.y1)
+                r.y1 = std::max(cover.y0, r.y0);
+        } else if (cover.y0 <= r.y0 && cover.y1 >= r.y1) {  // down the whole height: off the left or right
+            if (cover.x0 <= r.x0 && cover.x1 > r.x0)
+                r.x0 = std::min(cover.x1, r.x1);
+            else if (cover.x1 >= r.x1 && cover.x0 < r.x1)
+                r.x1 = std::max(cover.x0, r.x0);
+        }
+    }
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return;  // nothing of it shows
+    glScissor(r.x0, drawableH - r.y1, r.x1 - r.x0, r.y1 - r.y0);
     Draw(b);
     glScissor(area_.x, drawableH - area_.y - area_.h, area_.w, area_.h);
 }

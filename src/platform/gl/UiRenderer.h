@@ -135,7 +135,7 @@ private:
     bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
     void FlushOverlays(GameObject* next);
-    void DrawInArea(const Box& b, int drawableH);
+    void DrawInArea(size_t index, int drawableH);
     void Draw(const Box& b);
 
     // One program of the shader's variants (see VariantOf), built on its first box.

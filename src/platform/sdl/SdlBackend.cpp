@@ -62,6 +62,9 @@ bool SchemeHasHandler(const std::string& scheme) {
 #endif
 }
 
+// The time new texts may take in a frame that is only shown (TextCache::SetFrameBudget).
+constexpr double kTextBudgetMs = 1.5;
+
 // The window's framebuffer has neither samples nor depth when the frame is drawn into its own
 // multisampled one (FrameTarget); it has a depth buffer when drawn into straight.
 SDL_Window* CreateWindow(const SdlOptions& o, bool ownFrame) {
@@ -357,11 +360,16 @@ void SdlBackend::Render(World& world) {
         shot = pendingShot_;
         pendingShot_.clear();
     }
+    // New texts are spread over frames (TextCache::SetFrameBudget), but not in a frame that is pictured
+    // or kept, nor in those drawn unseen ahead of drawFromFrame: those show every text they hold.
+    const bool pictured = !shot.empty() || options_.keepLastFrame;
     if (shot.empty() && world.time.frameCount < options_.drawFromFrame) {
+        texts_->SetFrameBudget(0.0);
         Draw(world, false);
         texts_->EndFrame();
         return;
     }
+    texts_->SetFrameBudget(pictured ? 0.0 : kTextBudgetMs);
     Draw(world);
     if (options_.keepLastFrame) {
         lastFrame_ = ReadFramebuffer(drawableW_, drawableH_);
@@ -396,6 +404,7 @@ bool SdlBackend::WriteLastFrame(World& world, const std::string& path) {
 }
 
 bool SdlBackend::WriteScreenshot(World& world, const std::string& path) {
+    texts_->SetFrameBudget(0.0);
     Draw(world);
     glFinish();
     return WritePng(path, drawableW_, drawableH_, ReadFramebuffer(drawableW_, drawableH_));
