@@ -39,6 +39,8 @@ public:
     // is spent wait for the next frame, so that a panel showing a dozen new texts spreads them over
     // two or three frames of its entrance instead of stalling one. 0, the default: no limit.
     void SetFrameBudget(double ms) { budgetMs_ = ms; }
+    // The budget of a frame that is only shown, in the window and the browser.
+    static constexpr double kShownFrameBudgetMs = 1.5;
     // Whether a Get was turned away by the budget since ClearDeferred.
     bool deferred() const { return deferred_; }
     void ClearDeferred() { deferred_ = false; }

@@ -98,8 +98,8 @@ bool TextureLibrary::WarmUpload() {
     // here (UploadWithMipmaps); a model picture, drawn on the GL's side, gets them from the GL, and all
     // of them are square with sides of a power of two: that kind is made once ahead, in the start-up's
     // idle frames, instead of in the frame that first draws one.
-    if (warmed_ > 0) return false;
-    ++warmed_;
+    if (mipmapsWarmed_) return false;
+    mipmapsWarmed_ = true;
     GLuint id = NewTexture(false);
     const std::vector<uint8_t> px(size_t{4} * 4 * 4, 255);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

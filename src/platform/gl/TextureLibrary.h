@@ -67,7 +67,7 @@ private:
     mutable std::unordered_set<std::string> wanted_;  // model pictures asked for but not drawn yet
     uint64_t removalsSeen_ = 0;
     uint64_t syncs_ = 0;
-    size_t warmed_ = 0;
+    bool mipmapsWarmed_ = false;
     GLuint scratchFbo_ = 0, scratchColor_ = 0, scratchDepth_ = 0, resolveFbo_ = 0;
     int scratchW_ = 0, scratchH_ = 0;
 };

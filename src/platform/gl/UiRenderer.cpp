@@ -229,20 +229,8 @@ bool UiRenderer::WarmUpNext() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (c.state == kFootprint) {
-        glEnable(GL_DEPTH_TEST);
-#ifdef GL_DEPTH_CLAMP
-        glEnable(GL_DEPTH_CLAMP);
-#endif
-        glDepthFunc(GL_ALWAYS);
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        SetFootprint(true);
-    } else if (c.state == kLabels) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-    }
+    if (c.state == kFootprint) BeginFootprint();
+    if (c.state == kLabels) BeginLabels();
     Box b;
     b.centre = Vector2(static_cast<float>(area_.x) + 0.5f, static_cast<float>(area_.y) + 0.5f);
     b.half = Vector2(1.0f);
@@ -260,13 +248,7 @@ bool UiRenderer::WarmUpNext() {
         b.text = &text;
     }
     Draw(b);
-    if (c.state == kFootprint) {
-        SetFootprint(false);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-#ifdef GL_DEPTH_CLAMP
-        glDisable(GL_DEPTH_CLAMP);
-#endif
-    }
+    if (c.state == kFootprint) EndFootprint();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -532,14 +514,7 @@ void UiRenderer::MarkFootprint(int drawableH) {
     // fails. Only boxes that meet some label are drawn into it, and only over the labels they meet (a
     // full-screen panel would otherwise cost a full-screen pass).
     auto reach = [](const Box& b) { return std::hypot(b.half.x, b.half.y); };  // any rotation
-    glEnable(GL_DEPTH_TEST);
-#ifdef GL_DEPTH_CLAMP  // WebGL has none: there the near plane itself (depth -1) is inside, unclamped
-    glEnable(GL_DEPTH_CLAMP);
-#endif
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    SetFootprint(true);
+    BeginFootprint();
     for (Box b : boxes_) {
         const float r = reach(b);
         Vector2 lo(1e30f), hi(-1e30f);
@@ -561,6 +536,21 @@ void UiRenderer::MarkFootprint(int drawableH) {
         Draw(b);
     }
     glScissor(area_.x, drawableH - area_.y - area_.h, area_.w, area_.h);
+    EndFootprint();
+}
+
+void UiRenderer::BeginFootprint() {
+    glEnable(GL_DEPTH_TEST);
+#ifdef GL_DEPTH_CLAMP  // WebGL has none: there the near plane itself (depth -1) is inside, unclamped
+    glEnable(GL_DEPTH_CLAMP);
+#endif
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    SetFootprint(true);
+}
+
+void UiRenderer::EndFootprint() {
     SetFootprint(false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 #ifdef GL_DEPTH_CLAMP
@@ -568,10 +558,14 @@ void UiRenderer::MarkFootprint(int drawableH) {
 #endif
 }
 
-void UiRenderer::DrawWorldLabels() {
+void UiRenderer::BeginLabels() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+}
+
+void UiRenderer::DrawWorldLabels() {
+    BeginLabels();
     for (const auto& [distance, box] : labelBoxes_) Draw(box);
     glDisable(GL_DEPTH_TEST);
 }
@@ -802,30 +796,21 @@ void UiRenderer::FlushOverlays(GameObject* next) {
     }
 }
 
-namespace {
-
-struct PixelRect {
-    int x0, y0, x1, y1;  // drawable pixels, y down, ends excluded
-};
-
 // The pixels a box leaves its own colour, fully opaque, over whatever was under them: none (false) unless
 // it is unrotated, untextured, unfilled or filled whole, and opaque with its outline; then, of those, the
-// rectangle inside it by more than its anti-aliased edge and, on every side, its corners' radius.
-bool OpaquePixels(const Vector2& centre, const Vector2& half, float radius, float angle, const Color& color,
-                  const Color& outline, float outlineWidth, bool textured, FillMethod fill, float fillAmount,
-                  PixelRect& out) {
-    if (angle != 0.0f || textured || color.a < 1.0f || (fill != FillMethod::None && fillAmount < 1.0f) ||
-        (outlineWidth > 0.0f && outline.a < 1.0f))
+// band between its rounded corners: its whole height and its width less the corners' radius, both inside
+// it by more than its anti-aliased edge.
+bool UiRenderer::OpaquePixels(const Box& b, PixelRect& out) {
+    if (b.angle != 0.0f || b.texture || b.text || b.color.a < 1.0f ||
+        (b.fill != FillMethod::None && b.fillAmount < 1.0f) || (b.outlineWidth > 0.0f && b.outlineColor.a < 1.0f))
         return false;
-    const float inset = std::min(radius, std::min(half.x, half.y)) + 1.0f;
-    out = {static_cast<int>(std::ceil(centre.x - half.x + inset)),
-           static_cast<int>(std::ceil(centre.y - half.y + 1.0f)),
-           static_cast<int>(std::floor(centre.x + half.x - inset)),
-           static_cast<int>(std::floor(centre.y + half.y - 1.0f))};
+    const float inset = std::min(b.radius, std::min(b.half.x, b.half.y)) + 1.0f;
+    out = {static_cast<int>(std::ceil(b.centre.x - b.half.x + inset)),
+           static_cast<int>(std::ceil(b.centre.y - b.half.y + 1.0f)),
+           static_cast<int>(std::floor(b.centre.x + b.half.x - inset)),
+           static_cast<int>(std::floor(b.centre.y + b.half.y - 1.0f))};
     return out.x0 < out.x1 && out.y0 < out.y1;
 }
-
-}  // namespace
 
 // Each box is drawn with the scissor held to the part of it that may show: a radial fill to its sector's
 // bounds (each of a dial's pie slices would otherwise shade the whole dial for its sliver), and any box
@@ -847,11 +832,8 @@ void UiRenderer::DrawInArea(size_t index, int drawableH) {
                 std::min(area_.x + area_.w, static_cast<int>(std::ceil(onScreenHi.x))),
                 std::min(area_.y + area_.h, static_cast<int>(std::ceil(onScreenHi.y)))};
     for (size_t j = index + 1; j < boxes_.size() && r.x0 < r.x1 && r.y0 < r.y1; ++j) {
-        const Box& o = boxes_[j];
         PixelRect cover;
-        if (!OpaquePixels(o.centre, o.half, o.radius, o.angle, o.color, o.outlineColor, o.outlineWidth,
-                          o.texture || o.text, o.fill, o.fillAmount, cover))
-            continue;
+        if (!OpaquePixels(boxes_[j], cover)) continue;
         if (cover.x0 <= r.x0 && cover.x1 >= r.x1) {  // across the whole width: a band off the top or bottom
             if (cover.y0 <= r.y0 && cover.y1 > r.y0)
                 r.y0 = std::min(cover.y1, r.y1);

@@ -135,6 +135,10 @@ private:
     bool Covers(const Box& b) const;
     void QueueControlOverlay(GameObject& go, const Rect& r, const Look& look);
     void FlushOverlays(GameObject* next);
+    struct PixelRect {
+        int x0, y0, x1, y1;  // drawable pixels, y down, ends excluded
+    };
+    static bool OpaquePixels(const Box& b, PixelRect& out);
     void DrawInArea(size_t index, int drawableH);
     void Draw(const Box& b);
 
@@ -152,6 +156,11 @@ private:
     const Variant* Use(int index);
     // Boxes drawn from now on go only into the depth buffer's footprint of the interface.
     void SetFootprint(bool on);
+    // The GL states of the footprint (depth only, at the near plane) and of the world labels (depth-tested
+    // against it); the warm-up draws in the same ones.
+    void BeginFootprint();
+    void EndFootprint();
+    void BeginLabels();
 
     // The textures the warm-up cases sample: for text (two channels, no mipmaps), pictures (with
     // mipmaps) and patterns (repeating), of each kind of side.

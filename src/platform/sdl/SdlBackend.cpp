@@ -62,9 +62,6 @@ bool SchemeHasHandler(const std::string& scheme) {
 #endif
 }
 
-// The time new texts may take in a frame that is only shown (TextCache::SetFrameBudget).
-constexpr double kTextBudgetMs = 1.5;
-
 // The window's framebuffer has neither samples nor depth when the frame is drawn into its own
 // multisampled one (FrameTarget); it has a depth buffer when drawn into straight.
 SDL_Window* CreateWindow(const SdlOptions& o, bool ownFrame) {
@@ -369,7 +366,7 @@ void SdlBackend::Render(World& world) {
         texts_->EndFrame();
         return;
     }
-    texts_->SetFrameBudget(pictured ? 0.0 : kTextBudgetMs);
+    texts_->SetFrameBudget(pictured ? 0.0 : TextCache::kShownFrameBudgetMs);
     Draw(world);
     if (options_.keepLastFrame) {
         lastFrame_ = ReadFramebuffer(drawableW_, drawableH_);

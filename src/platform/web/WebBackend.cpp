@@ -352,7 +352,7 @@ void WebBackend::Render(World& world) {
     if (hidden_ || !drawing_) return;
     UpdateArea();
     textures_->Sync(world.pictures, *gl_);
-    texts_->SetFrameBudget(1.5);  // new texts spread over frames rather than stalling one
+    texts_->SetFrameBudget(TextCache::kShownFrameBudgetMs);  // new texts spread over frames, not stalling one
     const bool covered = ui_->Prepare(world, area_, *textures_, *texts_);
     gl_->RenderScene(world, area_, drawableW_, drawableH_, *textures_, covered);
     ui_->Render(drawableW_, drawableH_, gl_->worldLabels());
